@@ -1,0 +1,78 @@
+#pragma once
+// Owns every running frame routine and resumes them once per frame, in the order they were started.
+
+#include "platform/routine/Routine.h"
+
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace ff {
+
+class Time;
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time) : m_time(&time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// Starts `routine` on behalf of `owner` (any stable address, usually a Component) and runs its first
+    /// step before returning. The handle of a routine that finished in that step is already not running.
+    RoutineHandle Start(Routine routine, const void* owner);
+    /// Stops a routine; nothing happens for one that has ended. Routines waiting on it resume this frame.
+    void Stop(RoutineHandle handle);
+    /// Stops every routine `owner` started.
+    void StopAll(const void* owner);
+    /// Resumes every routine whose wait is over. Routines started during the pass wait for the next frame.
+    void Step();
+
+    bool IsRunning(RoutineHandle handle) const;
+    size_t runningCount() const { return m_running; }
+
+    // Used by the awaitables.
+    enum class WaitKind : uint8_t { None, Frame, GameTime, RealTime, Predicate, Routine, Ready };
+    void SetWait(uint32_t slot, WaitKind kind, double until);
+    void SetWaitPredicate(uint32_t slot, std::function<bool()> condition);
+    void WaitOnRoutine(uint32_t waiterSlot, uint32_t targetSlot, uint32_t targetGeneration);
+    void OnFinished(uint32_t slot);
+    bool StartNested(std::coroutine_handle<Routine::promise_type> child, uint32_t parentSlot);
+
+private:
+    struct Task {
+        std::coroutine_handle<Routine::promise_type> coroutine;
+        const void* owner = nullptr;
+        uint32_t generation = 1;
+        uint32_t parent = UINT32_MAX;  // nested routines end with their parent
+        uint64_t startFrame = 0;
+        WaitKind wait = WaitKind::None;
+        double until = 0.0;
+        std::function<bool()> condition;
+        std::vector<uint32_t> waiters;
+        bool alive = false;
+        bool finished = false;
+        bool stopped = false;
+        bool running = false;
+    };
+
+    uint32_t allocate(std::coroutine_handle<Routine::promise_type> h, const void* owner);
+    void resume(uint32_t slot);
+    bool ready(const Task& t) const;
+    void release(uint32_t slot);
+    void wakeWaiters(uint32_t slot, bool now);
+    void stopSlot(uint32_t slot);
+    void collect();
+
+    const Time* m_time;
+    std::vector<Task> m_tasks;
+    std::vector<uint32_t> m_free;
+    std::vector<uint32_t> m_order;  // live slots in start order
+    std::vector<uint32_t> m_dead;   // stopped or finished slots to release at a safe point
+    size_t m_running = 0;
+    int m_depth = 0;  // resumes in progress; frames are released only at depth 0
+};
+
+}  // namespace ff

@@ -1,0 +1,89 @@
+#pragma once
+// Base of every scene component. The world calls the virtual callbacks below; the order within a frame is:
+// input → physics step, then contact and trigger callbacks → Start (for components not started yet) and
+// Update of every component → frame routines → animation update (OnAnimatorMove, OnAnimationEvent) →
+// LateUpdate → render. Destruction happens at the end of the frame.
+
+#include "platform/routine/Routine.h"
+#include "platform/scene/Ref.h"
+
+#include <string_view>
+#include <utility>
+
+namespace ff {
+
+class GameObject;
+class Transform;
+class World;
+class Time;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *m_gameObject; }
+    Transform& transform() const;
+    World& world() const;
+    const Time& time() const;
+
+    /// A disabled component gets no Start, Update or LateUpdate; its routines keep running.
+    bool enabled() const { return m_enabled; }
+    void SetEnabled(bool on);
+    /// Enabled and on an object that is active in its hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // --- frame routines -------------------------------------------------------------------------
+    /// Starts a routine owned by this component; its first step runs before this returns.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // --- callbacks --------------------------------------------------------------------------------
+    /// Creation: runs inside AddComponent / Instantiate (deferred while the object is inactive, and until a
+    /// template or scene has been fully built).
+    virtual void Awake() {}
+    /// Each time the component becomes enabled on an active object (after Awake the first time).
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    /// Once, before the component's first Update.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    /// Physical contact with another non-trigger collider: the first step, each later step, the step it ends.
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    /// Another collider entered / left one of this object's trigger colliders (or this object's collider
+    /// entered another's trigger).
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    /// Root motion of an animator on this object is ready to be applied (or ignored).
+    virtual void OnAnimatorMove() {}
+    /// An animation clip on this object passed an event.
+    virtual void OnAnimationEvent(std::string_view, int) {}
+    /// The component is being removed (end of the frame it was destroyed in, or a scene load).
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnApplicationFocus(bool) {}
+
+    /// Marked for destruction (removal follows at the end of the frame).
+    bool destroyed() const { return m_destroyed; }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* m_gameObject = nullptr;
+    bool m_enabled = true;
+    bool m_awoken = false;
+    bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not since
+    bool m_started = false;
+    bool m_startQueued = false;
+    bool m_destroyed = false;
+    int m_routineCount = 0;  // routines ever started, so destroying a routine-less component skips the scan
+};
+
+}  // namespace ff
