@@ -70,6 +70,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class World;
     void markDirty();
     void detachChild(Transform* child);
 
