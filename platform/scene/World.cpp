@@ -354,6 +354,8 @@ void World::runFrame() {
 // --- application events ---------------------------------------------------------------------------
 
 void World::NotifyApplicationQuit() {
+    if (m_quitNotified) return;
+    m_quitNotified = true;
     const std::vector<Component*> all = m_components;
     for (Component* c : all) {
         if (c->m_awoken && !c->m_destroyed && c->m_gameObject->activeInHierarchy()) c->OnApplicationQuit();

@@ -115,6 +115,7 @@ public:
     void Frame(float unscaledDelta);
 
     // --- application events ---------------------------------------------------------------------------
+    /// Delivers OnApplicationQuit to every active component, once per process (later calls do nothing).
     void NotifyApplicationQuit();
     void NotifyApplicationFocus(bool focused);
     void RequestQuit() { m_quitRequested = true; }
@@ -163,6 +164,7 @@ private:
     std::map<std::type_index, void*> m_services;
     std::vector<std::function<void()>> m_hooks[int(FramePhase::EndOfFrame) + 1];
     bool m_quitRequested = false;
+    bool m_quitNotified = false;
 };
 
 /// Logs a warning line to stderr ("warning: ..."). Content problems use this and carry on with a safe value.
