@@ -1,0 +1,220 @@
+#include "platform/input/TouchScript.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ff {
+
+namespace {
+
+std::string oneLine(std::string s) {
+    std::replace(s.begin(), s.end(), '\n', ' ');
+    std::replace(s.begin(), s.end(), '\r', ' ');
+    return s;
+}
+
+// nlohmann prefixes its messages with an id in brackets that helps nobody reading a bad input file
+std::string jsonMessage(const std::exception& e) {
+    std::string m = e.what();
+    if (!m.empty() && m.front() == '[') {
+        const size_t close = m.find("] ");
+        if (close != std::string::npos) m.erase(0, close + 2);
+    }
+    return oneLine(m);
+}
+
+// A field error: "<where>.<key> <what>", with the event's index in the file.
+std::string fieldError(std::string_view source, size_t index, std::string_view key, std::string_view what) {
+    std::string s(source);
+    s += ": touches[" + std::to_string(index) + "]";
+    if (!key.empty()) {
+        s += ".";
+        s += key;
+    }
+    s += ' ';
+    s += what;
+    return s;
+}
+
+// Writes all of `data` to `fd`, retrying short writes.
+bool writeAll(int fd, const std::string& data) {
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+nlohmann::ordered_json coordinate(float v) {
+    // whole pixels are written as integers so hand-written and recorded files look alike
+    if (std::floor(v) == v && std::fabs(v) < 1.0e9f) return nlohmann::ordered_json(int64_t(v));
+    return nlohmann::ordered_json(double(v));
+}
+
+}  // namespace
+
+TouchScript ParseTouchScript(std::string_view text, std::string_view sourceName) {
+    TouchScript out;
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::exception& e) {
+        out.error = std::string(sourceName) + ": not valid JSON: " + jsonMessage(e);
+        return out;
+    }
+    if (!root.is_object()) {
+        out.error = std::string(sourceName) + ": expected an object {\"touches\": [...]}";
+        return out;
+    }
+    const auto list = root.find("touches");
+    if (list == root.end() || !list->is_array()) {
+        out.error = std::string(sourceName) + ": expected a \"touches\" array";
+        return out;
+    }
+
+    out.touches.reserve(list->size());
+    for (size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& item = (*list)[i];
+        if (!item.is_object()) {
+            out.error = fieldError(sourceName, i, "", "must be an object");
+            break;
+        }
+        ScriptedTouch t;
+
+        const auto frame = item.find("frame");
+        if (frame == item.end()) {
+            out.error = fieldError(sourceName, i, "frame", "is missing");
+            break;
+        }
+        // the parser keeps non-negative whole numbers as unsigned: anything else is negative or fractional
+        if (!frame->is_number_unsigned()) {
+            out.error = fieldError(sourceName, i, "frame", "must be a whole number, 0 or more");
+            break;
+        }
+        t.frame = frame->get<uint64_t>();
+
+        const auto finger = item.find("finger");
+        if (finger == item.end()) {
+            out.error = fieldError(sourceName, i, "finger", "is missing");
+            break;
+        }
+        if (!finger->is_number_unsigned() || finger->get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())) {
+            out.error = fieldError(sourceName, i, "finger", "must be a whole number, 0 or more");
+            break;
+        }
+        t.finger = int(finger->get<uint64_t>());
+
+        const auto phase = item.find("phase");
+        if (phase == item.end()) {
+            out.error = fieldError(sourceName, i, "phase", "is missing");
+            break;
+        }
+        const std::optional<TouchPhase> p =
+            phase->is_string() ? TouchPhaseFromName(phase->get<std::string>()) : std::nullopt;
+        if (!p) {
+            out.error = fieldError(sourceName, i, "phase", "must be one of began, moved, stationary, ended, cancelled");
+            break;
+        }
+        t.phase = *p;
+
+        bool good = true;
+        for (const char* key : {"x", "y"}) {
+            const auto v = item.find(key);
+            if (v == item.end()) {
+                out.error = fieldError(sourceName, i, key, "is missing");
+                good = false;
+                break;
+            }
+            if (!v->is_number() || !std::isfinite(v->get<double>()) || std::fabs(v->get<double>()) > 1.0e7) {
+                out.error = fieldError(sourceName, i, key, "must be a number of pixels");
+                good = false;
+                break;
+            }
+            (key[0] == 'x' ? t.position.x : t.position.y) = float(v->get<double>());
+        }
+        if (!good) break;
+        out.touches.push_back(t);
+    }
+    if (!out.ok()) {
+        out.touches.clear();
+        return out;
+    }
+    std::stable_sort(out.touches.begin(), out.touches.end(),
+                     [](const ScriptedTouch& a, const ScriptedTouch& b) { return a.frame < b.frame; });
+    return out;
+}
+
+TouchScript LoadTouchScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        TouchScript out;
+        out.error = path + ": cannot read the touch script (" + std::strerror(errno) + ")";
+        return out;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        TouchScript out;
+        out.error = path + ": cannot read the touch script";
+        return out;
+    }
+    return ParseTouchScript(text.str(), path);
+}
+
+std::string TouchScriptToJson(const std::vector<ScriptedTouch>& touches) {
+    std::string s = "{\"touches\":[";
+    for (size_t i = 0; i < touches.size(); ++i) {
+        const ScriptedTouch& t = touches[i];
+        nlohmann::ordered_json e;
+        e["frame"] = t.frame;
+        e["finger"] = t.finger;
+        e["phase"] = TouchPhaseName(t.phase);
+        e["x"] = coordinate(t.position.x);
+        e["y"] = coordinate(t.position.y);
+        s += i == 0 ? "\n" : ",\n";
+        s += e.dump();
+    }
+    s += touches.empty() ? "]}\n" : "\n]}\n";
+    return s;
+}
+
+std::string SaveTouchScript(const std::string& path, const std::vector<ScriptedTouch>& touches) {
+    const std::string text = TouchScriptToJson(touches);
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return path + ": cannot write the touch recording (" + std::strerror(errno) + ")";
+    // mkstemp makes the file 0600; a recording is not private, so give it the usual permissions
+    ::fchmod(fd, 0644);
+    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(temp.c_str());
+        return path + ": cannot write the touch recording (" + std::strerror(written ? errno : writeErrno) + ")";
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int renameErrno = errno;
+        ::unlink(temp.c_str());
+        return path + ": cannot write the touch recording (" + std::strerror(renameErrno) + ")";
+    }
+    return {};
+}
+
+}  // namespace ff
