@@ -46,7 +46,9 @@ TouchStream::Finger* TouchStream::find(int finger) {
 }
 
 bool TouchStream::IsDown(int finger) const {
-    return std::any_of(m_fingers.begin(), m_fingers.end(), [finger](const Finger& f) { return f.id == finger; });
+    return std::any_of(m_fingers.begin(), m_fingers.end(), [finger](const Finger& f) {
+        return f.id == finger && !(f.reported && IsFinal(f.phase));
+    });
 }
 
 void TouchStream::Clear() {

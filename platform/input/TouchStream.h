@@ -36,7 +36,7 @@ public:
     const std::vector<Touch>& touches() const { return m_touches; }
     /// The touches that came from an event this frame (not the Stationary fill-ins): what a recording keeps.
     const std::vector<Touch>& fed() const { return m_fed; }
-    /// True while the finger is down (including its Ended frame).
+    /// True while the finger is down and has not reported its end (so its number is taken).
     bool IsDown(int finger) const;
     /// Events still waiting for a later frame.
     size_t pendingCount() const { return m_pending.size(); }
