@@ -1,7 +1,33 @@
 #include "platform/app/Application.h"
 
+#include "platform/app/CommandLine.h"
+#include "platform/app/Engine.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
 namespace ff {
 
-int RunApplication(int, char**) { return 0; }
+int RunApplication(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.ok()) {
+        std::cerr << "flankfall: " << parsed.error << '\n';
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    Engine engine;
+    std::string error;
+    if (!engine.Start(parsed.options, error)) {
+        std::cerr << "flankfall: " << error << '\n';
+        return 2;
+    }
+    engine.Run();
+    return engine.Finish(error) ? 0 : 1;
+}
 
 }  // namespace ff

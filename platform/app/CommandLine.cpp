@@ -83,11 +83,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                      "window, offscreen or none"}},
         {"--audio", {true,
                      [&](std::string_view v) {
-                         if (v == "device") o.audio = AudioMode::Device;
-                         else if (v == "loopback") o.audio = AudioMode::Loopback;
-                         else if (v == "none") o.audio = AudioMode::None;
-                         else return false;
-                         return true;
+                         return ParseAudioMode(std::string(v), o.audio);
                      },
                      "device, loopback or none"}},
         {"--screen", {true, [&](std::string_view v) { return parseSize(v, o.screenWidth, o.screenHeight); },

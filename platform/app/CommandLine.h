@@ -1,6 +1,7 @@
 #pragma once
 // The flankfall command line: every switch the game, its tests and its benchmarks drive it with.
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/math/Types.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 namespace ff {
 
 enum class VideoMode { Window, Offscreen, None };
-enum class AudioMode { Device, Loopback, None };
 
 struct LaunchOptions {
     VideoMode video = VideoMode::Window;

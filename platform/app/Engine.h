@@ -1,0 +1,42 @@
+#pragma once
+// Everything one run of the game owns: the world, the engine services, and the loop that drives them.
+// Tests and benchmarks can make one too, with the same options the command line gives.
+
+#include "platform/app/CommandLine.h"
+
+#include <memory>
+#include <string>
+
+namespace ff {
+
+class World;
+class Session;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// Checks every file the options name, opens the devices and builds the world up to its first scene
+    /// (start-up hooks first). False with a one-line reason when anything cannot start; nothing is left
+    /// half-started.
+    [[nodiscard]] bool Start(const LaunchOptions& options, std::string& outError);
+    /// Runs frames until a quit: the window closed, RequestQuit, or the --frames / --matches limit.
+    void Run();
+    /// Runs one frame with its screenshot and dump duties; false once the run should stop.
+    bool Step();
+    /// Ordinary quit: quit notifications, the last dump line, the recording. False with a reason when
+    /// a file could not be written.
+    [[nodiscard]] bool Finish(std::string& outError);
+
+    World& world();
+    Session& session();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m;
+};
+
+}  // namespace ff
