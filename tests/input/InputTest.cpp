@@ -26,7 +26,7 @@ class InputOnSdl : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_SENSOR), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         world.time().SetFixedStep(true);
         screen.SetSize(540, 960);
@@ -215,6 +215,26 @@ TEST_F(InputOnSdl, FocusLossEndsWhatIsHeld) {
     pushFinger(SDL_FINGERUP, 3, 0.5f, 0.5f);
     world.Frame();
     EXPECT_EQ(input->touchCount(), 0);
+}
+
+TEST_F(InputOnSdl, RealWindowScalesMouseToPixelsAndResizesTheScreen) {
+    // a window of half the drawable size, as on a 2x display
+    SDL_Window* window = SDL_CreateWindow("input", 0, 0, 270, 480, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    start();
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = SDL_GetWindowID(window);
+    e.motion.x = 100;
+    e.motion.y = 60;
+    SDL_PushEvent(&e);
+    world.Frame();
+    EXPECT_EQ(input->mousePosition(), Vec2(200, 840));
+
+    SDL_SetWindowSize(window, 300, 500);
+    world.Frame();
+    EXPECT_EQ(screen.size(), Vec2(300, 500));
+    SDL_DestroyWindow(window);
 }
 
 TEST_F(InputOnSdl, WithoutAccelerometerReadsResting) {
