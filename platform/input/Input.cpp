@@ -55,7 +55,9 @@ void Input::Poll() {
     if (m_recording) record();
 }
 
-void Input::InjectTouch(int finger, TouchPhase phase, Vec2 position) { m_touches.Push(finger, phase, position); }
+void Input::InjectTouch(int finger, TouchPhase phase, Vec2 position) {
+    m_touches.Push(finger, phase, position);
+}
 
 void Input::SetScript(std::vector<ScriptedTouch> touches) {
     std::stable_sort(touches.begin(), touches.end(),
@@ -172,10 +174,14 @@ namespace {
 
 int mouseButtonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 
@@ -229,7 +235,8 @@ void Input::pumpSdl() {
                     setFocus(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     int pw = e.window.data1, ph = e.window.data2;
-                    if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID)) SDL_GL_GetDrawableSize(window, &pw, &ph);
+                    if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID))
+                        SDL_GL_GetDrawableSize(window, &pw, &ph);
                     m_screen.SetSize(pw, ph);
                 }
                 break;
@@ -242,7 +249,7 @@ void Input::pumpSdl() {
                 const Vec2 p(e.tfinger.x * sw, sh - e.tfinger.y * sh);
                 const int n = fingerNumber(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (n < 0) break;  // motion or lift of a finger we never saw go down
-                const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
+                const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                                   : TouchPhase::Moved;
                 m_touches.Push(n, phase, p);

@@ -84,7 +84,8 @@ std::optional<Rect> ParseSafeArea(std::string_view text, std::string& outError) 
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
-    const std::string expected = "expected x,y,w,h in pixels (for example 0,40,540,880), got '" + std::string(text) + "'";
+    const std::string expected =
+        "expected x,y,w,h in pixels (for example 0,40,540,880), got '" + std::string(text) + "'";
     if (parts.size() != 4) {
         outError = expected;
         return std::nullopt;
@@ -119,8 +120,8 @@ std::optional<ScreenSize> ParseScreenSize(std::string_view text, std::string& ou
         return std::nullopt;
     }
     if (*w < 1 || *h < 1 || *w > MAX_SIDE || *h > MAX_SIDE) {
-        outError = "width and height must be 1 to " + std::to_string(MAX_SIDE) + " pixels, got '" +
-                   std::string(text) + "'";
+        outError =
+            "width and height must be 1 to " + std::to_string(MAX_SIDE) + " pixels, got '" + std::string(text) + "'";
         return std::nullopt;
     }
     return ScreenSize{*w, *h};

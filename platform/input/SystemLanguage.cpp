@@ -14,29 +14,31 @@ struct LanguageCode {
 
 // Several codes may name one language (old and new codes, Norwegian's written forms).
 constexpr std::array LANGUAGES{
-    LanguageCode{"af", "Afrikaans"},  LanguageCode{"ar", "Arabic"},     LanguageCode{"eu", "Basque"},
-    LanguageCode{"be", "Belarusian"}, LanguageCode{"bg", "Bulgarian"},  LanguageCode{"ca", "Catalan"},
-    LanguageCode{"zh", "Chinese"},    LanguageCode{"cs", "Czech"},      LanguageCode{"da", "Danish"},
-    LanguageCode{"nl", "Dutch"},      LanguageCode{"en", "English"},    LanguageCode{"et", "Estonian"},
-    LanguageCode{"fo", "Faroese"},    LanguageCode{"fi", "Finnish"},    LanguageCode{"fr", "French"},
-    LanguageCode{"de", "German"},     LanguageCode{"el", "Greek"},      LanguageCode{"he", "Hebrew"},
-    LanguageCode{"iw", "Hebrew"},     LanguageCode{"hi", "Hindi"},      LanguageCode{"hu", "Hungarian"},
-    LanguageCode{"is", "Icelandic"},  LanguageCode{"id", "Indonesian"}, LanguageCode{"in", "Indonesian"},
-    LanguageCode{"it", "Italian"},    LanguageCode{"ja", "Japanese"},   LanguageCode{"ko", "Korean"},
-    LanguageCode{"lv", "Latvian"},    LanguageCode{"lt", "Lithuanian"}, LanguageCode{"nb", "Norwegian"},
-    LanguageCode{"nn", "Norwegian"},  LanguageCode{"no", "Norwegian"},  LanguageCode{"pl", "Polish"},
-    LanguageCode{"pt", "Portuguese"}, LanguageCode{"ro", "Romanian"},   LanguageCode{"ru", "Russian"},
+    LanguageCode{"af", "Afrikaans"},     LanguageCode{"ar", "Arabic"},        LanguageCode{"eu", "Basque"},
+    LanguageCode{"be", "Belarusian"},    LanguageCode{"bg", "Bulgarian"},     LanguageCode{"ca", "Catalan"},
+    LanguageCode{"zh", "Chinese"},       LanguageCode{"cs", "Czech"},         LanguageCode{"da", "Danish"},
+    LanguageCode{"nl", "Dutch"},         LanguageCode{"en", "English"},       LanguageCode{"et", "Estonian"},
+    LanguageCode{"fo", "Faroese"},       LanguageCode{"fi", "Finnish"},       LanguageCode{"fr", "French"},
+    LanguageCode{"de", "German"},        LanguageCode{"el", "Greek"},         LanguageCode{"he", "Hebrew"},
+    LanguageCode{"iw", "Hebrew"},        LanguageCode{"hi", "Hindi"},         LanguageCode{"hu", "Hungarian"},
+    LanguageCode{"is", "Icelandic"},     LanguageCode{"id", "Indonesian"},    LanguageCode{"in", "Indonesian"},
+    LanguageCode{"it", "Italian"},       LanguageCode{"ja", "Japanese"},      LanguageCode{"ko", "Korean"},
+    LanguageCode{"lv", "Latvian"},       LanguageCode{"lt", "Lithuanian"},    LanguageCode{"nb", "Norwegian"},
+    LanguageCode{"nn", "Norwegian"},     LanguageCode{"no", "Norwegian"},     LanguageCode{"pl", "Polish"},
+    LanguageCode{"pt", "Portuguese"},    LanguageCode{"ro", "Romanian"},      LanguageCode{"ru", "Russian"},
     LanguageCode{"sh", "SerboCroatian"}, LanguageCode{"sr", "SerboCroatian"}, LanguageCode{"hr", "SerboCroatian"},
-    LanguageCode{"bs", "SerboCroatian"}, LanguageCode{"sk", "Slovak"},  LanguageCode{"sl", "Slovenian"},
-    LanguageCode{"es", "Spanish"},    LanguageCode{"sv", "Swedish"},    LanguageCode{"th", "Thai"},
-    LanguageCode{"tr", "Turkish"},    LanguageCode{"uk", "Ukrainian"},  LanguageCode{"vi", "Vietnamese"},
+    LanguageCode{"bs", "SerboCroatian"}, LanguageCode{"sk", "Slovak"},        LanguageCode{"sl", "Slovenian"},
+    LanguageCode{"es", "Spanish"},       LanguageCode{"sv", "Swedish"},       LanguageCode{"th", "Thai"},
+    LanguageCode{"tr", "Turkish"},       LanguageCode{"uk", "Ukrainian"},     LanguageCode{"vi", "Vietnamese"},
 };
 
 // Names reported that no single code gives.
 constexpr std::array EXTRA_NAMES{std::string_view("ChineseSimplified"), std::string_view("ChineseTraditional"),
                                  UNKNOWN_LANGUAGE};
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;

@@ -27,7 +27,9 @@ struct Touch {
 };
 
 /// True for Ended and Canceled: the finger's last frame.
-constexpr bool IsFinal(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
+constexpr bool IsFinal(TouchPhase phase) {
+    return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
 
 /// The phase's name in touch script files: "began", "moved", "stationary", "ended", "cancelled".
 std::string_view TouchPhaseName(TouchPhase phase);

@@ -6,18 +6,23 @@ namespace ff {
 
 std::string_view TouchPhaseName(TouchPhase phase) {
     switch (phase) {
-        case TouchPhase::Began: return "began";
-        case TouchPhase::Moved: return "moved";
-        case TouchPhase::Stationary: return "stationary";
-        case TouchPhase::Ended: return "ended";
-        case TouchPhase::Canceled: return "cancelled";
+        case TouchPhase::Began:
+            return "began";
+        case TouchPhase::Moved:
+            return "moved";
+        case TouchPhase::Stationary:
+            return "stationary";
+        case TouchPhase::Ended:
+            return "ended";
+        case TouchPhase::Canceled:
+            return "cancelled";
     }
     return "began";
 }
 
 std::optional<TouchPhase> TouchPhaseFromName(std::string_view name) {
-    for (TouchPhase p : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended,
-                         TouchPhase::Canceled}) {
+    for (TouchPhase p :
+         {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended, TouchPhase::Canceled}) {
         if (TouchPhaseName(p) == name) return p;
     }
     return std::nullopt;
@@ -46,9 +51,8 @@ TouchStream::Finger* TouchStream::find(int finger) {
 }
 
 bool TouchStream::IsDown(int finger) const {
-    return std::any_of(m_fingers.begin(), m_fingers.end(), [finger](const Finger& f) {
-        return f.id == finger && !(f.reported && IsFinal(f.phase));
-    });
+    return std::any_of(m_fingers.begin(), m_fingers.end(),
+                       [finger](const Finger& f) { return f.id == finger && !(f.reported && IsFinal(f.phase)); });
 }
 
 void TouchStream::Clear() {

@@ -7,9 +7,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace ff {
@@ -310,7 +310,7 @@ TEST_F(InputScripted, RecordingRoundTripsThroughAFile) {
     ASSERT_EQ(input->StopRecording(), "");
 
     const std::vector<ScriptedTouch> expected = {
-        {2, 1, TouchPhase::Began, {100, 100}}, {3, 1, TouchPhase::Ended, {100, 100}},
+        {2, 1, TouchPhase::Began, {100, 100}},      {3, 1, TouchPhase::Ended, {100, 100}},
         {4, 0, TouchPhase::Began, {10.5f, 20.25f}}, {5, 0, TouchPhase::Moved, {30, 60}},
         {7, 0, TouchPhase::Canceled, {30, 60}},
     };

@@ -60,8 +60,8 @@ TEST(Screen, SafeAreaSwitchParsing) {
         ASSERT_TRUE(r) << g.text << ": " << error;
         EXPECT_EQ(*r, g.rect) << g.text;
     }
-    const char* bad[] = {"", "1,2,3", "1,2,3,4,5", "a,b,c,d", "1,2,3,", "1;2;3;4", "-1,0,10,10", "0,0,0,10",
-                         "0,0,10,-5", "0,0,10,10px", "0,0,1e50,10", "0,,10,10"};
+    const char* bad[] = {"",           "1,2,3",    "1,2,3,4,5", "a,b,c,d",     "1,2,3,",      "1;2;3;4",
+                         "-1,0,10,10", "0,0,0,10", "0,0,10,-5", "0,0,10,10px", "0,0,1e50,10", "0,,10,10"};
     for (const char* text : bad) {
         std::string error;
         EXPECT_FALSE(ParseSafeArea(text, error)) << text;
@@ -76,8 +76,8 @@ TEST(Screen, ScreenSizeSwitchParsing) {
     ASSERT_TRUE(s) << error;
     EXPECT_EQ(s->width, 1080);
     EXPECT_EQ(s->height, 1920);
-    for (const char* text : {"", "540", "540x", "x960", "540*960", "0x960", "540x-1", "540x960x2", "99999x10",
-                             "54.5x960"}) {
+    for (const char* text :
+         {"", "540", "540x", "x960", "540*960", "0x960", "540x-1", "540x960x2", "99999x10", "54.5x960"}) {
         error.clear();
         EXPECT_FALSE(ParseScreenSize(text, error)) << text;
         EXPECT_FALSE(error.empty()) << text;

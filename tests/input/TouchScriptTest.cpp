@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace ff {
 namespace {
@@ -21,8 +21,8 @@ TEST(TouchScript, ParsesEveryPhaseAndOrdersByFrameKeepingFileOrder) {
     ASSERT_TRUE(s.ok()) << s.error;
     ASSERT_EQ(s.touches.size(), 5u);
     const ScriptedTouch expected[] = {
-        {120, 0, TouchPhase::Began, {270, 800}},      {125, 1, TouchPhase::Stationary, {10.5f, 0}},
-        {125, 0, TouchPhase::Moved, {275, 795}},      {126, 1, TouchPhase::Canceled, {10.5f, 0}},
+        {120, 0, TouchPhase::Began, {270, 800}}, {125, 1, TouchPhase::Stationary, {10.5f, 0}},
+        {125, 0, TouchPhase::Moved, {275, 795}}, {126, 1, TouchPhase::Canceled, {10.5f, 0}},
         {130, 0, TouchPhase::Ended, {280, 790}},
     };
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(s.touches[i], expected[i]) << i;
@@ -61,7 +61,8 @@ TEST(TouchScript, MalformedTextGivesOneLineNamingTheFault) {
         {R"({"touches":[{"frame":1,"finger":0,"phase":"began","x":1,"y":"2"}]})", "touches[0].y must be a number"},
         {R"({"touches":[{"frame":1,"finger":0,"phase":"began","x":1e8,"y":1}]})", "touches[0].x must be a number"},
         {R"({"touches":[{"frame":1,"finger":0,"phase":"began","x":1,"y":1},
-                        {"frame":2,"finger":0,"phase":"ended","x":1}]})", "touches[1].y is missing"},
+                        {"frame":2,"finger":0,"phase":"ended","x":1}]})",
+         "touches[1].y is missing"},
     };
     for (const Case& c : cases) {
         const TouchScript s = ParseTouchScript(c.text, "in.json");
@@ -87,10 +88,8 @@ protected:
 
 TEST_F(TouchScriptFile, SaveThenLoadGivesTheSameEvents) {
     const std::vector<ScriptedTouch> touches = {
-        {1, 0, TouchPhase::Began, {270, 800}},
-        {2, 0, TouchPhase::Moved, {271.25f, 799.5f}},
-        {2, 3, TouchPhase::Stationary, {0.1f, 959.9f}},
-        {9, 0, TouchPhase::Ended, {-5, 1e6f}},
+        {1, 0, TouchPhase::Began, {270, 800}},          {2, 0, TouchPhase::Moved, {271.25f, 799.5f}},
+        {2, 3, TouchPhase::Stationary, {0.1f, 959.9f}}, {9, 0, TouchPhase::Ended, {-5, 1e6f}},
         {9, 3, TouchPhase::Canceled, {0, 0}},
     };
     const std::string file = path("rec.json");
