@@ -19,9 +19,11 @@ bool rateIsSound(const std::string& name, int sampleRate) {
 
 }  // namespace
 
-AudioClip::AudioClip(Key, std::string name, int sampleRate, bool isFloat, std::vector<float> f,
-                     std::vector<int16_t> i)
-    : m_name(std::move(name)), m_sampleRate(sampleRate), m_isFloat(isFloat), m_float(std::move(f)),
+AudioClip::AudioClip(Key, std::string name, int sampleRate, bool isFloat, std::vector<float> f, std::vector<int16_t> i)
+    : m_name(std::move(name)),
+      m_sampleRate(sampleRate),
+      m_isFloat(isFloat),
+      m_float(std::move(f)),
       m_int16(std::move(i)) {}
 
 std::shared_ptr<AudioClip> AudioClip::FromFloat(std::string name, std::vector<float> samples, int sampleRate) {

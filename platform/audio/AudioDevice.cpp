@@ -35,9 +35,12 @@ bool ParseAudioMode(const std::string& text, AudioMode& outMode) {
 
 const char* AudioModeName(AudioMode mode) {
     switch (mode) {
-        case AudioMode::Device: return "device";
-        case AudioMode::Loopback: return "loopback";
-        case AudioMode::None: return "none";
+        case AudioMode::Device:
+            return "device";
+        case AudioMode::Loopback:
+            return "loopback";
+        case AudioMode::None:
+            return "none";
     }
     return "none";
 }
@@ -118,8 +121,8 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMode mode, std::string* outE
         closeNative(device, nullptr);
         return fail("audio: the OpenAL loopback device cannot render 48 kHz float stereo");
     }
-    std::vector<ALCint> attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                      ALC_FREQUENCY, LOOPBACK_RATE};
+    std::vector<ALCint> attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                      ALC_FLOAT_SOFT,           ALC_FREQUENCY,   LOOPBACK_RATE};
     // plain stereo panning: a head-related filter would colour what the tests measure
     if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF") == ALC_TRUE) {
         attributes.insert(attributes.end(), {ALC_HRTF_SOFT, ALC_FALSE});

@@ -158,6 +158,8 @@ float AudioSource::time() const {
     return seconds;
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 }  // namespace ff

@@ -53,8 +53,8 @@ private:
     AudioDevice* device();
     void applyGain();
     double silentPosition() const;  // seconds into the clip, unwrapped, when keeping silent time
-    void rebase();                   // folds the silent time so far into m_basePosition
-    void detachFromDevice();         // the device is going
+    void rebase();                  // folds the silent time so far into m_basePosition
+    void detachFromDevice();        // the device is going
 
     std::shared_ptr<const AudioClip> m_clip;
     float m_pitch = 1.0f;

@@ -29,9 +29,7 @@ protected:
         world = std::make_unique<World>();
         world->Provide<AudioDevice>(device.get());
     }
-    AudioSource& NewSource(const char* name = "voice") {
-        return world->CreateObject(name).AddComponent<AudioSource>();
-    }
+    AudioSource& NewSource(const char* name = "voice") { return world->CreateObject(name).AddComponent<AudioSource>(); }
     std::vector<float> RenderLeft(float seconds) {
         std::vector<float> block;
         device->Render(int(seconds * RATE), block);
