@@ -78,6 +78,7 @@ void Input::feedScript() {
 // --- recording --------------------------------------------------------------------------------------
 
 std::string Input::StartRecording(std::string path) {
+    if (path.empty()) return "cannot record touches: no file named";
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::absolute(path, ec).parent_path();
     if (ec || !std::filesystem::is_directory(parent, ec)) {

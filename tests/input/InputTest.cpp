@@ -336,6 +336,7 @@ TEST_F(InputScripted, RecordingRoundTripsThroughAFile) {
 
 TEST_F(InputScripted, RecordingNeedsAnExistingFolderAndIsWrittenAtTheEnd) {
     EXPECT_NE(input->StartRecording((dir / "missing" / "rec.json").string()), "");
+    EXPECT_NE(input->StartRecording(""), "");
     EXPECT_FALSE(input->recording());
     EXPECT_EQ(input->StopRecording(), "");  // not recording: nothing to do
 
