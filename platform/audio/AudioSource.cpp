@@ -17,8 +17,8 @@ AudioSource::~AudioSource() {
 }
 
 AudioDevice* AudioSource::device() {
-    if (!m_deviceLooked) {
-        m_deviceLooked = true;
+    // looked for again at each play until found, so a device provided after the source was made still counts
+    if (!m_device && !m_deviceGone) {
         m_device = world().Get<AudioDevice>();
         if (m_device) m_alSource = m_device->attachSource(*this);
     }
@@ -36,6 +36,7 @@ void AudioSource::detachFromDevice() {
     m_alSource = 0;
     m_alBuffer = 0;
     m_device = nullptr;
+    m_deviceGone = true;  // the world may still name it; never look it up again
     m_silentPlaying = false;
 }
 

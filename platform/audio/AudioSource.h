@@ -62,9 +62,9 @@ private:
     bool m_loop = false;
 
     AudioDevice* m_device = nullptr;
-    bool m_deviceLooked = false;  // looked for the world's device already
-    unsigned m_alSource = 0;      // 0: silent time
-    unsigned m_alBuffer = 0;      // the buffer attached to m_alSource
+    bool m_deviceGone = false;  // the device this source used has been destroyed
+    unsigned m_alSource = 0;    // 0: silent time
+    unsigned m_alBuffer = 0;    // the buffer attached to m_alSource
 
     // silent time
     bool m_silentPlaying = false;

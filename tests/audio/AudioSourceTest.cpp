@@ -308,6 +308,16 @@ TEST(AudioInWorld, ASourceWithoutADeviceKeepsSilentTimeOnTheGameClock) {
     EXPECT_TRUE(s.isPlaying());
     for (int i = 0; i < 5; ++i) world.Frame();
     EXPECT_FALSE(s.isPlaying());
+
+    // a device provided later is picked up at the next play
+    auto device = AudioDevice::Open(AudioMode::Loopback);
+    ASSERT_NE(device, nullptr);
+    world.Provide<AudioDevice>(device.get());
+    s.Play();
+    std::vector<float> block;
+    device->Render(2400, block);
+    EXPECT_GT(audiotest::Rms(block), 0.1f);
+    world.Provide<AudioDevice>(nullptr);
 }
 
 // --- lifetimes ----------------------------------------------------------------------------------------
