@@ -1,0 +1,70 @@
+#include "platform/crypto/Base64.h"
+
+#include <openssl/evp.h>
+
+#include <array>
+
+namespace ff {
+namespace {
+
+constexpr int BAD = -1;
+
+constexpr std::array<int8_t, 256> MakeTable() {
+    std::array<int8_t, 256> t{};
+    for (auto& v : t) v = BAD;
+    constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (size_t i = 0; i < alphabet.size(); ++i) t[uint8_t(alphabet[i])] = int8_t(i);
+    return t;
+}
+constexpr auto DECODE = MakeTable();
+
+Base64Result Fail(std::string why) {
+    Base64Result r;
+    r.error = std::move(why);
+    return r;
+}
+
+}  // namespace
+
+std::string Base64Encode(std::span<const uint8_t> bytes) {
+    std::string out((bytes.size() + 2) / 3 * 4, '\0');
+    if (bytes.empty()) return out;
+    // EVP_EncodeBlock writes no line breaks and adds a terminating NUL we make room for
+    std::string buf(out.size() + 1, '\0');
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(buf.data()), bytes.data(), int(bytes.size()));
+    buf.resize(size_t(n));
+    return buf;
+}
+
+// EVP_DecodeBlock accepts stray white space and never says how many fill bytes there were, so the
+// validation here is ours and the decoding is simple enough to do in the same pass.
+Base64Result Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return Fail("Base64 text length is not a multiple of 4");
+    size_t fill = 0;
+    if (!text.empty() && text.back() == '=') fill = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
+
+    Base64Result r;
+    r.bytes.reserve(text.size() / 4 * 3);
+    const size_t dataChars = text.size() - fill;
+    uint32_t acc = 0;
+    int bits = 0;
+    for (size_t i = 0; i < dataChars; ++i) {
+        const int v = DECODE[uint8_t(text[i])];
+        if (v == BAD) {
+            if (text[i] == '=') return Fail("Base64 fill character before the end");
+            return Fail("character outside the Base64 alphabet at position " + std::to_string(i));
+        }
+        acc = (acc << 6) | uint32_t(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            r.bytes.push_back(uint8_t(acc >> bits));
+            acc &= (1u << bits) - 1;
+        }
+    }
+    // with one fill char the last group leaves 2 spare bits, with two fills 4; they must be zero
+    if (acc != 0) return Fail("Base64 text has non-zero unused bits");
+    return r;
+}
+
+}  // namespace ff
