@@ -1,0 +1,44 @@
+#pragma once
+// The service that steps every enabled animator once per frame, in FramePhase::Animation (after the frame
+// routines, before LateUpdate). Owned by whoever owns the world; reached through World::Get<AnimationSystem>().
+
+#include "platform/scene/Ref.h"
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace ff {
+
+class Animator;
+class World;
+
+class AnimationSystem {
+public:
+    /// Registers itself with World::Provide, adds its Animation-phase hook and takes in the animators that
+    /// are already enabled. Destroy it before its world; its hook then does nothing.
+    explicit AnimationSystem(World& world);
+    ~AnimationSystem();
+    AnimationSystem(const AnimationSystem&) = delete;
+    AnimationSystem& operator=(const AnimationSystem&) = delete;
+
+    /// Called by Animator::OnEnable / OnDisable. Registering twice is harmless. Safe inside animation callbacks:
+    /// an animator added during a step is first stepped in the next frame.
+    void Register(Animator& animator);
+    void Unregister(Animator& animator);
+
+    /// Steps every registered animator, in the order they were enabled, by this frame's scaled delta time.
+    void Step();
+    /// As Step, with an explicit scaled delta in seconds (tools and tests).
+    void Step(float scaledDelta);
+
+    size_t animatorCount() const;
+
+private:
+    World& m_world;
+    std::vector<Ref<Animator>> m_animators;  // weak: a removed animator reads as empty and is dropped
+    std::shared_ptr<bool> m_alive;
+    bool m_stepping = false;
+};
+
+}  // namespace ff
