@@ -32,8 +32,8 @@ public:
     virtual int windowHeight() const = 0;
     /// The SDL window id in window mode (to match SDL events to this window), 0 offscreen.
     virtual uint32_t windowId() const = 0;
-    /// The framebuffer object that shows on screen (0 for a window; the device's own target offscreen).
-    virtual unsigned int screenFramebuffer() const = 0;
+    /// True when frames are shown somewhere (a window); offscreen the renderer's own frame buffer is the result.
+    virtual bool hasScreen() const = 0;
     /// Shows the frame: swaps buffers in a window, flushes offscreen.
     virtual void Present() = 0;
     /// Makes this device's context current on the calling thread. False if the driver refuses.
