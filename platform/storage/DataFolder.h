@@ -1,0 +1,53 @@
+#pragma once
+// The application's private writable folder (settings, the save file, analytics). A World service: the
+// application opens it from --data-dir (or the default) and calls World::Provide<DataFolder>.
+
+#include "platform/storage/FileIO.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ff {
+
+struct DataFolderResult;
+
+class DataFolder {
+public:
+    /// A folder that is not set: every file operation fails with a clear error.
+    DataFolder() = default;
+    /// Wraps a folder that already exists (no check; Open is the checked way).
+    explicit DataFolder(std::string path);
+
+    /// Opens `path`, or the platform default when it is empty, creating missing folders with mode 0700.
+    static DataFolderResult Open(std::string_view path);
+    /// $XDG_DATA_HOME/flankfall when XDG_DATA_HOME is an absolute path, else ~/.local/share/flankfall;
+    /// empty when no home folder is known.
+    static std::string DefaultPath();
+
+    const std::string& path() const { return m_path; }
+    bool valid() const { return !m_path.empty(); }
+
+    /// The full path of a file directly inside the folder. Refused (nullopt) for an empty name, ".", "..",
+    /// or a name holding '/' or a NUL: names from outside must not reach other folders.
+    std::optional<std::string> PathFor(std::string_view fileName) const;
+
+    ReadResult Read(std::string_view fileName) const;
+    /// Atomic replace with mode 0600 (see WriteFileAtomic).
+    WriteResult Write(std::string_view fileName, std::string_view bytes, const AtomicWriteOptions& options = {}) const;
+    bool Exists(std::string_view fileName) const;
+    WriteResult Remove(std::string_view fileName) const;
+
+private:
+    std::string m_path;
+};
+
+/// An opened data folder, or why it could not be opened or created.
+struct [[nodiscard]] DataFolderResult {
+    DataFolder folder;
+    std::string error;  ///< empty on success
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+}  // namespace ff

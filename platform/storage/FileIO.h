@@ -1,0 +1,49 @@
+#pragma once
+// Whole-file reads and atomic whole-file writes on the local file system.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ff {
+
+/// A file's bytes, or why it could not be read.
+struct [[nodiscard]] ReadResult {
+    std::string bytes;
+    std::string error;  ///< empty on success
+    bool notFound = false;  ///< the file does not exist (error is set too)
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+/// Success, or why a write or removal failed.
+struct [[nodiscard]] WriteResult {
+    std::string error;  ///< empty on success
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+};
+
+/// Largest file ReadWholeFile accepts; anything bigger is not one of ours.
+inline constexpr size_t MAX_READ_BYTES = size_t(256) << 20;
+
+/// Reads a regular file whole. A missing file, a folder, an unreadable or oversized file is an error.
+ReadResult ReadWholeFile(const std::string& path);
+
+struct AtomicWriteOptions {
+    /// Called after the temporary file is written and synced, before it is renamed over `path`.
+    /// Returning false abandons the write (the temporary file is removed, the old file stays). Tests use
+    /// it to stand for a crash at the worst moment.
+    std::function<bool()> beforeRename;
+};
+
+/// Replaces `path` with `bytes` so that a reader (or the next run after a crash) sees either the old file
+/// or the new one, never a mix: a temporary file in the same folder is written, flushed and synced,
+/// renamed over the old one, and the folder is synced. The file gets mode 0600.
+WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options = {});
+
+bool FileExists(const std::string& path);
+/// Removes a file; a file that is already gone is not an error.
+WriteResult RemoveFile(const std::string& path);
+
+}  // namespace ff
