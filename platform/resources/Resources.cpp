@@ -1,0 +1,115 @@
+#include "platform/resources/Resources.h"
+
+#include "platform/storage/FileIO.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+namespace ff {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool LexicallySafe(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\0') != std::string_view::npos || path.find('\\') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (path.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool Inside(const fs::path& child, const fs::path& parent) {
+    auto c = child.begin();
+    for (auto p = parent.begin(); p != parent.end(); ++p, ++c) {
+        if (p->empty()) continue;  // a trailing separator in the parent
+        if (c == child.end() || *c != *p) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Resources::Resources() : Resources(DefaultRoot()) {}
+
+Resources::Resources(std::string root) : m_root(std::move(root)) {}
+
+std::string Resources::DefaultRoot() {
+    if (const char* env = std::getenv("FLANKFALL_ASSETS"); env && env[0] != '\0') return env;
+    return FF_ASSETS_DIR;
+}
+
+std::optional<std::string> Resources::Resolve(std::string_view path) const {
+    if (!LexicallySafe(path) || m_root.empty()) return std::nullopt;
+    const fs::path full = fs::path(m_root) / fs::path(path);
+    // links inside the assets folder must not lead out of it either
+    std::error_code ec;
+    const fs::path rootReal = fs::weakly_canonical(m_root, ec);
+    if (ec) return std::nullopt;
+    const fs::path fullReal = fs::weakly_canonical(full, ec);
+    if (ec || !Inside(fullReal, rootReal)) return std::nullopt;
+    return full.string();
+}
+
+TextResult Resources::LoadText(std::string_view path) const {
+    TextResult r;
+    const auto file = Resolve(path);
+    if (!file) {
+        r.error = "refused resource path '" + std::string(path) + "'";
+        return r;
+    }
+    ReadResult read = ReadWholeFile(*file);
+    r.path = *file;
+    if (!read && read.notFound) {
+        read = ReadWholeFile(*file + ".txt");
+        r.path = *file + ".txt";
+    }
+    if (!read) {
+        r.error = read.notFound ? "missing text resource '" + std::string(path) + "' under " + m_root : read.error;
+        return r;
+    }
+    r.text = std::move(read.bytes);
+    if (r.text.starts_with("\xEF\xBB\xBF")) r.text.erase(0, 3);
+    return r;
+}
+
+JsonResult Resources::LoadJson(std::string_view path) const {
+    JsonResult r;
+    const auto file = Resolve(path);
+    if (!file) {
+        r.error = "refused resource path '" + std::string(path) + "'";
+        return r;
+    }
+    ReadResult read = ReadWholeFile(*file);
+    std::string used = *file;
+    if (!read && read.notFound) {
+        read = ReadWholeFile(*file + ".json");
+        used = *file + ".json";
+    }
+    if (!read) {
+        r.path = used;
+        r.error = read.notFound ? "missing JSON resource '" + std::string(path) + "' under " + m_root : read.error;
+        return r;
+    }
+    r = ParseJson(read.bytes, used);
+    r.path = used;
+    return r;
+}
+
+JsonResult ParseJson(std::string_view text, std::string_view source) {
+    JsonResult r;
+    try {
+        r.json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        r.json = nullptr;
+        r.error = std::string(source) + ": " + e.what();
+    }
+    return r;
+}
+
+}  // namespace ff
