@@ -1,0 +1,78 @@
+#pragma once
+// A UTF-8 label drawn with the game's font, rasterised at the pixel size it appears at on screen.
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextAnchor.h"
+#include "platform/ui/TextLayout.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ff {
+
+class Text : public Graphic {
+public:
+    enum class HorizontalWrap { Wrap, Overflow };
+    enum class VerticalWrap { Truncate, Overflow };
+
+    const std::string& text() const { return m_text; }
+    /// Setting the same text again costs nothing (a clock may set its text every frame).
+    void SetText(std::string_view text);
+    /// Font size in canvas units (default 14).
+    int fontSize() const { return m_fontSize; }
+    void SetFontSize(int size);
+    TextAnchor alignment() const { return m_alignment; }
+    void SetAlignment(TextAnchor a);
+    /// Multiplies the font's line height (default 1).
+    float lineSpacing() const { return m_lineSpacing; }
+    void SetLineSpacing(float s);
+    HorizontalWrap horizontalOverflow() const { return m_horizontal; }
+    void SetHorizontalOverflow(HorizontalWrap w);
+    VerticalWrap verticalOverflow() const { return m_vertical; }
+    void SetVerticalOverflow(VerticalWrap w);
+    /// Best fit: the largest size in [min, max] at which the whole text fits the rectangle replaces fontSize.
+    bool resizeTextForBestFit() const { return m_bestFit; }
+    void SetResizeTextForBestFit(bool on);
+    int resizeTextMinSize() const { return m_bestFitMin; }
+    int resizeTextMaxSize() const { return m_bestFitMax; }
+    void SetBestFitRange(int minSize, int maxSize);
+
+    /// The font size used by the last draw (differs from fontSize under best fit).
+    int shownFontSize() const { return m_shownSize; }
+    /// Lines drawn by the last draw.
+    int shownLineCount() const { return m_layout.visibleLineCount(); }
+
+    Texture& mainTexture(Draw2D& draw) override;
+
+protected:
+    void Populate(Draw2D& draw, const RectFrame& frame, Color tint, float screenHeight,
+                  std::vector<Vertex2D>& out) override;
+    bool ContentChanged(Draw2D& draw, const RectFrame& frame) override;
+
+private:
+    /// The atlas pixel size for a font size on this frame, and the factor from atlas to drawn pixels.
+    static float AtlasPixelSize(float drawnPixels, bool scaledElement);
+    int chooseBestFit(Draw2D& draw, const TextSettings& settings, float pixelsPerUnit, bool scaledElement);
+
+    std::string m_text;
+    std::vector<char32_t> m_codePoints;
+    int m_fontSize = 14;
+    TextAnchor m_alignment = TextAnchor::UpperLeft;
+    float m_lineSpacing = 1.0f;
+    HorizontalWrap m_horizontal = HorizontalWrap::Wrap;
+    VerticalWrap m_vertical = VerticalWrap::Truncate;
+    bool m_bestFit = false;
+    int m_bestFitMin = 10;
+    int m_bestFitMax = 40;
+
+    TextLayout m_layout;
+    int m_shownSize = 14;
+    // what the mesh was built against, so a grown atlas (new UVs) or a new texture forces a rebuild
+    float m_atlasPixels = 0.0f;
+    const FontAtlas* m_atlas = nullptr;
+    const Texture* m_atlasTexture = nullptr;
+    int m_atlasWidth = 0, m_atlasHeight = 0;
+};
+
+}  // namespace ff

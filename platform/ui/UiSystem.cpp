@@ -1,0 +1,53 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/render/Draw2D.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace ff {
+
+UiSystem& UiSystem::Install(World& world) {
+    if (UiSystem* existing = world.Get<UiSystem>()) return *existing;
+    auto system = std::make_shared<UiSystem>(world);
+    world.Provide<UiSystem>(system.get());
+    world.AddPhaseHook(FramePhase::Render, [system] { system->RunPass(); });
+    return *system;
+}
+
+Vec2 UiSystem::ScreenSize(const World& world) {
+    if (const UiSystem* ui = world.Get<UiSystem>(); ui && ui->m_screenOverride) return *ui->m_screenOverride;
+    if (const Draw2D* draw = world.Get<Draw2D>()) return Vec2(float(draw->screenWidth()), float(draw->screenHeight()));
+    return Vec2(720.0f, 1280.0f);
+}
+
+void UiSystem::Register(Canvas& canvas) {
+    for (const Ref<Canvas>& c : m_canvases)
+        if (c.get() == &canvas) return;
+    m_canvases.emplace_back(&canvas);
+}
+
+const std::vector<Canvas*>& UiSystem::SortedCanvases() {
+    std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c; });
+    m_sorted.clear();
+    for (const Ref<Canvas>& ref : m_canvases) {
+        Canvas* c = ref.get();
+        // a canvas inside another canvas's tree is drawn with that tree
+        if (c->isActiveAndEnabled() && c->rectTransform().parentRect() == nullptr) m_sorted.push_back(c);
+    }
+    std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    return m_sorted;
+}
+
+void UiSystem::RunPass() {
+    Draw2D* draw = m_world->Get<Draw2D>();
+    for (Canvas* c : SortedCanvases()) {
+        if (draw) c->Render(*draw);
+        else c->ForceUpdate();
+    }
+}
+
+}  // namespace ff
