@@ -138,7 +138,9 @@ TEST(AnimationSystemCost, FortyBodiesStepWithoutAllocating) {
     for (int frame = 0; frame < 10; ++frame) system.Step(1.0f / 60.0f);  // bindings are built here
 
     const long probe = AllocationCount();
-    { auto counted = std::make_unique<int>(1); }
+    static int* volatile sink = nullptr;  // escapes, so the compiler may not leave the allocation out
+    sink = new int(1);
+    delete sink;
     ASSERT_GT(AllocationCount(), probe) << "the allocation counter is not in effect";
 
     const long before = AllocationCount();
