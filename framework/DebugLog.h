@@ -1,0 +1,92 @@
+#pragma once
+// The debug log: information, warnings and errors written to the platform log (stderr unless a sink is
+// set). GameDebug's calls exist only in builds with GAME_DEBUG; elsewhere they compile to nothing.
+//
+//   GameDebug::Log("loaded");                                  // cheap values: pass them directly
+//   GameDebug::Log([&] { return "[Decrypt]:\n" + text; });     // costly or side-effecting: pass a callable,
+//                                                              // which only runs in GAME_DEBUG builds
+//   GameDebug::DetailsLog("hello");                            // file, function and line filled in
+
+#include <concepts>
+#include <functional>
+#include <source_location>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace BaseSystem {
+
+enum class LogLevel { Info, Warning, Error };
+
+/// Receives every line the debug log writes. Runs on the caller's thread, inside the logging call.
+using LogSink = std::function<void(LogLevel level, std::string_view text)>;
+
+/// Always-present entry to the platform log (what GameDebug writes through).
+class DebugLog {
+public:
+    static void Write(LogLevel level, std::string_view text);
+    /// Replaces where lines go (null restores stderr); returns the previous sink. For tests and tools.
+    static LogSink SetSink(LogSink sink);
+
+    /// The bare function name from a compiler's full signature ("void ns::Game::Run(int)" -> "Run").
+    static std::string FunctionName(std::string_view signature);
+    /// "{file}\nMethod:{method}|Line:{line}|Message:{message}".
+    static std::string FormatDetails(std::string_view message, std::string_view filePath, std::string_view methodName,
+                                     int line);
+
+    /// Any loggable value as text; a callable is called first and its result converted.
+    template <class T>
+    static std::string Text(T&& o) {
+        using V = std::remove_cvref_t<T>;
+        if constexpr (std::is_invocable_v<T>) {
+            return Text(std::forward<T>(o)());
+        } else if constexpr (std::is_same_v<V, bool>) {
+            return o ? "True" : "False";
+        } else if constexpr (std::is_convertible_v<T, std::string_view>) {
+            return std::string(std::string_view(o));
+        } else {
+            std::ostringstream s;
+            s << o;
+            return s.str();
+        }
+    }
+};
+
+/// The debug-build log. `Enabled` false turns every call into nothing: a callable argument is not run.
+template <bool Enabled>
+class BasicGameDebug {
+public:
+    static constexpr bool ENABLED = Enabled;
+
+    template <class T>
+    static void Log(T&& o) {
+        if constexpr (Enabled) DebugLog::Write(LogLevel::Info, DebugLog::Text(std::forward<T>(o)));
+    }
+    template <class T>
+    static void LogWarning(T&& o) {
+        if constexpr (Enabled) DebugLog::Write(LogLevel::Warning, DebugLog::Text(std::forward<T>(o)));
+    }
+    template <class T>
+    static void LogError(T&& o) {
+        if constexpr (Enabled) DebugLog::Write(LogLevel::Error, DebugLog::Text(std::forward<T>(o)));
+    }
+    /// Writes "{file}\nMethod:{function}|Line:{line}|Message:{message}" as information; the location is
+    /// the call site's.
+    static void DetailsLog(std::string_view message = "",
+                           std::source_location where = std::source_location::current()) {
+        if constexpr (Enabled)
+            DebugLog::Write(LogLevel::Info,
+                            DebugLog::FormatDetails(message, where.file_name(), DebugLog::FunctionName(where.function_name()),
+                                                    int(where.line())));
+    }
+};
+
+#ifdef GAME_DEBUG
+using GameDebug = BasicGameDebug<true>;
+#else
+using GameDebug = BasicGameDebug<false>;
+#endif
+
+}  // namespace BaseSystem
