@@ -13,7 +13,9 @@ UiSystem& UiSystem::Install(World& world) {
     if (UiSystem* existing = world.Get<UiSystem>()) return *existing;
     auto system = std::make_shared<UiSystem>(world);
     world.Provide<UiSystem>(system.get());
-    world.AddPhaseHook(FramePhase::Render, [system] { system->RunPass(); });
+    // the renderer draws in its own Render-phase hook, which is usually added before the first canvas exists;
+    // submitting at the end of LateUpdate puts this frame's UI into this frame's picture whatever the order
+    world.AddPhaseHook(FramePhase::LateUpdate, [system] { system->RunPass(); });
     return *system;
 }
 

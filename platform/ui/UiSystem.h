@@ -1,6 +1,7 @@
 #pragma once
-// The UI pass of the frame: keeps the canvases of a world and, in the Render phase, lays out and submits the
-// enabled root canvases through Draw2D in sort order (sortKey = sortingOrder), over the 3D scene.
+// The UI pass of the frame: keeps the canvases of a world and, once every LateUpdate has run and before the
+// renderer draws, lays out and submits the enabled root canvases through Draw2D in sort order
+// (sortKey = sortingOrder); the renderer's 2D pass puts them over the 3D scene.
 
 #include "platform/math/Types.h"
 #include "platform/scene/Ref.h"
@@ -17,7 +18,8 @@ class UiSystem {
 public:
     explicit UiSystem(World& world) : m_world(&world) {}
 
-    /// The world's UI system, made (and its Render-phase hook added) on first use; the first Canvas does it.
+    /// The world's UI system, made (and its frame hook added, at the end of FramePhase::LateUpdate) on first
+    /// use; the first Canvas does it.
     /// The hook owns the system, so it lives exactly as long as the world's frame loop.
     static UiSystem& Install(World& world);
 
