@@ -53,7 +53,7 @@ float Animator::stateSpeed(int index) const {
     if (!s) return 0.0f;
     float speed = s->speed;
     if (s->speedParameterHash != 0) {
-        const int p = m_controller->FindParameter(s->speedParameterHash);
+        const int p = findParameter(s->speedParameterHash);
         if (p >= 0 && m_controller->parameters()[size_t(p)].type == AnimatorParameterType::Float) {
             speed *= m_params[size_t(p)].f;
         }
@@ -178,7 +178,7 @@ void Animator::tryTransitions() {
 
 bool Animator::conditionsHold(const AnimatorTransition& t) const {
     for (const TransitionCondition& c : t.conditions) {
-        const int i = m_controller->FindParameter(c.parameterHash);
+        const int i = findParameter(c.parameterHash);
         if (i < 0) {
             warnOnce(c.parameterHash, "parameter (in a transition)");
             return false;
@@ -203,7 +203,7 @@ bool Animator::conditionsHold(const AnimatorTransition& t) const {
 
 void Animator::consumeTriggers(const AnimatorTransition& t) {
     for (const TransitionCondition& c : t.conditions) {
-        const int i = m_controller->FindParameter(c.parameterHash);
+        const int i = findParameter(c.parameterHash);
         if (i >= 0 && m_controller->parameters()[size_t(i)].type == AnimatorParameterType::Trigger) {
             m_params[size_t(i)].b = false;
         }
@@ -211,6 +211,12 @@ void Animator::consumeTriggers(const AnimatorTransition& t) {
 }
 
 // --- parameters -------------------------------------------------------------------------------------------
+
+int Animator::findParameter(int hash) const {
+    const int i = m_controller ? m_controller->FindParameter(hash) : -1;
+    // a parameter added to the controller after SetController has no value here
+    return i >= 0 && size_t(i) < m_params.size() ? i : -1;
+}
 
 void Animator::warnOnce(int hash, const char* what) const {
     if (std::find(m_warned.begin(), m_warned.end(), hash) != m_warned.end()) return;
@@ -220,7 +226,7 @@ void Animator::warnOnce(int hash, const char* what) const {
 }
 
 int Animator::parameterIndex(int hash, AnimatorParameterType type, const char* what) const {
-    const int i = m_controller ? m_controller->FindParameter(hash) : -1;
+    const int i = findParameter(hash);
     if (i >= 0) {
         const AnimatorParameterType has = m_controller->parameters()[size_t(i)].type;
         if (has == type || (type == AnimatorParameterType::Bool && has == AnimatorParameterType::Trigger)) return i;

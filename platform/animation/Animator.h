@@ -23,6 +23,8 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view name) const { return nameHash == StringToHash(name); }
 };
 
+/// Disabling the animator (or deactivating its object) pauses it where it is: it keeps its state, times and
+/// parameters and goes on from there when enabled again.
 class Animator : public Component {
 public:
     Animator() = default;
@@ -32,7 +34,8 @@ public:
     /// Bones are looked up again on the next step. Null stops the animator (it then writes and raises nothing).
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const AnimatorController* controller() const { return m_controller.get(); }
-    /// Looks the bone paths up again (after the hierarchy below the animator has changed).
+    /// Looks the bone paths up again: after the hierarchy below the animator has changed, or after the
+    /// controller or its clips were edited while in use (until then the edits are not all seen).
     void Rebind() { m_bound = false; }
 
     // --- playing --------------------------------------------------------------------------------------
@@ -138,6 +141,7 @@ private:
     float stateLength(int index) const;
     float stateSpeed(int index) const;
     AnimatorStateInfo info(const Playhead& head) const;
+    int findParameter(int hash) const;
     int parameterIndex(int hash, AnimatorParameterType type, const char* what) const;
     void warnOnce(int hash, const char* what) const;
 
@@ -170,6 +174,7 @@ private:
     bool m_bound = false;
     std::vector<Bone> m_bones;
     std::vector<int> m_stateBoneStart;  // per state: where its clip's bone-to-binding map begins in m_boneMap
+    std::vector<int> m_stateBoneCount;  // per state: how many clip bones that map covers
     std::vector<int> m_boneMap;         // clip bone index -> binding index, or -1 for a missing bone
     std::vector<uint8_t> m_stateMasks;  // per state × binding: channels animated
     Pose m_poseA, m_poseB, m_snapshot;

@@ -88,6 +88,8 @@ public:
     const std::vector<AnimatorParameter>& parameters() const { return m_parameters; }
     const std::vector<AnimatorState>& states() const { return m_states; }
     /// In the order they are tried: any-state transitions first, then each state's own, in the order added.
+    /// An animator tries them once per step, before advancing, and only while no cross-fade runs; the first
+    /// whose exit time and conditions hold is taken and uses up the triggers its conditions read.
     const std::vector<AnimatorTransition>& transitions() const { return m_transitions; }
     int defaultState() const { return m_defaultState; }
     /// Index of the state / parameter with this name hash, or -1.

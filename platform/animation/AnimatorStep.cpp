@@ -39,12 +39,14 @@ void Animator::bind() {
     m_bones.clear();
     m_boneMap.clear();
     m_stateBoneStart.clear();
+    m_stateBoneCount.clear();
     m_stateMasks.clear();
     if (!m_controller) return;
     bool warned = false;
     const auto& states = m_controller->states();
     for (const AnimatorState& s : states) {
         m_stateBoneStart.push_back(int(m_boneMap.size()));
+        m_stateBoneCount.push_back(s.clip ? int(s.clip->bones().size()) : 0);
         if (!s.clip) continue;
         for (const BoneCurves& curves : s.clip->bones()) {
             Transform* t = curves.path.empty() ? &transform() : transform().Find(curves.path);
@@ -90,14 +92,15 @@ void Animator::bind() {
 void Animator::samplePose(const Playhead& head, Pose& out) const {
     std::fill(out.mask.begin(), out.mask.end(), uint8_t(0));
     const AnimatorState* s = stateAt(head.state);
-    if (!s || !s->clip) return;
+    if (!s || !s->clip || size_t(head.state) >= m_stateBoneStart.size()) return;  // a state added since binding
     const AnimationClip& clip = *s->clip;
     const double length = clip.length();
     const float t = clip.loop() ? float(head.time - std::floor(head.time / length) * length)
                                 : float(std::min(head.time, length));
     const auto& bones = clip.bones();
     const size_t start = size_t(m_stateBoneStart[size_t(head.state)]);
-    for (size_t b = 0; b < bones.size(); ++b) {
+    const size_t count = std::min(bones.size(), size_t(m_stateBoneCount[size_t(head.state)]));
+    for (size_t b = 0; b < count; ++b) {
         const int index = m_boneMap[start + b];
         if (index < 0) continue;
         const size_t i = size_t(index);
@@ -123,8 +126,9 @@ void Animator::snapshotPose() {
     const size_t n = m_bones.size();
     for (size_t i = 0; i < n; ++i) {
         uint8_t mask = m_fromSnapshot ? m_snapshot.mask[i] : uint8_t(0);
-        if (m_current.state >= 0) mask |= m_stateMasks[size_t(m_current.state) * n + i];
-        if (m_next.state >= 0) mask |= m_stateMasks[size_t(m_next.state) * n + i];
+        const size_t bound = m_stateBoneStart.size();
+        if (m_current.state >= 0 && size_t(m_current.state) < bound) mask |= m_stateMasks[size_t(m_current.state) * n + i];
+        if (m_next.state >= 0 && size_t(m_next.state) < bound) mask |= m_stateMasks[size_t(m_next.state) * n + i];
         GameObject* o = m_bones[i].object.get();
         if (!o) mask = 0;
         m_snapshot.mask[i] = mask;
