@@ -1,0 +1,81 @@
+#include "persistence/GameSaveData.h"
+
+#include "persistence/LocalSaveData.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace ProjectName {
+namespace {
+
+GameSaveData* ms_instance = nullptr;
+
+int Load(std::string_view key, int defaultValue) {
+    const KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance();
+    return store ? store->GetInt(key, defaultValue) : defaultValue;
+}
+
+void Store(std::string_view key, int value) {
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance()) store->SetInt(key, value);
+}
+
+}  // namespace
+
+GameSaveData* GameSaveData::Instance() { return ms_instance; }
+
+ff::GameObject* GameSaveData::Create(ff::World& world) {
+    if (!ms_instance || ms_instance->destroyed() || &ms_instance->world() != &world) {
+        ff::GameObject& object = world.CreateObject("GameSaveData");
+        world.DontDestroyOnLoad(object);
+        ms_instance = &object.AddComponent<GameSaveData>();
+    }
+    return &ms_instance->gameObject();
+}
+
+GameSaveData::~GameSaveData() {
+    if (ms_instance == this) ms_instance = nullptr;
+}
+
+void GameSaveData::Start() { Reset(); }
+
+void GameSaveData::OnDestroy() {
+    if (ms_instance == this) ms_instance = nullptr;
+}
+
+void GameSaveData::Reset() {
+    m_configBoardWidth = Load(CONFIG_BOARD_WIDTH_KEY, CONFIG_BOARD_WIDTH_DEFAULT);
+    m_configDifficulty = Load(CONFIG_DIFFICULTY_KEY, CONFIG_DIFFICULTY_DEFAULT);
+    m_configTheme = Load(CONFIG_THEME_KEY, CONFIG_THEME_DEFAULT);
+    m_totalWonNum = Load(TOTAL_WON_NUM_KEY, TOTAL_WON_NUM_DEFAULT);
+    m_totalLostNum = Load(TOTAL_LOST_NUM_KEY, TOTAL_LOST_NUM_DEFAULT);
+}
+
+void GameSaveData::SetConfigBoardWidth(int value) {
+    m_configBoardWidth = value;
+    Store(CONFIG_BOARD_WIDTH_KEY, value);
+}
+
+void GameSaveData::SetConfigDifficulty(int value) {
+    m_configDifficulty = value;
+    Store(CONFIG_DIFFICULTY_KEY, value);
+}
+
+void GameSaveData::SetConfigTheme(int value) {
+    m_configTheme = value;
+    Store(CONFIG_THEME_KEY, value);
+}
+
+void GameSaveData::SetTotalWonNum(int value) {
+    m_totalWonNum = value;
+    Store(TOTAL_WON_NUM_KEY, value);
+}
+
+void GameSaveData::SetTotalLostNum(int value) {
+    m_totalLostNum = value;
+    Store(TOTAL_LOST_NUM_KEY, value);
+}
+
+bool GameSaveData::IsReviewed() const { return Load(IS_REVIEWED_KEY, 0) != 0; }
+
+void GameSaveData::SetIsReviewed(bool value) { Store(IS_REVIEWED_KEY, value ? 1 : 0); }
+
+}  // namespace ProjectName

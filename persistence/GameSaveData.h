@@ -1,0 +1,70 @@
+#pragma once
+// The game's typed view of the save store: three settings, two statistics and the "asked for a review"
+// flag, each under a fixed four-letter key. Setters update the store in memory; the store writes its file
+// on its own save triggers.
+
+#include "platform/scene/Component.h"
+
+#include <string_view>
+
+namespace ff {
+class GameObject;
+class World;
+}  // namespace ff
+
+namespace ProjectName {
+
+class GameSaveData : public ff::Component {
+public:
+    static constexpr std::string_view IS_REVIEWED_KEY = "REVW";
+    static constexpr std::string_view CONFIG_BOARD_WIDTH_KEY = "CBWD";
+    static constexpr std::string_view CONFIG_DIFFICULTY_KEY = "CDFC";
+    static constexpr std::string_view CONFIG_THEME_KEY = "CTHM";
+    static constexpr std::string_view TOTAL_WON_NUM_KEY = "WONN";
+    static constexpr std::string_view TOTAL_LOST_NUM_KEY = "LOST";
+
+    static constexpr int CONFIG_BOARD_WIDTH_DEFAULT = 1;
+    static constexpr int CONFIG_DIFFICULTY_DEFAULT = 1;
+    static constexpr int CONFIG_THEME_DEFAULT = 0;
+    static constexpr int TOTAL_WON_NUM_DEFAULT = 0;
+    static constexpr int TOTAL_LOST_NUM_DEFAULT = 0;
+
+    /// The singleton; null until Create and after its object is gone.
+    static GameSaveData* Instance();
+    /// On the first call makes the object "GameSaveData", kept across scene loads, with this component;
+    /// returns the instance's object. The save store (LocalSaveData::instance) should exist already.
+    static ff::GameObject* Create(ff::World& world);
+
+    ~GameSaveData() override;
+
+    /// Reloads every cached value from the store (defaults for absent or unparsable values). Nothing is
+    /// deleted or written.
+    void Reset();
+
+    int ConfigBoardWidth() const { return m_configBoardWidth; }
+    void SetConfigBoardWidth(int value);
+    int ConfigDifficulty() const { return m_configDifficulty; }
+    void SetConfigDifficulty(int value);
+    int ConfigTheme() const { return m_configTheme; }
+    void SetConfigTheme(int value);
+    int TotalWonNum() const { return m_totalWonNum; }
+    void SetTotalWonNum(int value);
+    int TotalLostNum() const { return m_totalLostNum; }
+    void SetTotalLostNum(int value);
+    /// Read from the store each time (no cached copy); stored as 1 or 0.
+    bool IsReviewed() const;
+    void SetIsReviewed(bool value);
+
+    /// When first active: Reset().
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    int m_configBoardWidth = CONFIG_BOARD_WIDTH_DEFAULT;
+    int m_configDifficulty = CONFIG_DIFFICULTY_DEFAULT;
+    int m_configTheme = CONFIG_THEME_DEFAULT;
+    int m_totalWonNum = TOTAL_WON_NUM_DEFAULT;
+    int m_totalLostNum = TOTAL_LOST_NUM_DEFAULT;
+};
+
+}  // namespace ProjectName

@@ -1,0 +1,344 @@
+#include "persistence/LocalSaveData.h"
+
+#include "framework/DebugLog.h"
+#include "framework/Utils.h"
+#include "platform/crypto/Aes.h"
+#include "platform/crypto/Base64.h"
+#include "platform/crypto/SecureRandom.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/storage/DataFolder.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+namespace KettleLib {
+
+using BaseSystem::GameDebug;
+
+namespace {
+
+LocalSaveData* ms_instance = nullptr;
+
+std::string& KeyStorage() {
+    static std::string key = [] {
+        const char* env = std::getenv("FLANKFALL_SAVE_KEY");
+        if (env && std::strlen(env) == 16) return std::string(env);
+        if (env && env[0] != '\0')
+            ff::LogWarning("FLANKFALL_SAVE_KEY must be exactly 16 characters; the built-in save key is used");
+        return std::string(LocalSaveData::DEFAULT_ENCRYPT_KEY);
+    }();
+    return key;
+}
+
+// the file name without the leading separator, as the data folder wants it
+std::string_view FileName() { return std::string_view(LocalSaveData::SAVEDATA_FILE_NAME).substr(1); }
+
+std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
+void PutInt32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
+}
+
+bool TakeInt32(std::string_view& in, int32_t& out) {
+    if (in.size() < 4) return false;
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= uint32_t(uint8_t(in[size_t(i)])) << (8 * i);
+    out = int32_t(v);
+    in.remove_prefix(4);
+    return true;
+}
+
+}  // namespace
+
+// --- singleton and settings ---------------------------------------------------------------------
+
+LocalSaveData* LocalSaveData::instance() { return ms_instance; }
+void LocalSaveData::SetInstance(LocalSaveData* store) { ms_instance = store; }
+
+const std::string& LocalSaveData::EncryptKey() { return KeyStorage(); }
+
+bool LocalSaveData::SetEncryptKey(std::string_view key) {
+    if (key.size() != 16) return false;
+    KeyStorage() = std::string(key);
+    return true;
+}
+
+LocalSaveData* LocalSaveData::Create(ff::World& world) {
+    if (ms_instance && !ms_instance->destroyed() && &ms_instance->world() == &world) return ms_instance;
+    ff::GameObject& object = world.CreateObject("LocalSaveData");
+    ms_instance = &object.AddComponent<LocalSaveData>();
+    return ms_instance;
+}
+
+LocalSaveData::~LocalSaveData() {
+    // worlds end without teardown callbacks: the singleton must not outlive its object
+    if (ms_instance == this) ms_instance = nullptr;
+}
+
+// --- the table ----------------------------------------------------------------------------------
+
+void LocalSaveData::SetString(std::string_view key, std::string_view value) {
+    auto it = m_dataBox.find(key);
+    if (it == m_dataBox.end())
+        m_dataBox.emplace(std::string(key), std::string(value));
+    else
+        it->second = std::string(value);
+    m_update = true;
+}
+
+void LocalSaveData::SetInt(std::string_view key, int value) { SetString(key, std::to_string(value)); }
+
+void LocalSaveData::SetFloat(std::string_view key, float value) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    SetString(key, ec == std::errc() ? std::string_view(buf, size_t(end - buf)) : std::string_view("0"));
+}
+
+std::string LocalSaveData::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = m_dataBox.find(key);
+    return it == m_dataBox.end() ? std::string(defaultValue) : it->second;
+}
+
+int LocalSaveData::GetInt(std::string_view key, int defaultValue) const {
+    auto it = m_dataBox.find(key);
+    return it == m_dataBox.end() ? defaultValue : Utils::ParseInt(it->second, defaultValue);
+}
+
+float LocalSaveData::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = m_dataBox.find(key);
+    return it == m_dataBox.end() ? defaultValue : Utils::ParseFloat(it->second, defaultValue);
+}
+
+bool LocalSaveData::HasKey(std::string_view key) const { return m_dataBox.find(key) != m_dataBox.end(); }
+
+void LocalSaveData::DeleteKey(std::string_view key) {
+    auto it = m_dataBox.find(key);
+    if (it == m_dataBox.end()) return;
+    m_dataBox.erase(it);
+    m_update = true;
+}
+
+void LocalSaveData::DeleteAll() {
+    m_dataBox.clear();
+    m_update = true;
+}
+
+void LocalSaveData::Reset() {
+    DeleteAll();
+    SetString(DATA_VERSION_KEY, DATA_VERSION_VALUE);
+    Save();
+}
+
+// --- file ---------------------------------------------------------------------------------------
+
+const ff::DataFolder* LocalSaveData::folder() const { return world().Get<ff::DataFolder>(); }
+
+void LocalSaveData::Save() {
+    if (!m_update) return;
+    GameDebug::Log("Save------------------");
+    if constexpr (GameDebug::ENABLED) {
+        for (const auto& [key, value] : m_dataBox) GameDebug::Log([&] { return "Save[" + key + "]" + value; });
+    }
+    const ff::DataFolder* data = folder();
+    if (!data || !data->valid()) {
+        GameDebug::LogError("LocalSaveData.Save : no data folder; the table stays in memory");
+        return;
+    }
+    std::string iv, base64;
+    if (!EncryptAesBase64(BuildText(m_dataBox), iv, base64)) {
+        GameDebug::LogError("LocalSaveData.Save : no random source for the IV; nothing written");
+        return;
+    }
+    const ff::WriteResult written = data->Write(FileName(), EncodeFile(iv, base64));
+    if (!written) {
+        GameDebug::LogError([&] { return "LocalSaveData.Save : " + written.error; });
+        return;
+    }
+    m_update = false;
+}
+
+void LocalSaveData::DeleteFile(ff::World& world) {
+    const ff::DataFolder* data = world.Get<ff::DataFolder>();
+    if (!data) return;
+    const ff::WriteResult removed = data->Remove(FileName());
+    if (!removed) GameDebug::LogError([&] { return "LocalSaveData.DeleteFile : " + removed.error; });
+}
+
+void LocalSaveData::load() {
+    GameDebug::Log("LocalSaveData Load");
+    const ff::DataFolder* data = folder();
+    if (!data || !data->valid()) {
+        GameDebug::LogError("LocalSaveData.Load : no data folder; starting from an empty table");
+        return;
+    }
+    if (!data->Exists(FileName())) {
+        Reset();
+        m_isFirstOpen = true;
+        return;
+    }
+    const ff::ReadResult read = data->Read(FileName());
+    GameDebug::Log("(1)");
+    GameDebug::Log("(2)");
+    if (!read) {
+        GameDebug::LogError([&] { return "LocalSaveData.Load : " + read.error; });
+        return;
+    }
+    std::string iv, base64, error;
+    if (!DecodeFile(read.bytes, iv, base64, error)) {
+        GameDebug::LogError([&] { return "LocalSaveData.Load : " + error; });
+        return;
+    }
+    GameDebug::Log("(3)");
+    std::string text;
+    if (!DecryptAesBase64(base64, iv, text)) {
+        GameDebug::LogError("LocalSaveData.Load : the save file cannot be decrypted");
+        return;
+    }
+    GameDebug::Log([&] { return "[Decrypt]:\n" + text; });
+    GameDebug::Log("Load------------------");
+
+    m_dataBox = ParseText(text);
+    if constexpr (GameDebug::ENABLED) {
+        for (const auto& [key, value] : m_dataBox) GameDebug::Log([&] { return "Load [" + key + "]" + value; });
+    }
+    const std::string version = GetString(DATA_VERSION_KEY, "");
+    if (version != DATA_VERSION_VALUE) {
+        GameDebug::Log([&] { return "version error !! Reset(" + version + " : " + std::string(DATA_VERSION_VALUE); });
+        Reset();
+    }
+}
+
+// --- callbacks ----------------------------------------------------------------------------------
+
+void LocalSaveData::Awake() {
+    SetString(DATA_VERSION_KEY, DATA_VERSION_VALUE);
+    load();
+}
+
+void LocalSaveData::OnDestroy() {
+    Save();
+    if (ms_instance == this) ms_instance = nullptr;
+}
+
+void LocalSaveData::OnApplicationQuit() { Save(); }
+
+void LocalSaveData::OnApplicationFocus(bool focused) {
+    if (!focused) Save();
+}
+
+// --- cipher steps -------------------------------------------------------------------------------
+
+std::string LocalSaveData::CreatePassword(int count) {
+    std::string out;
+    if (count <= 0) return out;
+    out.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        uint32_t pick = 0;
+        if (!ff::SecureRandomBelow(uint32_t(PasswordCharsLength), pick)) return {};
+        out.push_back(PasswordChars[pick]);
+    }
+    return out;
+}
+
+bool LocalSaveData::EncryptAes(std::span<const uint8_t> src, std::string& iv, std::vector<uint8_t>& dst) {
+    std::string fresh = CreatePassword(EncryptPasswordCount);
+    if (fresh.empty()) return false;
+    ff::CipherResult r = ff::AesCbcEncrypt(Bytes(EncryptKey()), Bytes(fresh), src);
+    if (!r) return false;
+    iv = std::move(fresh);
+    dst = std::move(r.bytes);
+    return true;
+}
+
+bool LocalSaveData::DecryptAes(std::span<const uint8_t> src, std::string_view iv, std::vector<uint8_t>& dst) {
+    ff::CipherResult r = ff::AesCbcDecrypt(Bytes(EncryptKey()), Bytes(iv), src);
+    if (!r) return false;
+    dst = std::move(r.bytes);
+    return true;
+}
+
+bool LocalSaveData::EncryptAesBase64(std::string_view text, std::string& iv, std::string& base64) {
+    std::vector<uint8_t> cipher;
+    if (!EncryptAes(Bytes(text), iv, cipher)) return false;
+    base64 = ff::Base64Encode(cipher);
+    return true;
+}
+
+bool LocalSaveData::DecryptAesBase64(std::string_view base64, std::string_view iv, std::string& text) {
+    text.clear();
+    ff::Base64Result decoded = ff::Base64Decode(base64);
+    if (!decoded) return false;
+    std::vector<uint8_t> plain;
+    if (!DecryptAes(decoded.bytes, iv, plain)) return false;
+    size_t begin = 0, end = plain.size();
+    while (begin < end && plain[begin] == 0) ++begin;
+    while (end > begin && plain[end - 1] == 0) --end;
+    text.assign(reinterpret_cast<const char*>(plain.data()) + begin, end - begin);
+    return true;
+}
+
+// --- file format --------------------------------------------------------------------------------
+
+std::string LocalSaveData::EncodeFile(std::string_view iv, std::string_view base64) {
+    std::string out;
+    out.reserve(8 + iv.size() + base64.size());
+    PutInt32(out, uint32_t(iv.size()));
+    out += iv;
+    PutInt32(out, uint32_t(base64.size()));
+    out += base64;
+    return out;
+}
+
+bool LocalSaveData::DecodeFile(std::string_view bytes, std::string& iv, std::string& base64, std::string& error) {
+    int32_t ivLength = 0, payloadLength = 0;
+    if (!TakeInt32(bytes, ivLength)) {
+        error = "save file too short for its IV length";
+        return false;
+    }
+    if (ivLength < 0 || size_t(ivLength) > bytes.size()) {
+        error = "save file IV length " + std::to_string(ivLength) + " does not fit the file";
+        return false;
+    }
+    iv.assign(bytes.substr(0, size_t(ivLength)));
+    bytes.remove_prefix(size_t(ivLength));
+    if (!TakeInt32(bytes, payloadLength)) {
+        error = "save file too short for its payload length";
+        return false;
+    }
+    if (payloadLength < 0 || size_t(payloadLength) > bytes.size()) {
+        error = "save file payload length " + std::to_string(payloadLength) + " does not fit the file";
+        return false;
+    }
+    base64.assign(bytes.substr(0, size_t(payloadLength)));
+    return true;
+}
+
+std::string LocalSaveData::BuildText(const Table& table) {
+    std::string text;
+    for (const auto& [key, value] : table) {
+        text += key;
+        text += '=';
+        text += value;
+        text += '\n';
+    }
+    return text;
+}
+
+LocalSaveData::Table LocalSaveData::ParseText(std::string_view text) {
+    Table table;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        const size_t eq = line.find('=');
+        if (eq != std::string_view::npos && line.find('=', eq + 1) == std::string_view::npos)
+            table.insert_or_assign(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
+        start = end + 1;
+    }
+    return table;
+}
+
+}  // namespace KettleLib
