@@ -2,6 +2,7 @@
 
 #include "platform/app/Session.h"
 #include "platform/app/StateDump.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -26,6 +27,7 @@ struct Engine::Parts {
     std::unique_ptr<World> world;
     std::unique_ptr<Session> session;
     std::unique_ptr<Input> input;
+    std::unique_ptr<AnimationSystem> animation;
     StateDump dump;
     uint64_t resultsDumped = 0;
     bool finished = false;
@@ -33,6 +35,7 @@ struct Engine::Parts {
     ~Parts() {
         // components go before the services they registered with
         input.reset();
+        animation.reset();
         world.reset();
         audio.reset();
         screen.reset();
@@ -103,6 +106,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     world.Provide<Session>(m->session.get());
     m->audio->Install(world);
     m->input = std::make_unique<Input>(world, *m->screen);
+    m->animation = std::make_unique<AnimationSystem>(world);
     if (!script.touches.empty()) m->input->SetScript(std::move(script.touches));
     if (!o.recordFile.empty()) {
         if (std::string e = m->input->StartRecording(o.recordFile); !e.empty()) {
