@@ -13,7 +13,7 @@ class LineRenderer : public RenderComponent {
 public:
     enum class TextureMode {
         Stretch,  ///< u runs 0..1 over the whole line
-        Tile,     ///< u grows by 1 every `width` world units, so the texture repeats along the line
+        Tile,     ///< u grows by 1 per world unit of length (the material's texture scale sets the rate)
     };
 
     LineRenderer() { SetCastShadows(false); SetReceiveShadows(false); }

@@ -50,6 +50,9 @@ public:
     FontAtlas& Font(float pixelSize) override;
     void SubmitTriangles(Texture& texture, std::span<const Vertex2D> vertices, int sortKey = 0) override;
 
+    /// A soft round white dot fading to transparent at its rim: the picture of particles without a texture.
+    Texture& softDotTexture();
+
     // --- frame ---------------------------------------------------------------------------------------
     /// Draws the frame now (the Render hook calls this): gathers the render components, shadow map, 3D
     /// passes, 2D pass. Clears the 2D submissions.
@@ -96,6 +99,12 @@ public:
 
 private:
     Renderer(World& world, GraphicsDevice& device);
+    bool ensureFramebuffers();
+    void releaseFramebuffers();
+    void collectGarbage();
+    void drawShadowMap(const Light& light, const Camera& camera, float aspect, Mat4& outLightViewProj);
+    void drawScene(const Camera* camera, const Light* light);
+    void draw2D();
 
     World& m_world;
     GraphicsDevice& m_device;

@@ -1,0 +1,433 @@
+// The frame: gathering, the shadow map, the opaque and transparent passes.
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderComponent.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RendererImpl.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+#include <GLES3/gl3.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace ff {
+
+bool PrepareMesh(Renderer::Impl& m, const Mesh& mesh) {
+    if (mesh.indices().empty()) return false;
+    auto& gpu = mesh.gpu();
+    if (gpu && gpu->owner == m.serial && gpu->version == mesh.version()) return true;
+    if (!gpu || gpu->owner != m.serial) {
+        gpu = std::make_shared<Mesh::GpuCopy>();
+        gpu->garbage = m.garbage;
+        gpu->owner = m.serial;
+        glGenVertexArrays(1, &gpu->vao);
+        glGenBuffers(1, &gpu->vbo);
+        glGenBuffers(1, &gpu->ibo);
+    }
+    glBindVertexArray(gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices().size() * sizeof(MeshVertex)), mesh.vertices().data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(ATTR_POSITION);
+    glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(ATTR_NORMAL);
+    glVertexAttribPointer(ATTR_NORMAL, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(ATTR_UV);
+    glVertexAttribPointer(ATTR_UV, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices().size() * sizeof(uint32_t)), mesh.indices().data(),
+                 GL_STATIC_DRAW);
+    // instance attributes come from the shared instance buffer; their offsets are set per batch
+    for (unsigned int c = 0; c < 5; ++c) {
+        glEnableVertexAttribArray(ATTR_MODEL0 + c);
+        glVertexAttribDivisor(ATTR_MODEL0 + c, 1);
+    }
+    glBindVertexArray(0);
+    gpu->version = mesh.version();
+    gpu->indexCount = int(mesh.indices().size());
+    return true;
+}
+
+namespace {
+
+const Material& Mat(const Renderer::Impl& m, const Material* material) {
+    return material ? *material : m.defaultMaterial;
+}
+
+/// What must be equal for two instances to share a draw; colour is per instance so it is not part of it.
+auto BatchKey(const Renderer::Impl& m, const RenderQueue::MeshItem& item) {
+    const Material& mat = Mat(m, item.material);
+    const Vec2 o = mat.textureOffset(), s = mat.textureScale();
+    return std::make_tuple(mat.unlit(), mat.texture().get(), item.mesh, o.x, o.y, s.x, s.y, item.receiveShadows);
+}
+
+void PointInstances(Renderer::Impl& m, const Mesh& mesh, uint32_t firstInstance) {
+    glBindVertexArray(mesh.gpu()->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+    const size_t base = size_t(firstInstance) * sizeof(InstanceData);
+    for (unsigned int c = 0; c < 4; ++c)
+        glVertexAttribPointer(ATTR_MODEL0 + c, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + sizeof(Vec4) * c));
+    glVertexAttribPointer(ATTR_INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                          reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+}
+
+}  // namespace
+
+void Renderer::RenderFrame() {
+    Impl& m = *m_impl;
+    m_stats = {};
+    collectGarbage();
+    if (!ensureFramebuffers()) {
+        m.ui.clear();
+        m.uiVertices.clear();
+        return;
+    }
+    m_frameWidth = m.fbWidth;
+    m_frameHeight = m.fbHeight;
+
+    Camera* camera = mainCamera();
+    Light* light = nullptr;
+    for (Light* l : m_lights)
+        if (l->isActiveAndEnabled()) {
+            light = l;
+            break;
+        }
+
+    m.queue.Clear();
+    if (camera) {
+        m.queue.cameraPosition = camera->transform().position();
+        m.queue.cameraRotation = camera->transform().rotation();
+        // Gather may not change the list, but a component could be disabled by then; copy to stay safe
+        m.order.clear();
+        for (RenderComponent* c : m_components) {
+            if (!c->isActiveAndEnabled()) continue;
+            c->Gather(m.queue);
+            ++m_stats.objects;
+        }
+    }
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
+    glViewport(0, 0, m.fbWidth, m.fbHeight);
+    const Color clear = camera ? camera->clearColor() : Color(0, 0, 0, 1);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (camera) drawScene(camera, light);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
+    glViewport(0, 0, m.fbWidth, m.fbHeight);
+    draw2D();
+    m.ui.clear();
+    m.uiVertices.clear();
+    m.uiOrder = 0;
+
+    if (m.sceneFbo != m.resolveFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolveFbo);
+        glBlitFramebuffer(0, 0, m.fbWidth, m.fbHeight, 0, 0, m.fbWidth, m.fbHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m.frameReady = true;
+    m_stats.drawCalls = m_stats.shadowDrawCalls + m_stats.sceneDrawCalls + m_stats.uiDrawCalls;
+}
+
+void Renderer::drawScene(const Camera* camera, const Light* light) {
+    Impl& m = *m_impl;
+    RenderQueue& q = m.queue;
+    const float aspect = float(m.fbWidth) / float(m.fbHeight);
+    const Mat4 view = camera->viewMatrix();
+    const Mat4 viewProj = camera->projectionMatrix(aspect) * view;
+    const Vec3 camPos = q.cameraPosition;
+
+    // --- opaque batches ---------------------------------------------------------------------------------
+    m.instances.clear();
+    m.opaqueBatches.clear();
+    m.order.clear();
+    std::vector<uint32_t> transparentMeshes;
+    for (uint32_t i = 0; i < q.meshes.size(); ++i) {
+        if (!PrepareMesh(m, *q.meshes[i].mesh)) continue;
+        (Mat(m, q.meshes[i].material).transparent() ? transparentMeshes : m.order).push_back(i);
+    }
+    std::sort(m.order.begin(), m.order.end(), [&](uint32_t a, uint32_t b) {
+        return BatchKey(m, q.meshes[a]) < BatchKey(m, q.meshes[b]);
+    });
+    for (size_t i = 0; i < m.order.size();) {
+        const RenderQueue::MeshItem& head = q.meshes[m.order[i]];
+        const auto key = BatchKey(m, head);
+        InstanceBatch batch{head.mesh, &Mat(m, head.material), uint32_t(m.instances.size()), 0, head.receiveShadows};
+        while (i < m.order.size() && BatchKey(m, q.meshes[m.order[i]]) == key) {
+            const RenderQueue::MeshItem& item = q.meshes[m.order[i++]];
+            m.instances.push_back({item.model, Mat(m, item.material).color()});
+            ++batch.instanceCount;
+        }
+        m.opaqueBatches.push_back(batch);
+    }
+    // transparent meshes: one instance each, drawn in the back-to-front pass
+    const auto firstTransparent = uint32_t(m.instances.size());
+    for (uint32_t i : transparentMeshes) m.instances.push_back({q.meshes[i].model, Mat(m, q.meshes[i].material).color()});
+
+    // --- shadow casters, batched by mesh alone ------------------------------------------------------------
+    m.shadowBatches.clear();
+    const bool shadows = light && light->shadows() && m_shadowDistance > 0.0f;
+    if (shadows) {
+        m.order.clear();
+        for (uint32_t i = 0; i < q.meshes.size(); ++i)
+            if (q.meshes[i].castShadows && q.meshes[i].mesh->gpu() && !q.meshes[i].mesh->indices().empty())
+                m.order.push_back(i);
+        std::sort(m.order.begin(), m.order.end(),
+                  [&](uint32_t a, uint32_t b) { return q.meshes[a].mesh < q.meshes[b].mesh; });
+        for (size_t i = 0; i < m.order.size();) {
+            const Mesh* mesh = q.meshes[m.order[i]].mesh;
+            InstanceBatch batch{mesh, nullptr, uint32_t(m.instances.size()), 0, false};
+            while (i < m.order.size() && q.meshes[m.order[i]].mesh == mesh) {
+                m.instances.push_back({q.meshes[m.order[i++]].model, Color()});
+                ++batch.instanceCount;
+            }
+            m.shadowBatches.push_back(batch);
+        }
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
+    const size_t bytes = m.instances.size() * sizeof(InstanceData);
+    if (bytes > m.instanceCapacity) {
+        m.instanceCapacity = std::max(bytes, m.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), m.instances.data());
+
+    Mat4 lightViewProj(1.0f);
+    bool shadowMapDrawn = false;
+    if (shadows && !m.shadowBatches.empty()) {
+        drawShadowMap(*light, *camera, aspect, lightViewProj);
+        shadowMapDrawn = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
+        glViewport(0, 0, m.fbWidth, m.fbHeight);
+    }
+
+    // --- lit program state --------------------------------------------------------------------------------
+    const LitProgram& lit = m.programs.lit;
+    glUseProgram(lit.id);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    const Vec3 lightDir = light ? glm::normalize(light->transform().forward()) : Vec3(0, -1, 0);
+    const Color lc = light ? light->color() : Color(0, 0, 0);
+    const float li = light ? light->intensity() : 0.0f;
+    glUniform3f(lit.lightDir, lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(lit.lightColor, lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(lit.sky, m_ambientSky.r, m_ambientSky.g, m_ambientSky.b);
+    glUniform3f(lit.ground, m_ambientGround.r, m_ambientGround.g, m_ambientGround.b);
+    glUniform1f(lit.shadowStrength, light ? std::clamp(light->shadowStrength(), 0.0f, 1.0f) : 0.0f);
+    glUniform3f(lit.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform2f(lit.shadowRange, m_shadowDistance * 0.85f, m_shadowDistance);
+    glUniform1f(lit.shadowTexel, 1.0f / float(m.shadowSize));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMapDrawn ? m.shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    auto drawBatch = [&](const InstanceBatch& b) {
+        const Material& mat = *b.material;
+        int flags = 0;
+        if (mat.unlit()) flags |= LIT_UNLIT;
+        if (b.receiveShadows) flags |= LIT_RECEIVE_SHADOWS;
+        if (shadowMapDrawn) flags |= LIT_SHADOWS_ON;
+        glUniform1i(lit.flags, flags);
+        const Vec2 s = mat.textureScale(), o = mat.textureOffset();
+        glUniform4f(lit.texST, s.x, s.y, o.x, o.y);
+        glBindTexture(GL_TEXTURE_2D, PrepareTexture(m, mat.texture().get()).id());
+        PointInstances(m, *b.mesh, b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu()->indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(b.instanceCount));
+        ++m_stats.sceneDrawCalls;
+        m_stats.triangles += int(b.mesh->triangleCount() * b.instanceCount);
+    };
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);  // toy pieces are thin in places; drawing both sides keeps them whole
+    for (const InstanceBatch& b : m.opaqueBatches) drawBatch(b);
+
+    // --- transparent: meshes and streamed triangles together, far to near -----------------------------------
+    struct Far {
+        float distance;
+        bool mesh;
+        uint32_t index;
+    };
+    std::vector<Far> far;
+    far.reserve(transparentMeshes.size() + q.triangles.size());
+    for (uint32_t k = 0; k < transparentMeshes.size(); ++k) {
+        const Vec3 centre(q.meshes[transparentMeshes[k]].model[3]);
+        far.push_back({glm::dot(centre - camPos, centre - camPos), true, k});
+    }
+    for (uint32_t k = 0; k < q.triangles.size(); ++k) {
+        const Vec3 c = q.triangles[k].center;
+        far.push_back({glm::dot(c - camPos, c - camPos), false, k});
+    }
+    if (far.empty()) return;
+    std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.distance > b.distance; });
+
+    if (!q.triangleVertices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
+        const size_t vbytes = q.triangleVertices.size() * sizeof(WorldVertex);
+        if (vbytes > m.streamCapacity) {
+            m.streamCapacity = std::max(vbytes, m.streamCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.streamCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), q.triangleVertices.data());
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    bool streamBound = false;
+    for (const Far& f : far) {
+        if (f.mesh) {
+            const RenderQueue::MeshItem& item = q.meshes[transparentMeshes[f.index]];
+            const Material& mat = Mat(m, item.material);
+            if (mat.blend() == Material::Blend::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            if (streamBound) {
+                glUseProgram(lit.id);
+                streamBound = false;
+            }
+            drawBatch({item.mesh, &mat, firstTransparent + f.index, 1, item.receiveShadows});
+        } else {
+            const RenderQueue::TriangleItem& t = q.triangles[f.index];
+            const Material& mat = Mat(m, t.material);
+            if (!streamBound) {
+                const StreamProgram& sp = m.programs.stream;
+                glUseProgram(sp.id);
+                glUniformMatrix4fv(sp.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+                glBindVertexArray(m.streamVao);
+                streamBound = true;
+            }
+            if (t.additive || mat.blend() == Material::Blend::Additive)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            const Vec2 s = mat.textureScale(), o = mat.textureOffset();
+            glUniform4f(m.programs.stream.texST, s.x, s.y, o.x, o.y);
+            const Color c = mat.color();
+            glUniform4f(m.programs.stream.tint, c.r, c.g, c.b, c.a);
+            const Texture* tex = t.texture ? t.texture : mat.texture().get();
+            glBindTexture(GL_TEXTURE_2D, PrepareTexture(m, tex).id());
+            glDrawArrays(GL_TRIANGLES, GLint(t.first), GLsizei(t.count));
+            ++m_stats.sceneDrawCalls;
+            m_stats.triangles += int(t.count / 3);
+        }
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawShadowMap(const Light& light, const Camera& camera, float aspect, Mat4& outLightViewProj) {
+    Impl& m = *m_impl;
+    if (m.shadowBuiltSize != m.shadowSize) {
+        if (!m.shadowTexture) glGenTextures(1, &m.shadowTexture);
+        glBindTexture(GL_TEXTURE_2D, m.shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m.shadowSize, m.shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        if (!m.shadowFbo) glGenFramebuffers(1, &m.shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTexture, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        m.shadowBuiltSize = m.shadowSize;
+    }
+
+    // Light space: a rotation only, so boxes stay boxes. The map covers where the view (up to the shadow
+    // distance) and the casters overlap, which keeps the texels on what can actually be shadowed.
+    const Vec3 dir = glm::normalize(light.transform().forward());
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 lightRot = glm::lookAtLH(Vec3(0.0f), dir, up);
+    Vec3 vMin(1e30f), vMax(-1e30f);
+    {
+        const float nearD = camera.nearClipPlane();
+        const float farD = std::max(nearD + 0.01f, std::min(m_shadowDistance, camera.farClipPlane()));
+        const float t = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
+        const Transform& ct = camera.transform();
+        for (float d : {nearD, farD})
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f}) {
+                    const Vec3 local(sx * t * aspect * d, sy * t * d, d);
+                    const Vec3 p = Vec3(lightRot * Vec4(ct.TransformPoint(local / ct.lossyScale()), 1.0f));
+                    vMin = glm::min(vMin, p);
+                    vMax = glm::max(vMax, p);
+                }
+    }
+    Vec3 cMin(1e30f), cMax(-1e30f);
+    const RenderQueue& q = m.queue;
+    for (const InstanceBatch& b : m.shadowBatches) {
+        const Vec3 lo = b.mesh->boundsMin(), hi = b.mesh->boundsMax();
+        for (uint32_t k = 0; k < b.instanceCount; ++k) {
+            const Mat4 toLight = lightRot * m.instances[b.firstInstance + k].model;
+            for (int c = 0; c < 8; ++c) {
+                const Vec3 corner((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
+                const Vec3 p(toLight * Vec4(corner, 1.0f));
+                cMin = glm::min(cMin, p);
+                cMax = glm::max(cMax, p);
+            }
+        }
+    }
+    (void)q;
+    Vec2 lo(std::max(vMin.x, cMin.x), std::max(vMin.y, cMin.y));
+    Vec2 hi(std::min(vMax.x, cMax.x), std::min(vMax.y, cMax.y));
+    if (hi.x <= lo.x || hi.y <= lo.y) {  // nothing casts into view: a harmless empty map
+        lo = Vec2(vMin);
+        hi = Vec2(vMax);
+    }
+    // square extent on a coarse step, corner on the texel grid: the map does not swim as things move
+    float extent = std::max(hi.x - lo.x, hi.y - lo.y);
+    extent = std::ceil(extent / 2.0f + 0.01f) * 2.0f;
+    const float texel = extent / float(m.shadowSize);
+    const Vec2 centre = (lo + hi) * 0.5f;
+    Vec2 start = centre - Vec2(extent * 0.5f);
+    start = glm::floor(start / texel) * texel;
+    const float zNear = cMin.z - 1.0f, zFar = std::max(cMax.z, vMax.z) + 1.0f;
+    const Mat4 proj = glm::orthoLH_NO(start.x, start.x + extent, start.y, start.y + extent, zNear, zFar);
+    outLightViewProj = proj * lightRot;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+    glViewport(0, 0, m.shadowSize, m.shadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(m.programs.depth.id);
+    glUniformMatrix4fv(m.programs.depth.viewProj, 1, GL_FALSE, &outLightViewProj[0][0]);
+    for (const InstanceBatch& b : m.shadowBatches) {
+        PointInstances(m, *b.mesh, b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu()->indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(b.instanceCount));
+        ++m_stats.shadowDrawCalls;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glUseProgram(m.programs.lit.id);
+    glUniform1f(m.programs.lit.normalOffset, texel * 1.5f);
+}
+
+}  // namespace ff
