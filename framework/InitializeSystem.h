@@ -1,0 +1,18 @@
+#pragma once
+// The start-up hook: runs once at app start, before any object of the first scene wakes, and builds the
+// framework (SystemManager::Create). Registered with ff::Registry by its own translation unit.
+
+namespace ff {
+class World;
+}
+
+namespace BaseSystem {
+
+class InitializeSystem {
+public:
+    static void RuntimeInitializeApplication(ff::World& world);
+    /// The name the hook is registered under.
+    static constexpr const char* HOOK_NAME = "InitializeSystem";
+};
+
+}  // namespace BaseSystem
