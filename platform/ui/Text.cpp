@@ -136,7 +136,9 @@ void Text::Populate(Draw2D& draw, const RectFrame& frame, Color tint, float scre
     }
     m_atlasPixels = AtlasPixelSize(drawnPixels, scaledElement);
     FontAtlas& font = draw.Font(m_atlasPixels);
-    const float metricScale = drawnPixels / m_atlasPixels;
+    // at rest the text is drawn at the atlas's whole-pixel size (a 10.5 px label shows at 11 px) so glyphs
+    // land on whole pixels; only an element under its own scale stretches the quads
+    const float metricScale = scaledElement ? drawnPixels / m_atlasPixels : 1.0f;
     m_layout.Build(m_codePoints, font, settings, metricScale);
     Texture& tex = font.texture();
     if (tex.width() != m_atlasWidth || tex.height() != m_atlasHeight || &tex != m_atlasTexture) {

@@ -8,6 +8,8 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
+#include "platform/ui/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +241,70 @@ TEST_F(CanvasRenderFixture, HigherSortOrderDrawsOnTop) {
     cover.gameObject().SetActive(false);
     Render();
     EXPECT_NEAR(At(cx, cy).g, 0.5f, 0.03f);
+}
+
+
+TEST_F(CanvasRenderFixture, LinesBreakAtSpacesBetweenCjkAndInsideLongWords) {
+    FontAtlas& font = renderer->Font(20);
+    TextLayout layout;
+    std::vector<char32_t> cps;
+    auto widthOf = [&](const char* utf8) {
+        DecodeUtf8(utf8, cps);
+        TextSettings s;
+        s.size = Vec2(10000, 1000);
+        layout.Build(cps, font, s, 1.0f, false);
+        return layout.extent().x;
+    };
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* fitsOnALine;  // the line width is this text's width
+        bool wrap;
+        int lines;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"breaks at the space", "catapult soldier", "catapult", true, 2, true},
+        {"trailing spaces hang", "catapult    ", "catapult", true, 1, true},
+        {"explicit line break", "a\nb", "ab", true, 2, true},
+        {"a word too long breaks inside", "flankingflanking", "flanking", true, 2, true},
+        {"between CJK characters", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC",
+         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", true, 2, true},
+        {"no overflow wrapping", "catapult soldier", "catapult", false, 1, false},
+    };
+    for (const Case& c : cases) {
+        const float width = widthOf(c.fitsOnALine);
+        DecodeUtf8(c.text, cps);
+        TextSettings s;
+        s.size = Vec2(width, 1000);
+        s.wrap = c.wrap;
+        layout.Build(cps, font, s, 1.0f);
+        EXPECT_EQ(layout.lineCount(), c.lines) << c.what;
+        EXPECT_EQ(layout.fits(), c.fits) << c.what;
+        if (c.wrap) {
+            EXPECT_LE(layout.extent().x, width + 0.5f) << c.what;
+        }
+    }
+
+    // a full stop never starts a line: it goes down with the character before it
+    TextSettings s;
+    s.size = Vec2(widthOf("\xE6\x97\xA5\xE6\x9C\xAC"), 1000);
+    DecodeUtf8("\xE6\x97\xA5\xE6\x9C\xAC\xE3\x80\x82", cps);  // two characters and a full stop
+    layout.Build(cps, font, s, 1.0f);
+    ASSERT_EQ(layout.lineCount(), 2);
+    EXPECT_EQ(layout.glyphs().size(), 3u);
+    EXPECT_GT(layout.glyphs()[1].box.y, layout.glyphs()[0].box.y) << "the second character moved down with the stop";
+
+    // truncation keeps only the lines that fit the height; kerning pulls a pair together
+    DecodeUtf8("a\nb\nc\nd", cps);
+    s.size = Vec2(1000, (font.ascent() + font.descent()) * 2 + font.lineGap() + 1);
+    layout.Build(cps, font, s, 1.0f);
+    EXPECT_EQ(layout.lineCount(), 4);
+    EXPECT_EQ(layout.visibleLineCount(), 2);
+    EXPECT_FALSE(layout.fits());
+    if (font.Kerning(U'A', U'V') < 0.0f) {
+        EXPECT_LT(widthOf("AV"), widthOf("A") + widthOf("V"));
+    }
 }
 
 }  // namespace
