@@ -1,0 +1,179 @@
+#pragma once
+// Internal to platform/physics: the records behind colliders, bodies and joints, and the simulation state.
+// Bullet classes are only forward-declared here; the .cpp files of this folder include Bullet itself.
+
+#include "platform/physics/CharacterJoint.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+class btCollisionObject;
+class btRigidBody;
+class btCollisionShape;
+class btCompoundShape;
+class btEmptyShape;
+class btTypedConstraint;
+class btDiscreteDynamicsWorld;
+class btDefaultCollisionConfiguration;
+class btCollisionDispatcher;
+class btDbvtBroadphase;
+class btSequentialImpulseConstraintSolver;
+struct btOverlapFilterCallback;
+
+namespace ff {
+
+struct BodyBackend;
+
+// userIndex of our btCollisionObjects: what their user pointer is
+inline constexpr int OBJECT_IS_BODY = 1;
+inline constexpr int OBJECT_IS_COLLIDER = 2;
+
+struct ColliderBackend {
+    Collider* collider = nullptr;
+    PhysicsWorld::Impl* impl = nullptr;
+    uint32_t id = 0;
+    btCollisionShape* shape = nullptr;   // owned; its user pointer is this record
+    btCollisionObject* object = nullptr; // owned: own object of a static collider or of a trigger on a body
+    BodyBackend* body = nullptr;         // the body it is part of (null: static)
+    int child = -1;                      // index in body->solids
+    int layer = 0;
+    uint32_t version = 0;                // Transform version the simulation pose was taken at
+    Vec3 scale{1.0f};                    // lossy scale the shape was built with
+    bool trigger = false;
+    bool pending = false;                // waits for the next flush to be (re)placed
+    bool shapeDirty = true;
+    size_t slot = 0;                     // index in Impl::colliders
+};
+
+struct BodyBackend {
+    Rigidbody* rigidbody = nullptr;
+    btRigidBody* body = nullptr;          // owned, kept for the record's life (joints point at it)
+    btCompoundShape* compound = nullptr;  // owned when the body needs one
+    std::vector<ColliderBackend*> solids; // compound child order
+    std::vector<ColliderBackend*> triggers;
+    uint32_t layerBits = 0;               // layers of the solids
+    uint32_t collideMask = 0;             // layers those layers collide with
+    uint32_t version = 0;
+    int depth = 0;
+    bool inWorld = false;
+    bool dirty = true;
+    bool moved = false;                   // a kinematic move was applied in this step
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vec3 movePosition{0.0f};
+    Quat moveRotation{1, 0, 0, 0};
+    size_t slot = 0;
+};
+
+struct JointBackend {
+    CharacterJoint* joint = nullptr;
+    btTypedConstraint* constraint = nullptr;  // owned
+    BodyBackend* a = nullptr;
+    BodyBackend* b = nullptr;
+    bool dirty = true;
+    size_t slot = 0;
+};
+
+/// A touching pair, keyed by its two collider ids (lower first).
+struct PhysicsPair {
+    uint64_t key = 0;
+    ColliderBackend* a = nullptr;
+    ColliderBackend* b = nullptr;
+    bool trigger = false;
+};
+
+/// What one step found touching, with its contacts seen from side a.
+struct PhysicsTouch {
+    uint64_t key = 0;
+    ColliderBackend* a = nullptr;
+    ColliderBackend* b = nullptr;
+    bool trigger = false;
+    uint32_t contactBegin = 0;
+    uint32_t contactCount = 0;
+    Vec3 impulseOnA{0.0f};
+    Vec3 relativeVelocity{0.0f};  // b minus a
+};
+
+enum class PhysicsEventKind : uint8_t { TriggerExit, CollisionExit, TriggerEnter, CollisionEnter, CollisionStay };
+
+struct PhysicsEvent {
+    PhysicsEventKind kind;
+    uint8_t sides;  // bit 0: deliver to side a, bit 1: to side b
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    int touch;  // index in touches, -1 for none
+};
+
+inline uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
+}
+
+struct PhysicsWorld::Impl {
+    PhysicsWorld* owner = nullptr;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    std::unique_ptr<btEmptyShape> emptyShape;
+
+    std::vector<std::unique_ptr<ColliderBackend>> colliders;
+    std::vector<std::unique_ptr<BodyBackend>> bodies;  // kept in hierarchy-depth order once sorted
+    std::vector<std::unique_ptr<JointBackend>> joints;
+    std::vector<ColliderBackend*> pendingColliders;
+    std::vector<btCollisionShape*> deadShapes;  // freed at the next flush, once no compound holds them
+    bool structureDirty = false;
+    bool bodiesUnsorted = false;
+    bool flushing = false;
+
+    uint32_t layerRows[PhysicsWorld::LAYER_COUNT];
+    std::unordered_set<uint64_t> ignored;
+
+    std::vector<PhysicsPair> pairs;  // touching after the last step, sorted by key
+    std::vector<PhysicsPair> nextPairs;
+    std::vector<PhysicsTouch> touches;
+    std::vector<ContactPoint> contacts;
+    std::vector<ContactPoint> flipped;
+    std::vector<PhysicsEvent> events;
+    std::vector<PhysicsEvent> flippedEvents;  // scratch for ordering
+    std::vector<uint32_t> passes[5];
+    bool dispatching = false;
+
+    Impl();
+    ~Impl();
+
+    // structure (PhysicsBodies.cpp)
+    void Flush();
+    void Home(ColliderBackend& c);
+    void Detach(ColliderBackend& c);
+    void BuildShape(ColliderBackend& c);
+    void RebuildBody(BodyBackend& b);
+    void RemoveBodyFromWorld(BodyBackend& b);
+    void BuildJoint(JointBackend& j);
+    void DropJoint(JointBackend& j);
+    void RefreshCollider(ColliderBackend& c);
+    void RefreshAll();
+    BodyBackend* FindBody(const Collider& c) const;
+    void SyncPoses();
+    void WritePoses();
+
+    // filtering
+    bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1) const;
+    bool CollidersMayTouch(const ColliderBackend& a, const ColliderBackend& b) const;
+    ColliderBackend* ColliderOf(const btCollisionObject* o, int childIndex) const;
+
+    // events (PhysicsEvents.cpp)
+    void CollectTouches();
+    void MergePairs();
+    void EndPairsOf(ColliderBackend& c, bool toOtherSideOnly);
+    void Dispatch();
+    void Deliver(const PhysicsEvent& e);
+};
+
+}  // namespace ff

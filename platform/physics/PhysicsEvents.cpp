@@ -1,0 +1,222 @@
+// Contact and trigger events: what touched in a step is read from Bullet's manifolds after it, compared
+// with the previous step's pairs, and delivered to the components in a fixed order (see PhysicsWorld.h).
+#include "platform/physics/PhysicsBackend.h"
+#include "platform/scene/GameObject.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "platform/physics/BulletMath.inl"
+
+namespace ff {
+
+namespace {
+
+// Bullet keeps manifold points a little before surfaces meet; those do not count as touching yet.
+constexpr float TOUCH_SLOP = 0.01f;
+
+Vec3 BodyVelocity(const ColliderBackend& c) {
+    if (!c.body) return Vec3(0.0f);
+    return FromBt(c.body->body->getLinearVelocity());
+}
+
+}  // namespace
+
+GameObject& Collision::gameObject() const { return collider->gameObject(); }
+
+void PhysicsWorld::Impl::CollectTouches() {
+    touches.clear();
+    contacts.clear();
+    const int count = dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const int n = m->getNumContacts();
+        if (n == 0) continue;
+        const btManifoldPoint& first = m->getContactPoint(0);
+        ColliderBackend* c0 = ColliderOf(m->getBody0(), first.m_index0);
+        ColliderBackend* c1 = ColliderOf(m->getBody1(), first.m_index1);
+        if (!c0 || !c1 || c0 == c1) continue;
+        const bool trigger = c0->trigger || c1->trigger;
+        const float slop = trigger ? 0.0f : TOUCH_SLOP;
+        bool touching = false;
+        for (int k = 0; k < n && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= slop;
+        if (!touching) continue;
+
+        const bool swap = c1->id < c0->id;  // side a is the lower id
+        PhysicsTouch t;
+        t.a = swap ? c1 : c0;
+        t.b = swap ? c0 : c1;
+        t.key = PairKey(c0->id, c1->id);
+        t.trigger = trigger;
+        if (!trigger) {
+            t.contactBegin = uint32_t(contacts.size());
+            Vec3 impulse(0.0f);
+            for (int k = 0; k < n; ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                if (p.getDistance() > slop) continue;
+                // Bullet's normal is on body 1 pointing at body 0: it pushes body 0
+                Vec3 normal = FromBt(p.m_normalWorldOnB);
+                if (swap) normal = -normal;
+                ContactPoint cp;
+                cp.point = (FromBt(p.getPositionWorldOnA()) + FromBt(p.getPositionWorldOnB())) * 0.5f;
+                cp.normal = normal;
+                cp.separation = p.getDistance();
+                cp.thisCollider = t.a->collider;
+                cp.otherCollider = t.b->collider;
+                contacts.push_back(cp);
+                impulse += normal * p.getAppliedImpulse();
+            }
+            t.contactCount = uint32_t(contacts.size()) - t.contactBegin;
+            t.impulseOnA = impulse;
+            t.relativeVelocity = BodyVelocity(*t.b) - BodyVelocity(*t.a);
+        }
+        touches.push_back(t);
+    }
+    std::sort(touches.begin(), touches.end(), [](const PhysicsTouch& x, const PhysicsTouch& y) { return x.key < y.key; });
+    // a pair reported by two manifolds counts once
+    touches.erase(std::unique(touches.begin(), touches.end(),
+                              [](const PhysicsTouch& x, const PhysicsTouch& y) { return x.key == y.key; }),
+                  touches.end());
+}
+
+void PhysicsWorld::Impl::MergePairs() {
+    for (auto& p : passes) p.clear();
+    nextPairs.clear();
+    events.clear();
+    size_t i = 0, j = 0;
+    auto exitOf = [&](const PhysicsPair& p) {
+        events.push_back({p.trigger ? PhysicsEventKind::TriggerExit : PhysicsEventKind::CollisionExit, 3, p.a->collider,
+                          p.b->collider, p.a->body ? p.a->body->rigidbody : nullptr,
+                          p.b->body ? p.b->body->rigidbody : nullptr, -1});
+        passes[p.trigger ? 0 : 1].push_back(uint32_t(events.size() - 1));
+    };
+    auto touchEvent = [&](const PhysicsTouch& t, int index, bool enter) {
+        const PhysicsEventKind kind = enter ? (t.trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::CollisionEnter)
+                                            : PhysicsEventKind::CollisionStay;
+        events.push_back({kind, 3, t.a->collider, t.b->collider, t.a->body ? t.a->body->rigidbody : nullptr,
+                          t.b->body ? t.b->body->rigidbody : nullptr, index});
+        passes[enter ? (t.trigger ? 2 : 3) : 4].push_back(uint32_t(events.size() - 1));
+    };
+    while (i < pairs.size() || j < touches.size()) {
+        if (j == touches.size() || (i < pairs.size() && pairs[i].key < touches[j].key)) {
+            exitOf(pairs[i++]);
+            continue;
+        }
+        const PhysicsTouch& t = touches[j];
+        if (i < pairs.size() && pairs[i].key == t.key) {
+            if (pairs[i].trigger != t.trigger) {
+                exitOf(pairs[i]);
+                touchEvent(t, int(j), true);
+            } else if (!t.trigger) {
+                touchEvent(t, int(j), false);
+            }
+            ++i;
+        } else {
+            touchEvent(t, int(j), true);
+        }
+        nextPairs.push_back({t.key, t.a, t.b, t.trigger});
+        ++j;
+    }
+    pairs.swap(nextPairs);
+    // order the events by pass; within a pass they are already in pair order
+    std::vector<PhysicsEvent>& ordered = flippedEvents;
+    ordered.clear();
+    for (auto& p : passes) {
+        for (uint32_t k : p) ordered.push_back(events[k]);
+    }
+    events.swap(ordered);
+}
+
+void PhysicsWorld::Impl::EndPairsOf(ColliderBackend& c, bool toOtherSideOnly) {
+    // pairs are few per collider; a linear pass keeps them sorted
+    size_t out = 0;
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        const PhysicsPair& p = pairs[k];
+        if (p.a != &c && p.b != &c) {
+            pairs[out++] = p;
+            continue;
+        }
+        const uint8_t sides = toOtherSideOnly ? (p.a == &c ? 2 : 1) : 3;
+        events.push_back({p.trigger ? PhysicsEventKind::TriggerExit : PhysicsEventKind::CollisionExit, sides,
+                          p.a->collider, p.b->collider, p.a->body ? p.a->body->rigidbody : nullptr,
+                          p.b->body ? p.b->body->rigidbody : nullptr, -1});
+    }
+    pairs.resize(out);
+}
+
+void PhysicsWorld::Impl::Dispatch() {
+    if (dispatching) return;
+    dispatching = true;
+    // index loop: callbacks may end pairs, which appends their exits here
+    for (size_t k = 0; k < events.size(); ++k) {
+        const PhysicsEvent e = events[k];
+        Deliver(e);
+    }
+    events.clear();
+    dispatching = false;
+}
+
+void PhysicsWorld::Impl::Deliver(const PhysicsEvent& e) {
+    Collider* a = e.a.get();
+    Collider* b = e.b.get();
+    if (!a || !b) return;
+    const bool exit = e.kind == PhysicsEventKind::TriggerExit || e.kind == PhysicsEventKind::CollisionExit;
+    const bool trigger = e.kind == PhysicsEventKind::TriggerExit || e.kind == PhysicsEventKind::TriggerEnter;
+    // an object marked destroyed takes part in no new contact; exits still reach the side that lives on
+    if (!exit && (a->gameObject().destroyed() || b->gameObject().destroyed())) return;
+
+    for (int side = 0; side < 2; ++side) {
+        if (!(e.sides & (1 << side))) continue;
+        Collider* self = side == 0 ? a : b;
+        Collider* other = side == 0 ? b : a;
+        Rigidbody* selfBody = (side == 0 ? e.bodyA : e.bodyB).get();
+        Rigidbody* otherBody = (side == 0 ? e.bodyB : e.bodyA).get();
+        GameObject& target = (trigger || !selfBody) ? self->gameObject() : selfBody->gameObject();
+        if (target.destroyed() || !target.activeInHierarchy()) continue;
+
+        Collision col;
+        if (!trigger) {
+            col.collider = other;
+            col.rigidbody = otherBody;
+            col.thisCollider = self;
+            if (e.touch >= 0) {
+                const PhysicsTouch& t = touches[size_t(e.touch)];
+                const ContactPoint* begin = contacts.data() + t.contactBegin;
+                if (side == 0) {
+                    col.contacts = std::span<const ContactPoint>(begin, t.contactCount);
+                    col.impulse = t.impulseOnA;
+                    col.relativeVelocity = t.relativeVelocity;
+                } else {
+                    flipped.assign(begin, begin + t.contactCount);
+                    for (ContactPoint& cp : flipped) {
+                        cp.normal = -cp.normal;
+                        std::swap(cp.thisCollider, cp.otherCollider);
+                    }
+                    col.contacts = std::span<const ContactPoint>(flipped.data(), flipped.size());
+                    col.impulse = -t.impulseOnA;
+                    col.relativeVelocity = -t.relativeVelocity;
+                }
+            }
+        }
+        // index loop: a callback may add components to the object
+        const auto& components = target.components();
+        for (size_t k = 0; k < components.size(); ++k) {
+            Component* c = components[k].get();
+            if (c->destroyed()) continue;
+            switch (e.kind) {
+                case PhysicsEventKind::TriggerEnter: c->OnTriggerEnter(*other); break;
+                case PhysicsEventKind::TriggerExit: c->OnTriggerExit(*other); break;
+                case PhysicsEventKind::CollisionEnter: c->OnCollisionEnter(col); break;
+                case PhysicsEventKind::CollisionStay: c->OnCollisionStay(col); break;
+                case PhysicsEventKind::CollisionExit: c->OnCollisionExit(col); break;
+            }
+            // the other side may have gone in the callback; later components must not see a dangling one
+            if (!e.a.get() || !e.b.get()) return;
+            if (target.destroyed() || !target.activeInHierarchy()) break;
+        }
+        if (!exit && (a->gameObject().destroyed() || b->gameObject().destroyed())) return;
+    }
+}
+
+}  // namespace ff
