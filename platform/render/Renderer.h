@@ -37,7 +37,8 @@ public:
     /// Render components already enabled in the world are picked up. Null with a reason when the GL setup
     /// fails (shader compile, frame buffer).
     static std::unique_ptr<Renderer> Create(World& world, GraphicsDevice& device, std::string* outError = nullptr);
-    /// Withdraws the services; the hooks find no renderer from then on and do nothing.
+    /// Withdraws the services; the hooks find no renderer from then on and do nothing. Destroy the renderer
+    /// before its world (it refers to the world); components still on its lists are let go.
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -1,0 +1,204 @@
+// The 3D passes on real GL: a lit box on a plane, its shadow, materials, transparency and GPU lifetimes.
+#include "RenderTestKit.h"
+
+#include "platform/render/LineRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TextMesh.h"
+
+namespace ff::test {
+namespace {
+
+const Color RED = Color::FromHex(0xFF4A4A);
+const Color GREY = Color::FromHex(0xD8D2C4);
+const Vec3 SUN = glm::normalize(Vec3(1.0f, -1.0f, 0.0f));  // light falls towards +x, 45 degrees down
+
+class BoxOnPlane : public RenderFixture {
+protected:
+    void Build() {
+        camera = &AddCamera(Vec3(0, 9, -9), Vec3(0, 0, 0.5f));
+        sun = &AddSun(SUN);
+        AddMesh("Plane", Mesh::Plane(24, 24), GREY, Vec3(0));
+        box = &AddMesh("Box", Mesh::Box(Vec3(2), 0.1f), RED, Vec3(0, 1, 0));
+    }
+    Camera* camera = nullptr;
+    Light* sun = nullptr;
+    MeshRenderer* box = nullptr;
+    // the shadow of the box's top falls from x = 1 to x = 3 beside it; the far side of the box is lit
+    const Vec3 inShadow{2.0f, 0.0f, 0.0f};
+    const Vec3 litPlane{-3.0f, 0.0f, 0.0f};
+};
+
+TEST_F(BoxOnPlane, BoxShowsItsColourAndCastsAShadowOnThePlane) {
+    Build();
+    Render();
+    const Rgba top = AtWorld(*camera, Vec3(0, 2, 0));
+    EXPECT_GT(top.r, 150) << top;
+    EXPECT_LT(top.g, top.r * 0.6f) << top;
+    EXPECT_LT(top.b, top.r * 0.6f) << top;
+
+    const Rgba shadow = AtWorld(*camera, inShadow), lit = AtWorld(*camera, litPlane);
+    EXPECT_GT(lit.luminance(), 120.0f) << lit;
+    EXPECT_LT(shadow.luminance(), lit.luminance() * 0.75f) << "shadow " << shadow << " lit " << lit;
+    EXPECT_GT(renderer->lastFrameStats().shadowDrawCalls, 0);
+}
+
+TEST_F(BoxOnPlane, NoShadowWhereItIsSwitchedOffOrOutOfRange) {
+    struct Case {
+        const char* what;
+        bool lightShadows;
+        bool boxCasts;
+        float distance;
+    };
+    for (const Case& c : {Case{"light without shadows", false, true, 40.0f},
+                          Case{"box casts none", true, false, 40.0f},
+                          Case{"shadow distance too short to reach", true, true, 3.0f}}) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Build();
+        sun->SetShadows(c.lightShadows);
+        box->SetCastShadows(c.boxCasts);
+        renderer->SetShadowDistance(c.distance);
+        Render();
+        const Rgba shadow = AtWorld(*camera, inShadow), lit = AtWorld(*camera, litPlane);
+        EXPECT_NEAR(shadow.luminance(), lit.luminance(), lit.luminance() * 0.08f) << shadow << " vs " << lit;
+    }
+}
+
+TEST_F(BoxOnPlane, OwnMaterialChangesOneObjectOnly) {
+    Build();
+    auto shared = std::make_shared<Material>(Color(0.2f, 0.8f, 0.2f));
+    box->SetSharedMaterial(shared);
+    MeshRenderer& twin = AddMesh("Twin", Mesh::Box(Vec3(2), 0.1f), Color(), Vec3(-4, 1, 2));
+    twin.SetSharedMaterial(shared);
+    box->material().SetColor(Color(0.2f, 0.2f, 0.9f));
+    EXPECT_EQ(shared->color(), Color(0.2f, 0.8f, 0.2f));
+    EXPECT_EQ(&box->material(), &box->material()) << "the own instance is made once";
+    Render();
+    const Rgba changed = AtWorld(*camera, Vec3(0, 2, 0)), kept = AtWorld(*camera, Vec3(-4, 2, 2));
+    EXPECT_GT(changed.b, changed.g) << changed;
+    EXPECT_GT(kept.g, kept.b) << kept;
+}
+
+TEST_F(BoxOnPlane, FadingMaterialBlendsWithWhatIsBehind) {
+    Build();
+    const Rgba before = [&] {
+        Render();
+        return AtWorld(*camera, Vec3(0, 2, 0));
+    }();
+    box->material().SetColor(Color(RED.r, RED.g, RED.b, 0.0f));
+    Render();
+    const Rgba gone = AtWorld(*camera, Vec3(0, 2, 0));
+    box->material().SetColor(Color(RED.r, RED.g, RED.b, 0.5f));
+    Render();
+    const Rgba half = AtWorld(*camera, Vec3(0, 2, 0));
+    EXPECT_LT(std::abs(gone.r - gone.b), 40) << "an invisible box shows the grey plane: " << gone;
+    EXPECT_GT(half.r - half.b, 30) << half;
+    EXPECT_LT(half.r - half.b, before.r - before.b) << half << " vs " << before;
+}
+
+TEST_F(BoxOnPlane, SkinnedPartsFollowTheirBones) {
+    camera = &AddCamera(Vec3(0, 9, -9), Vec3(0, 0, 0.5f));
+    AddSun(SUN, false);
+    GameObject& body = world->CreateObject("Body");
+    GameObject& boneA = world->CreateObject("A", &body.transform());
+    GameObject& boneB = world->CreateObject("B", &body.transform());
+    boneA.transform().SetLocalPosition(Vec3(-3, 0, 0));
+    boneB.transform().SetLocalPosition(Vec3(3, 0, 0));
+    auto& skin = body.AddComponent<SkinnedMeshRenderer>();
+    skin.SetSharedMaterial(std::make_shared<Material>(Color(0.9f, 0.9f, 0.1f)));
+    skin.AddPart(Mesh::Sphere(1.0f), boneA);
+    skin.AddPart(Mesh::Box(Vec3(1.5f)), boneB);
+    Render();
+    EXPECT_GT(AtWorld(*camera, Vec3(-3, 0, 0)).g, 120);
+    EXPECT_GT(AtWorld(*camera, Vec3(3, 0, 0)).g, 120);
+    EXPECT_LT(AtWorld(*camera, Vec3(0, 0, 0)).g, 60) << "nothing between the bones";
+    boneB.transform().SetLocalPosition(Vec3(0, 0, 0));
+    world->Destroy(&boneA);
+    Render();
+    EXPECT_GT(AtWorld(*camera, Vec3(0, 0, 0)).g, 120) << "the part moved with its bone";
+    EXPECT_LT(AtWorld(*camera, Vec3(-3, 0, 0)).g, 60) << "a part whose bone is gone is not drawn";
+}
+
+TEST_F(BoxOnPlane, InstancedDrawsStayFewForManyObjects) {
+    Build();
+    auto mesh = Mesh::Box(Vec3(0.5f), 0.05f);
+    for (int i = 0; i < 30; ++i) {
+        MeshRenderer& r = AddMesh("B", mesh, Color(), Vec3(float(i % 6) - 3.0f, 0.25f, float(i / 6) + 3.0f));
+        r.SetSharedMaterial(nullptr);
+        r.material().SetColor(i % 2 ? RED : GREY);  // own colours still share one draw
+    }
+    Render();
+    // plane, big box, and the 30 small boxes: three scene draws, and three in the shadow map
+    EXPECT_EQ(renderer->lastFrameStats().sceneDrawCalls, 3);
+    EXPECT_EQ(renderer->lastFrameStats().shadowDrawCalls, 3);
+}
+
+TEST_F(BoxOnPlane, MeshesOutliveTheirRendererAndDrawOnTheNextOne) {
+    auto mesh = Mesh::Box(Vec3(2), 0.1f);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Restart();
+        camera = &AddCamera(Vec3(0, 9, -9), Vec3(0, 0, 0.5f));
+        AddSun(SUN, false);
+        AddMesh("Box", mesh, RED, Vec3(0, 1, 0));
+        Render();
+        EXPECT_GT(AtWorld(*camera, Vec3(0, 2, 0)).r, 150);
+        renderer.reset();  // before the world: its components must let go of it cleanly
+        world.reset();
+    }
+}
+
+TEST_F(BoxOnPlane, RibbonTextSpriteAndParticlesDrawWhereTheyAre) {
+    camera = &AddCamera(Vec3(0, 0, -10), Vec3(0, 0, 0), Color(0, 0, 0));
+    GameObject& line = world->CreateObject("Line");
+    auto& ribbon = line.AddComponent<LineRenderer>();
+    const Vec3 pts[] = {{-4, 3, 0}, {0, 3, 0}, {4, 3, 0}};
+    ribbon.SetPositions(pts);
+    ribbon.SetWidth(0.6f);
+    ribbon.SetSharedMaterial(std::make_shared<Material>(Color(0, 1, 0)));
+
+    GameObject& label = world->CreateObject("Label");
+    label.transform().SetPosition(Vec3(0, 0, 0));
+    auto& text = label.AddComponent<TextMesh>();
+    text.SetText("IIII");
+    text.SetSize(1.5f);
+    text.SetColor(Color(1, 1, 1));
+
+    GameObject& spriteObj = world->CreateObject("Sprite");
+    spriteObj.transform().SetPosition(Vec3(-3, -3, 0));
+    auto& sprite = spriteObj.AddComponent<SpriteRenderer>();
+    sprite.SetColor(Color(0, 0, 1));
+    sprite.SetFaceCamera(true);
+
+    GameObject& fx = world->CreateObject("Fx");
+    fx.transform().SetPosition(Vec3(3, -3, 0));
+    ParticleSettings burst;
+    burst.speed = 0.0f;
+    burst.gravity = 0.0f;
+    burst.startSize = burst.endSize = 0.8f;
+    burst.startColor = burst.endColor = Color(1, 0, 0, 1);
+    burst.lifetime = 10.0f;
+    auto& particles = fx.AddComponent<ParticleSystem>(burst);
+
+    Render();
+    EXPECT_GT(AtWorld(*camera, Vec3(-2, 3, 0)).g, 200) << "ribbon";
+    EXPECT_LT(AtWorld(*camera, Vec3(-2, 3.6f, 0)).g, 30) << "ribbon is 0.6 wide";
+    EXPECT_GT(AtWorld(*camera, Vec3(-3, -3, 0)).b, 200) << "sprite";
+    EXPECT_GT(AtWorld(*camera, Vec3(3, -3, 0)).r, 150) << "particles";
+    EXPECT_EQ(particles.particleCount(), burst.burstCount);
+    // the text block is centred on its object: bright strokes near the middle, dark beyond its ends
+    int bright = 0;
+    auto [cx, cy] = Project(*camera, Vec3(0, 0, 0));
+    for (int x = cx - 30; x <= cx + 30; ++x) bright += At(x, cy).r > 180 ? 1 : 0;
+    EXPECT_GT(bright, 4) << "text strokes";
+    EXPECT_LT(At(std::get<0>(Project(*camera, Vec3(-3.5f, 0, 0))), cy).r, 30) << "text ends";
+
+    particles.Simulate(20.0f);
+    EXPECT_EQ(particles.particleCount(), 0);
+    EXPECT_FALSE(particles.isAlive());
+}
+
+}  // namespace
+}  // namespace ff::test
