@@ -1,0 +1,84 @@
+#pragma once
+// A temp data folder, a world that provides it, and a capture of the debug log.
+
+#include "framework/DebugLog.h"
+#include "persistence/LocalSaveData.h"
+#include "platform/scene/World.h"
+#include "platform/storage/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace savekit {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "ff-save-XXXXXX").string();
+        if (::mkdtemp(tmpl.data())) m_path = tmpl;
+        EXPECT_FALSE(m_path.empty());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+/// Collects debug-log lines while alive (and keeps them off stderr).
+class LogCapture {
+public:
+    LogCapture() {
+        m_previous = BaseSystem::DebugLog::SetSink(
+            [this](BaseSystem::LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
+    }
+    ~LogCapture() { BaseSystem::DebugLog::SetSink(std::move(m_previous)); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    bool Contains(std::string_view fragment) const {
+        for (const auto& l : lines)
+            if (l.second.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::pair<BaseSystem::LogLevel, std::string>> lines;
+
+private:
+    BaseSystem::LogSink m_previous;
+};
+
+/// One run of the app: a world with the data folder as its service.
+struct AppRun {
+    explicit AppRun(const std::string& folder) : data(folder) { world.Provide<ff::DataFolder>(&data); }
+    KettleLib::LocalSaveData& Store() { return *KettleLib::LocalSaveData::Create(world); }
+
+    ff::DataFolder data;
+    ff::World world;
+};
+
+inline std::string SavePath(const TempFolder& t) { return t.path() + "/where.bytes"; }
+
+inline std::string ReadSave(const TempFolder& t) {
+    auto r = ff::ReadWholeFile(SavePath(t));
+    return r.ok() ? r.bytes : std::string();
+}
+
+inline void WriteSave(const TempFolder& t, const std::string& bytes) {
+    ASSERT_TRUE(ff::WriteFileAtomic(SavePath(t), bytes));
+}
+
+inline KettleLib::LocalSaveData::Table VersionOnly() {
+    return {{"DVK", "2020/09/07"}};
+}
+
+}  // namespace savekit
