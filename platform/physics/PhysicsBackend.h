@@ -65,6 +65,7 @@ struct BodyBackend {
     bool moved = false;                   // a kinematic move was applied in this step
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
+    Vec3 velocityBefore{0.0f};            // at the start of the step, for contacts' relative velocity
     Vec3 movePosition{0.0f};
     Quat moveRotation{1, 0, 0, 0};
     size_t slot = 0;

@@ -303,6 +303,7 @@ void PhysicsWorld::Impl::SyncPoses() {
             }
             b.version = t.version();
         }
+        b.velocityBefore = FromBt(body->getLinearVelocity());
         if (b.compound) {
             const btTransform inv = body->getWorldTransform().inverse();
             for (size_t i = 0; i < b.solids.size(); ++i) {

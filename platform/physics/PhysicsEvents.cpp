@@ -18,7 +18,7 @@ constexpr float TOUCH_SLOP = 0.01f;
 
 Vec3 BodyVelocity(const ColliderBackend& c) {
     if (!c.body) return Vec3(0.0f);
-    return FromBt(c.body->body->getLinearVelocity());
+    return c.body->velocityBefore;
 }
 
 }  // namespace

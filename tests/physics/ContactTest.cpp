@@ -1,0 +1,131 @@
+// Contact begin / stay / end, what a Collision carries, layers and ignored pairs.
+#include "PhysicsFixture.h"
+
+namespace ff {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+TEST_F(PhysicsFixture, DynamicBodyFallsUnderGravityAndWritesItsTransform) {
+    GameObject& ball = Ball("ball", {1, 20, 2});
+    Frames(60);  // one second
+    const Vec3 p = ball.transform().position();
+    // semi-implicit Euler falls a little further than ½gt² = 4.905
+    EXPECT_NEAR(p.y, 20.0f - 4.905f, 0.15f);
+    EXPECT_NEAR(p.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 2.0f, 1e-4f);
+    EXPECT_NEAR(ball.GetComponent<Rigidbody>()->velocity().y, -9.81f, 0.01f);
+    EXPECT_EQ(physics.stepCount(), 60u);
+}
+
+TEST_F(PhysicsFixture, ContactBeginsStaysAndEndsOnBothSides) {
+    GameObject& ground = Ground();
+    GameObject& ball = Ball("ball", {0, 1.0f, 0});
+    Record(ball, "ball.");
+    Record(ground, "ground.");
+    Frames(60);
+    EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.03f);  // resting on the top face
+    // the lower collider id is the ground's: its side hears first
+    EXPECT_EQ(Folded(), (Strings{"ground.Enter:ball", "ball.Enter:ground", "ground.Stay:ball", "ball.Stay:ground"}));
+
+    Recorder& r = *ball.GetComponent<Recorder>();
+    ASSERT_FALSE(r.lastContacts.empty());
+    const ContactPoint& cp = r.lastContacts.front();
+    EXPECT_NEAR(cp.normal.y, 1.0f, 1e-3f);  // from the ground towards the ball
+    EXPECT_NEAR(cp.point.y, 0.0f, 0.05f);
+    EXPECT_LE(cp.separation, 0.01f);
+    EXPECT_EQ(cp.thisCollider, ball.GetComponent<Collider>());
+    ASSERT_EQ(r.lastCollisions.size(), 1u);
+    EXPECT_EQ(r.lastCollisions[0].rigidbody, nullptr);  // the ground is static
+    EXPECT_GT(r.lastCollisions[0].relativeVelocity.y, 1.0f);  // the ball was coming down: the ground rises towards it
+    EXPECT_GT(r.lastCollisions[0].impulse.y, 0.0f);
+
+    log.clear();
+    ball.transform().SetPosition({0, 5, 0});  // a teleport away ends the contact after the next step
+    Frames(1);
+    EXPECT_EQ(log, (Strings{"ground.Exit:ball", "ball.Exit:ground"}));
+}
+
+TEST_F(PhysicsFixture, CompoundBodyReportsTheChildColliderThatTouched) {
+    Ground();
+    GameObject& body = Make("body", {0, 2, 0});
+    body.AddComponent<Rigidbody>().SetFreezeRotation(true);
+    GameObject& left = world.CreateObject("left", &body.transform());
+    left.transform().SetLocalPosition({-1, 0, 0});
+    left.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    GameObject& right = world.CreateObject("right", &body.transform());
+    right.transform().SetLocalPosition({1, 0.5f, 0});  // higher: the left box lands
+    right.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+    Recorder& r = Record(body);
+    Frames(90);
+    EXPECT_NEAR(left.transform().position().y, 0.25f, 0.03f);
+    EXPECT_NEAR(right.transform().position().y, 0.75f, 0.03f);
+    ASSERT_FALSE(r.lastCollisions.empty());
+    EXPECT_EQ(r.lastCollisions[0].thisCollider, left.GetComponent<Collider>());
+    EXPECT_EQ(physics.touchingPairCount(), 1u);
+}
+
+TEST_F(PhysicsFixture, LayerMatrixLetsBodiesPassAndSilencesThem) {
+    constexpr int GROUND = 8, SOLDIER = 11, CORPSE = 12;
+    Ground("ground", {0, -0.5f, 0}, {20, 1, 20}, GROUND);
+    GameObject& soldier = Ball("soldier", {-2, 1, 0}, 0.5f, SOLDIER);
+    GameObject& corpse = Ball("corpse", {2, 1, 0}, 0.5f, CORPSE);
+    Record(soldier);
+    Record(corpse);
+    physics.SetLayerCollision(GROUND, CORPSE, false);
+    EXPECT_FALSE(physics.GetLayerCollision(CORPSE, GROUND));
+    EXPECT_TRUE(physics.GetLayerCollision(SOLDIER, GROUND));
+    Frames(60);
+    EXPECT_NEAR(soldier.transform().position().y, 0.5f, 0.03f);
+    EXPECT_LT(corpse.transform().position().y, -2.0f);
+    EXPECT_EQ(Folded(), (Strings{"Enter:ground", "Stay:ground"}));
+
+    // moving the soldier to the silent layer while it lies there ends its contact and drops it
+    log.clear();
+    soldier.SetLayer(CORPSE);
+    Frames(30);
+    EXPECT_EQ(Folded(), (Strings{"Exit:ground"}));
+    EXPECT_LT(soldier.transform().position().y, 0.0f);
+}
+
+TEST_F(PhysicsFixture, IgnoredPairPassesThroughUntilRestored) {
+    GameObject& ground = Ground();
+    GameObject& a = Ball("a", {-2, 1, 0});
+    GameObject& b = Ball("b", {2, 1, 0});
+    Record(a);
+    physics.IgnoreCollision(*a.GetComponent<Collider>(), *ground.GetComponent<Collider>());
+    EXPECT_TRUE(physics.IsIgnoringCollision(*ground.GetComponent<Collider>(), *a.GetComponent<Collider>()));
+    Frames(30);
+    EXPECT_LT(a.transform().position().y, 0.0f);
+    EXPECT_NEAR(b.transform().position().y, 0.5f, 0.03f);
+    EXPECT_TRUE(log.empty());
+
+    // restored while b rests on the ground: b was never affected; a, now below, lands on nothing new
+    physics.IgnoreCollision(*a.GetComponent<Collider>(), *ground.GetComponent<Collider>(), false);
+    a.transform().SetPosition({-2, 1, 0});
+    a.GetComponent<Rigidbody>()->SetVelocity(Vec3(0.0f));
+    Frames(30);
+    EXPECT_NEAR(a.transform().position().y, 0.5f, 0.03f);
+    EXPECT_EQ(Folded().front(), "Enter:ground");
+}
+
+TEST_F(PhysicsFixture, DestroyingInsideContactCallbackIsSafe) {
+    // a coin that is removed by the first thing touching it
+    struct Coin : Component {
+        void OnCollisionEnter(const Collision&) override { world().Destroy(&gameObject()); }
+    };
+    GameObject& ground = Ground();
+    Record(ground, "ground.");
+    GameObject& coin = Ball("coin", {0, 0.6f, 0});
+    coin.AddComponent<Coin>();
+    Ref<GameObject> ref = &coin;
+    Frames(10);
+    EXPECT_FALSE(ref);
+    // the ground heard the contact begin (it comes first) and the end when the coin went
+    EXPECT_EQ(Folded(), (Strings{"ground.Enter:coin", "ground.Exit:coin"}));
+    EXPECT_EQ(physics.colliderCount(), 1u);
+    EXPECT_EQ(physics.touchingPairCount(), 0u);
+}
+
+}  // namespace
+}  // namespace ff
