@@ -23,7 +23,7 @@ public:
 
 private:
     Color m_color{1.0f, 0.97f, 0.92f, 1.0f};
-    float m_intensity = 1.0f;
+    float m_intensity = 0.62f;  // with the default ambient, a face towards the sun shows its colour as picked
     bool m_shadows = true;
     float m_shadowStrength = 0.75f;
 };

@@ -116,8 +116,8 @@ private:
     RenderStats m_stats;
     int m_frameWidth = 0, m_frameHeight = 0;
     float m_shadowDistance = 40.0f;
-    Color m_ambientSky = Color(0.58f, 0.62f, 0.72f);
-    Color m_ambientGround = Color(0.36f, 0.34f, 0.32f);
+    Color m_ambientSky = Color(0.50f, 0.53f, 0.60f);
+    Color m_ambientGround = Color(0.30f, 0.28f, 0.27f);
 };
 
 }  // namespace ff
