@@ -198,6 +198,15 @@ TEST_F(CanvasRenderFixture, TextStaysInsideItsRectangle) {
     EXPECT_GT(in, 800);
     EXPECT_EQ(out, 0);
 
+    // under its own scale (a name flying into a score box) the quads shrink with the rectangle
+    text.SetText("Conquered!");
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    text.transform().SetLocalScale(Vec3(0.28f, 0.28f, 1.0f));
+    Render();
+    std::tie(in, out) = Count(Centred({640 * 0.28f, 120 * 0.28f}), IsLit);
+    EXPECT_GT(in, 40);
+    EXPECT_EQ(out, 0);
+
     text.SetText("");
     Render();
     EXPECT_EQ(Count(box, IsLit).first, 0);
