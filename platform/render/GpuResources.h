@@ -25,7 +25,7 @@ struct Mesh::GpuCopy {
     ~GpuCopy();
 };
 
-class GlTexture final : public Texture {
+class GlTexture final : public Texture, public std::enable_shared_from_this<GlTexture> {
 public:
     GlTexture(std::weak_ptr<GpuGarbage> garbage, uint64_t owner, unsigned int id, int width, int height)
         : m_garbage(std::move(garbage)), m_owner(owner), m_id(id), m_width(width), m_height(height) {}

@@ -87,12 +87,12 @@ void Renderer::SubmitTriangles(Texture& texture, std::span<const Vertex2D> verti
     // a submission right after one with the same texture and key joins it: one draw for a run of quads
     if (!m.ui.empty()) {
         UiSubmission& last = m.ui.back();
-        if (last.texture == gl && last.sortKey == sortKey && last.first + last.count == first) {
+        if (last.texture.get() == gl && last.sortKey == sortKey && last.first + last.count == first) {
             last.count += uint32_t(count);
             return;
         }
     }
-    m.ui.push_back({gl, first, uint32_t(count), sortKey, m.uiOrder++});
+    m.ui.push_back({gl->shared_from_this(), first, uint32_t(count), sortKey, m.uiOrder++});
 }
 
 void Renderer::draw2D() {
@@ -128,7 +128,7 @@ void Renderer::draw2D() {
         UiSubmission run = m.ui[i++];
         while (i < m.ui.size() && m.ui[i].texture == run.texture && m.ui[i].first == run.first + run.count)
             run.count += m.ui[i++].count;
-        GlTexture& tex = PrepareTexture(m, run.texture);
+        GlTexture& tex = PrepareTexture(m, run.texture.get());
         if (&tex != bound) {
             glBindTexture(GL_TEXTURE_2D, tex.id());
             bound = &tex;

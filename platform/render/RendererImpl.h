@@ -29,7 +29,7 @@ struct InstanceBatch {
 };
 
 struct UiSubmission {
-    GlTexture* texture;
+    std::shared_ptr<GlTexture> texture;  // held, so a texture dropped right after its submission still draws
     uint32_t first, count;
     int sortKey;
     uint32_t order;
