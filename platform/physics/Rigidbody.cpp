@@ -27,6 +27,16 @@ btRigidBody* Simulated(const BodyBackend* b) { return b && b->inWorld ? b->body 
 
 }  // namespace
 
+BodyBackend* Rigidbody::liveBackend() const {
+    // a body added this frame joins the simulation at the next flush; do it now so the call lands
+    if (m_backend && !m_backend->inWorld && m_physics) m_physics->m_impl->Flush();
+    return m_backend;
+}
+
+namespace {
+btRigidBody* BodyOf(BodyBackend* b) { return b ? b->body : nullptr; }
+}  // namespace
+
 Rigidbody::~Rigidbody() {
     if (m_physics && m_backend) m_physics->RemoveBody(*this);
 }
@@ -101,9 +111,10 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(Vec3 v) {
     m_velocity = v;
-    if (!m_backend || m_isKinematic) return;
-    m_backend->body->setLinearVelocity(ToBt(v));
-    m_backend->body->activate(true);
+    btRigidBody* body = BodyOf(liveBackend());
+    if (!body || m_isKinematic) return;
+    body->setLinearVelocity(ToBt(v));
+    body->activate(true);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -113,13 +124,14 @@ Vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(Vec3 w) {
     m_angularVelocity = w;
-    if (!m_backend || m_isKinematic) return;
-    m_backend->body->setAngularVelocity(ToBt(w));
-    m_backend->body->activate(true);
+    btRigidBody* body = BodyOf(liveBackend());
+    if (!body || m_isKinematic) return;
+    body->setAngularVelocity(ToBt(w));
+    body->activate(true);
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
-    btRigidBody* body = m_backend ? m_backend->body : nullptr;
+    btRigidBody* body = BodyOf(liveBackend());
     if (!body || m_isKinematic) return;
     body->activate(true);
     switch (mode) {
@@ -131,7 +143,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
-    btRigidBody* body = m_backend ? m_backend->body : nullptr;
+    btRigidBody* body = BodyOf(liveBackend());
     if (!body || m_isKinematic) return;
     body->activate(true);
     const btVector3 rel = ToBt(worldPoint) - body->getCenterOfMassPosition();
@@ -144,7 +156,7 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
-    btRigidBody* body = m_backend ? m_backend->body : nullptr;
+    btRigidBody* body = BodyOf(liveBackend());
     if (!body || m_isKinematic) return;
     body->activate(true);
     switch (mode) {
@@ -162,8 +174,8 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 }
 
 void Rigidbody::Sleep() {
-    if (!m_backend || m_isKinematic) return;
-    btRigidBody* body = m_backend->body;
+    btRigidBody* body = BodyOf(liveBackend());
+    if (!body || m_isKinematic) return;
     body->setLinearVelocity(btVector3(0, 0, 0));
     body->setAngularVelocity(btVector3(0, 0, 0));
     body->clearForces();
@@ -171,8 +183,9 @@ void Rigidbody::Sleep() {
 }
 
 void Rigidbody::WakeUp() {
-    if (!m_backend || m_isKinematic) return;
-    m_backend->body->activate(true);
+    btRigidBody* body = BodyOf(liveBackend());
+    if (!body || m_isKinematic) return;
+    body->activate(true);
 }
 
 bool Rigidbody::IsSleeping() const {

@@ -88,6 +88,8 @@ public:
 private:
     friend class PhysicsWorld;
     void applyProperties();
+    /// The backend, with the body placed in the simulation first if it was added this frame.
+    BodyBackend* liveBackend() const;
 
     float m_mass = 1.0f;
     float m_drag = 0.0f;
