@@ -4,6 +4,15 @@
 #include "platform/app/StateDump.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/random/Random.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/StoreReview.h"
+#include "platform/services/Vibration.h"
+#include "platform/storage/DataFolder.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/input/SystemLanguage.h"
@@ -23,11 +32,19 @@ struct Engine::Parts {
     bool sdlStarted = false;
     // Devices are declared before the world so they outlive it (the world's components use them).
     std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<GraphicsDevice> graphics;
     std::unique_ptr<Screen> screen;
+    DataFolder dataFolder;
+    std::unique_ptr<Analytics> analytics;
+    std::unique_ptr<StoreReview> storeReview;
+    std::unique_ptr<Vibration> vibration;
+    std::unique_ptr<Random> random;
     std::unique_ptr<World> world;
     std::unique_ptr<Session> session;
     std::unique_ptr<Input> input;
     std::unique_ptr<AnimationSystem> animation;
+    std::unique_ptr<PhysicsWorld> physics;
+    std::unique_ptr<Renderer> renderer;
     StateDump dump;
     uint64_t resultsDumped = 0;
     bool finished = false;
@@ -37,6 +54,10 @@ struct Engine::Parts {
         input.reset();
         animation.reset();
         world.reset();
+        // the world's components are gone: the services they used can go now
+        physics.reset();
+        renderer.reset();
+        graphics.reset();
         audio.reset();
         screen.reset();
         if (sdlStarted) SDL_Quit();
@@ -81,6 +102,12 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         return false;
     }
     if (!o.dumpFile.empty() && !m->dump.Open(o.dumpFile, outError)) return false;
+    DataFolderResult folder = DataFolder::Open(o.dataDir);
+    if (!folder) {
+        outError = folder.error;
+        return false;
+    }
+    m->dataFolder = folder.folder;
 
     Uint32 sdlFlags = SDL_INIT_EVENTS;
     if (o.video == VideoMode::Window) sdlFlags |= SDL_INIT_VIDEO | SDL_INIT_SENSOR;
@@ -95,6 +122,16 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
 
     m->screen = std::make_unique<Screen>();
     m->screen->SetSize(o.screenWidth, o.screenHeight);
+    if (o.video != VideoMode::None) {
+        GraphicsConfig config;
+        config.mode = o.video == VideoMode::Window ? GraphicsConfig::Mode::Window : GraphicsConfig::Mode::Offscreen;
+        config.width = o.screenWidth;
+        config.height = o.screenHeight;
+        m->graphics = CreateGraphicsDevice(config, outError);
+        if (!m->graphics) return false;
+        m->screen->SetSize(m->graphics->pixelWidth(), m->graphics->pixelHeight());
+        if (o.video == VideoMode::Window) m->screen->SetDpi(Screen::QueryDisplayDpi().value_or(Screen::DEFAULT_DPI));
+    }
     m->screen->SetSafeAreaOverride(o.safeArea);
     if (!o.language.empty()) m->screen->SetSystemLanguage(*CanonicalLanguageName(o.language));
 
@@ -104,9 +141,27 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     world.Provide<Screen>(m->screen.get());
     m->session = std::make_unique<Session>(o);
     world.Provide<Session>(m->session.get());
+    world.Provide<DataFolder>(&m->dataFolder);
+    m->analytics = std::make_unique<Analytics>(m->dataFolder);
+    world.Provide<Analytics>(m->analytics.get());
+    m->storeReview = std::make_unique<StoreReview>();
+    world.Provide<StoreReview>(m->storeReview.get());
+    m->vibration = std::make_unique<Vibration>();
+    world.Provide<Vibration>(m->vibration.get());
+    m->random = o.seed ? std::make_unique<Random>(*o.seed) : std::make_unique<Random>();
+    world.Provide<Random>(m->random.get());
+    world.time().SetTargetFrameRate(60);
     m->audio->Install(world);
     m->input = std::make_unique<Input>(world, *m->screen);
     m->animation = std::make_unique<AnimationSystem>(world);
+    m->physics = std::make_unique<PhysicsWorld>(world);
+    if (m->graphics) {
+        m->renderer = Renderer::Create(world, *m->graphics, &outError);
+        if (!m->renderer) return false;
+    } else {
+        // without a renderer the UI lays out for the --screen size, so touches meet the same rectangles
+        UiSystem::Install(world).SetScreenSizeOverride(Vec2(float(o.screenWidth), float(o.screenHeight)));
+    }
     if (!script.touches.empty()) m->input->SetScript(std::move(script.touches));
     if (!o.recordFile.empty()) {
         if (std::string e = m->input->StartRecording(o.recordFile); !e.empty()) {
@@ -132,6 +187,11 @@ bool Engine::Step() {
     const auto frameStart = std::chrono::steady_clock::now();
     world.Frame();
     const uint64_t frame = world.time().frameCount();
+    if (m->renderer && !o.screenshotFile.empty() && frame == o.screenshotFrame) {
+        std::string error;
+        if (!m->renderer->SaveScreenshotPNG(o.screenshotFile, &error)) LogWarning("screenshot: " + error);
+    }
+    if (m->graphics) m->screen->SetSize(m->graphics->pixelWidth(), m->graphics->pixelHeight());
 
     if (m->dump.isOpen()) {
         while (m->resultsDumped < m->session->matchesFinished()) {
