@@ -68,8 +68,10 @@ std::u16string toUtf16(std::string_view s) {
 int Utils::ParseInt(std::string_view word, int defaultValue) {
     std::string_view s = trim(word);
     if (s.empty()) return defaultValue;
-    if (s.front() == '+') s.remove_prefix(1);  // from_chars takes '-' but not '+'
-    if (s.empty() || s.front() == '+') return defaultValue;
+    if (s.front() == '+') {
+        s.remove_prefix(1);  // from_chars takes '-' but not '+'
+        if (s.empty() || s.front() == '+' || s.front() == '-') return defaultValue;
+    }
     int value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size()) return defaultValue;
@@ -79,8 +81,10 @@ int Utils::ParseInt(std::string_view word, int defaultValue) {
 float Utils::ParseFloat(std::string_view word, float defaultValue) {
     std::string_view s = trim(word);
     if (s.empty()) return defaultValue;
-    if (s.front() == '+') s.remove_prefix(1);
-    if (s.empty() || s.front() == '+') return defaultValue;
+    if (s.front() == '+') {
+        s.remove_prefix(1);
+        if (s.empty() || s.front() == '+' || s.front() == '-') return defaultValue;
+    }
     float value = 0.0f;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
     if (ec != std::errc() || end != s.data() + s.size()) return defaultValue;
