@@ -207,12 +207,13 @@ TEST(LocalSaveData, EveryTruncationOfASmallFileRecovers) {
 }
 
 TEST(LocalSaveData, DamagedFilesRecover) {
+    static constexpr char GARBAGE[] = "\x93\x07\xff\x00 not a save file at all \x01\x02";
     std::string badPadding(HAND_IV);
     // the payload is one block, so the IV's last byte lands on the pad byte: any change breaks it
     badPadding.back() = 'q';
     std::string wrongIvLength = FileBytes("abcdefghijklmno", NO_VERSION_PAYLOAD);
     const std::pair<std::string, std::string> cases[] = {
-        {"garbage", std::string("\x93\x07\xff\x00 not a save file at all \x01\x02", 32)},
+        {"garbage", std::string(GARBAGE, sizeof GARBAGE - 1)},
         {"bad padding", FileBytes(badPadding, "V5f0XAJdS5z6d5s3CZQdvA==")},
         {"bad padding after tampering", FileBytes(badPadding, NO_VERSION_PAYLOAD)},
         {"bad Base64", FileBytes(HAND_IV, "AlmRbw1zhnQq*jKda1ooPw==")},
