@@ -28,6 +28,8 @@ struct RenderStats {
     int uiDrawCalls = 0;      ///< of which in the 2D pass
     int triangles = 0;
     int objects = 0;          ///< render components asked for geometry
+    double buildMs = 0;       ///< main-thread time spent gathering, sorting and batching (no GL)
+    double frameMs = 0;       ///< main-thread time of the whole RenderFrame, GL calls included
 };
 
 class Renderer : public Draw2D {

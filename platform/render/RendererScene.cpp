@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <tuple>
 
@@ -85,6 +86,7 @@ void PointInstances(Renderer::Impl& m, const Mesh& mesh, uint32_t firstInstance)
 
 void Renderer::RenderFrame() {
     Impl& m = *m_impl;
+    const auto frameStart = std::chrono::steady_clock::now();
     m_stats = {};
     collectGarbage();
     if (!ensureFramebuffers()) {
@@ -103,18 +105,19 @@ void Renderer::RenderFrame() {
             break;
         }
 
+    const auto buildStart = std::chrono::steady_clock::now();
     m.queue.Clear();
     if (camera) {
         m.queue.cameraPosition = camera->transform().position();
         m.queue.cameraRotation = camera->transform().rotation();
-        // Gather may not change the list, but a component could be disabled by then; copy to stay safe
-        m.order.clear();
+        // Gather must not enable or disable renderers; the list is walked as it stands
         for (RenderComponent* c : m_components) {
             if (!c->isActiveAndEnabled()) continue;
             c->Gather(m.queue);
             ++m_stats.objects;
         }
     }
+    m_stats.buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - buildStart).count();
 
     glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
     glViewport(0, 0, m.fbWidth, m.fbHeight);
@@ -139,6 +142,7 @@ void Renderer::RenderFrame() {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     m.frameReady = true;
+    m_stats.frameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
     m_stats.drawCalls = m_stats.shadowDrawCalls + m_stats.sceneDrawCalls + m_stats.uiDrawCalls;
 }
 
@@ -149,6 +153,7 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     const Mat4 view = camera->viewMatrix();
     const Mat4 viewProj = camera->projectionMatrix(aspect) * view;
     const Vec3 camPos = q.cameraPosition;
+    const auto batchStart = std::chrono::steady_clock::now();
 
     // --- opaque batches ---------------------------------------------------------------------------------
     m.instances.clear();
@@ -198,6 +203,7 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
         }
     }
 
+    m_stats.buildMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - batchStart).count();
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
     const size_t bytes = m.instances.size() * sizeof(InstanceData);
     if (bytes > m.instanceCapacity) {

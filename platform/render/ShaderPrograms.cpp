@@ -25,8 +25,10 @@ out vec4 vShadowPos;
 out vec3 vWorld;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    mat3 normalMatrix = transpose(inverse(mat3(aModel)));
-    vec3 n = normalize(normalMatrix * aNormal);
+    // rotation times scale (no shear): dividing by the squared axis lengths is the inverse transpose, cheaply
+    mat3 m = mat3(aModel);
+    vec3 axis2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vec3 n = normalize(m * (aNormal / max(axis2, vec3(1e-12))));
     vNormal = n;
     vUv = aUv * uTexST.xy + uTexST.zw;
     vColor = aColor;
