@@ -24,6 +24,9 @@ constexpr int TIMED_FRAMES = 3600;
 constexpr float WALK_SPEED = 2.0f;
 constexpr float THROW_SPEED_XZ = 9.0f;
 constexpr float GRAVITY = 9.81f;
+// The volumes report soldiers only, so they sit on a layer that meets nothing but soldiers: the broadphase
+// then never pairs them with the ground and the tiles.
+constexpr int LAYER_GROUND = 8, LAYER_TILE = 9, LAYER_SOLDIER = 11, LAYER_SENSOR = 13;
 
 Vec3 TileCentre(int x, int z) { return Vec3(2.0f * float(x) - 4.0f, -0.1f, 2.0f * float(z) - 6.0f); }
 
@@ -114,14 +117,19 @@ void RunArena(int n) {
     World world;
     world.time().SetFixedStep(true);
     PhysicsWorld physics(world);
+    for (int layer = 0; layer < PhysicsWorld::LAYER_COUNT; ++layer) {
+        physics.SetLayerCollision(LAYER_SENSOR, layer, layer == LAYER_SOLDIER);
+    }
     Arena arena;
 
     GameObject& ground = world.CreateObject("ground");
+    ground.SetLayer(LAYER_GROUND);
     ground.transform().SetPosition({0, -0.5f, 0});
     ground.AddComponent<BoxCollider>().SetSize({30, 1, 40});
     for (int x = 0; x < 5; ++x) {
         for (int z = 0; z < 7; ++z) {
             GameObject& tile = world.CreateObject("tile");
+            tile.SetLayer(LAYER_TILE);
             tile.transform().SetPosition(TileCentre(x, z));
             tile.AddComponent<BoxCollider>().SetSize({1.9f, 0.2f, 1.9f});
         }
@@ -130,6 +138,7 @@ void RunArena(int n) {
     for (int team = 0; team < 2; ++team) {
         for (int i = 0; i < n; ++i) {
             GameObject& s = world.CreateObject("soldier");
+            s.SetLayer(LAYER_SOLDIER);
             const float sx = rx(arena.rng);
             s.transform().SetPosition({sx, 1.0f, rz(arena.rng)});
             Rigidbody& rb = s.AddComponent<Rigidbody>();
@@ -151,6 +160,7 @@ void RunArena(int n) {
             } volumes[] = {{"feet", {0, -0.6f, 0}, 0.2f}, {"battle", {0, 0, 0}, 1.5f}};
             for (const auto& v : volumes) {
                 GameObject& child = world.CreateObject(v.name, &s.transform());
+                child.SetLayer(LAYER_SENSOR);
                 child.transform().SetLocalPosition(v.at);
                 SphereCollider& sphere = child.AddComponent<SphereCollider>();
                 sphere.SetRadius(v.radius);
