@@ -13,9 +13,17 @@ std::string_view Pick(const Table& table, Enum selector) {
 
 }  // namespace
 
-std::string_view AppEnv::ActionServerUrl() { return Pick(actionServerUrl, mActionServerType); }
-std::string_view AppEnv::FileServerUrl() { return Pick(fileServerUrl, mFileServerType); }
-std::string_view AppEnv::PaymentServerUrl() { return Pick(paymentServerUrl, mPaymentServerType); }
-std::string_view AppEnv::PelicanConnectTargetName() { return Pick(pelicanConnectTargetType, mPelicanConnectTargetType); }
+std::string_view AppEnv::ActionServerUrl() {
+    return Pick(actionServerUrl, mActionServerType);
+}
+std::string_view AppEnv::FileServerUrl() {
+    return Pick(fileServerUrl, mFileServerType);
+}
+std::string_view AppEnv::PaymentServerUrl() {
+    return Pick(paymentServerUrl, mPaymentServerType);
+}
+std::string_view AppEnv::PelicanConnectTargetName() {
+    return Pick(pelicanConnectTargetType, mPelicanConnectTargetType);
+}
 
 }  // namespace BaseSystem

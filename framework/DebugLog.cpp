@@ -18,14 +18,21 @@ void DebugLog::Write(LogLevel level, std::string_view text) {
         return;
     }
     switch (level) {
-        case LogLevel::Info: break;
-        case LogLevel::Warning: std::cerr << "warning: "; break;
-        case LogLevel::Error: std::cerr << "error: "; break;
+        case LogLevel::Info:
+            break;
+        case LogLevel::Warning:
+            std::cerr << "warning: ";
+            break;
+        case LogLevel::Error:
+            std::cerr << "error: ";
+            break;
     }
     std::cerr << text << '\n';
 }
 
-LogSink DebugLog::SetSink(LogSink sink) { return std::exchange(Sink(), std::move(sink)); }
+LogSink DebugLog::SetSink(LogSink sink) {
+    return std::exchange(Sink(), std::move(sink));
+}
 
 std::string DebugLog::FunctionName(std::string_view signature) {
     // cut the parameter list: the first '(' outside template brackets
@@ -33,8 +40,10 @@ std::string DebugLog::FunctionName(std::string_view signature) {
     size_t end = signature.size();
     for (size_t i = 0; i < signature.size(); ++i) {
         const char c = signature[i];
-        if (c == '<') ++depth;
-        else if (c == '>' && depth > 0) --depth;
+        if (c == '<')
+            ++depth;
+        else if (c == '>' && depth > 0)
+            --depth;
         else if (c == '(' && depth == 0) {
             end = i;
             break;
@@ -46,10 +55,14 @@ std::string DebugLog::FunctionName(std::string_view signature) {
     depth = 0;
     for (size_t i = 0; i < head.size(); ++i) {
         const char c = head[i];
-        if (c == '<') ++depth;
-        else if (c == '>' && depth > 0) --depth;
-        else if (depth == 0 && c == ' ') start = i + 1;
-        else if (depth == 0 && c == ':' && i + 1 < head.size() && head[i + 1] == ':') start = i + 2;
+        if (c == '<')
+            ++depth;
+        else if (c == '>' && depth > 0)
+            --depth;
+        else if (depth == 0 && c == ' ')
+            start = i + 1;
+        else if (depth == 0 && c == ':' && i + 1 < head.size() && head[i + 1] == ':')
+            start = i + 2;
     }
     return std::string(head.substr(start));
 }

@@ -78,8 +78,8 @@ public:
                            std::source_location where = std::source_location::current()) {
         if constexpr (Enabled)
             DebugLog::Write(LogLevel::Info,
-                            DebugLog::FormatDetails(message, where.file_name(), DebugLog::FunctionName(where.function_name()),
-                                                    int(where.line())));
+                            DebugLog::FormatDetails(message, where.file_name(),
+                                                    DebugLog::FunctionName(where.function_name()), int(where.line())));
     }
 };
 

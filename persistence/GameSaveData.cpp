@@ -20,7 +20,9 @@ void Store(std::string_view key, int value) {
 
 }  // namespace
 
-GameSaveData* GameSaveData::Instance() { return ms_instance; }
+GameSaveData* GameSaveData::Instance() {
+    return ms_instance;
+}
 
 ff::GameObject* GameSaveData::Create(ff::World& world) {
     if (!ms_instance || ms_instance->destroyed() || &ms_instance->world() != &world) {
@@ -35,7 +37,9 @@ GameSaveData::~GameSaveData() {
     if (ms_instance == this) ms_instance = nullptr;
 }
 
-void GameSaveData::Start() { Reset(); }
+void GameSaveData::Start() {
+    Reset();
+}
 
 void GameSaveData::OnDestroy() {
     if (ms_instance == this) ms_instance = nullptr;
@@ -74,8 +78,12 @@ void GameSaveData::SetTotalLostNum(int value) {
     Store(TOTAL_LOST_NUM_KEY, value);
 }
 
-bool GameSaveData::IsReviewed() const { return Load(IS_REVIEWED_KEY, 0) != 0; }
+bool GameSaveData::IsReviewed() const {
+    return Load(IS_REVIEWED_KEY, 0) != 0;
+}
 
-void GameSaveData::SetIsReviewed(bool value) { Store(IS_REVIEWED_KEY, value ? 1 : 0); }
+void GameSaveData::SetIsReviewed(bool value) {
+    Store(IS_REVIEWED_KEY, value ? 1 : 0);
+}
 
 }  // namespace ProjectName

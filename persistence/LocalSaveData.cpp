@@ -33,9 +33,13 @@ std::string& KeyStorage() {
 }
 
 // the file name without the leading separator, as the data folder wants it
-std::string_view FileName() { return std::string_view(LocalSaveData::SAVEDATA_FILE_NAME).substr(1); }
+std::string_view FileName() {
+    return std::string_view(LocalSaveData::SAVEDATA_FILE_NAME).substr(1);
+}
 
-std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> Bytes(std::string_view s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 void PutInt32(std::string& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(char((v >> (8 * i)) & 0xff));
@@ -54,10 +58,16 @@ bool TakeInt32(std::string_view& in, int32_t& out) {
 
 // --- singleton and settings ---------------------------------------------------------------------
 
-LocalSaveData* LocalSaveData::instance() { return ms_instance; }
-void LocalSaveData::SetInstance(LocalSaveData* store) { ms_instance = store; }
+LocalSaveData* LocalSaveData::instance() {
+    return ms_instance;
+}
+void LocalSaveData::SetInstance(LocalSaveData* store) {
+    ms_instance = store;
+}
 
-const std::string& LocalSaveData::EncryptKey() { return KeyStorage(); }
+const std::string& LocalSaveData::EncryptKey() {
+    return KeyStorage();
+}
 
 bool LocalSaveData::SetEncryptKey(std::string_view key) {
     if (key.size() != 16) return false;
@@ -88,7 +98,9 @@ void LocalSaveData::SetString(std::string_view key, std::string_view value) {
     m_update = true;
 }
 
-void LocalSaveData::SetInt(std::string_view key, int value) { SetString(key, std::to_string(value)); }
+void LocalSaveData::SetInt(std::string_view key, int value) {
+    SetString(key, std::to_string(value));
+}
 
 void LocalSaveData::SetFloat(std::string_view key, float value) {
     char buf[32];
@@ -111,7 +123,9 @@ float LocalSaveData::GetFloat(std::string_view key, float defaultValue) const {
     return it == m_dataBox.end() ? defaultValue : Utils::ParseFloat(it->second, defaultValue);
 }
 
-bool LocalSaveData::HasKey(std::string_view key) const { return m_dataBox.find(key) != m_dataBox.end(); }
+bool LocalSaveData::HasKey(std::string_view key) const {
+    return m_dataBox.find(key) != m_dataBox.end();
+}
 
 void LocalSaveData::DeleteKey(std::string_view key) {
     auto it = m_dataBox.find(key);
@@ -133,7 +147,9 @@ void LocalSaveData::Reset() {
 
 // --- file ---------------------------------------------------------------------------------------
 
-const ff::DataFolder* LocalSaveData::folder() const { return world().Get<ff::DataFolder>(); }
+const ff::DataFolder* LocalSaveData::folder() const {
+    return world().Get<ff::DataFolder>();
+}
 
 void LocalSaveData::Save() {
     if (!m_update) return;
@@ -222,7 +238,9 @@ void LocalSaveData::OnDestroy() {
     if (ms_instance == this) ms_instance = nullptr;
 }
 
-void LocalSaveData::OnApplicationQuit() { Save(); }
+void LocalSaveData::OnApplicationQuit() {
+    Save();
+}
 
 void LocalSaveData::OnApplicationFocus(bool focused) {
     if (!focused) Save();

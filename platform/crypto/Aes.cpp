@@ -18,8 +18,7 @@ CipherResult Fail(std::string why) {
     return r;
 }
 
-CipherResult Run(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                 std::span<const uint8_t> in) {
+CipherResult Run(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv, std::span<const uint8_t> in) {
     if (key.size() != AES128_KEY_BYTES) return Fail("AES key must be 16 bytes");
     if (iv.size() != AES_BLOCK_BYTES) return Fail("AES IV must be 16 bytes");
     if (!encrypt && (in.empty() || in.size() % AES_BLOCK_BYTES != 0))
@@ -36,8 +35,7 @@ CipherResult Run(bool encrypt, std::span<const uint8_t> key, std::span<const uin
     CipherResult r;
     r.bytes.resize(in.size() + AES_BLOCK_BYTES);
     int written = 0;
-    if (!in.empty() &&
-        EVP_CipherUpdate(ctx.get(), r.bytes.data(), &written, in.data(), int(in.size())) != 1)
+    if (!in.empty() && EVP_CipherUpdate(ctx.get(), r.bytes.data(), &written, in.data(), int(in.size())) != 1)
         return Fail("cipher step failed");
     int tail = 0;
     if (EVP_CipherFinal_ex(ctx.get(), r.bytes.data() + written, &tail) != 1)

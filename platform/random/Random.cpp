@@ -46,7 +46,9 @@ uint32_t Random::Below(uint32_t bound) {
     return uint32_t(m >> 32);
 }
 
-float Random::Value() { return float(Below(UNIT_STEPS + 1)) / float(UNIT_STEPS); }
+float Random::Value() {
+    return float(Below(UNIT_STEPS + 1)) / float(UNIT_STEPS);
+}
 
 float Random::Range(float min, float max) {
     const float v = min + (max - min) * Value();

@@ -2,11 +2,11 @@
 
 #include "platform/scene/World.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace ff {
@@ -49,7 +49,9 @@ void Analytics::Event(std::string_view name, const nlohmann::json& fields) {
     }
 }
 
-void Analytics::GameStarted() { Event("game_started"); }
+void Analytics::GameStarted() {
+    Event("game_started");
+}
 
 void Analytics::GameFinished(bool levelComplete, int score) {
     Event("game_finished", {{"levelComplete", levelComplete}, {"score", score}});

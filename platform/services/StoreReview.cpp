@@ -28,6 +28,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StoreReviewClient> StoreReview::CreateClient() { return std::make_unique<DesktopReviewClient>(); }
+std::unique_ptr<StoreReviewClient> StoreReview::CreateClient() {
+    return std::make_unique<DesktopReviewClient>();
+}
 
 }  // namespace ff

@@ -1,11 +1,11 @@
 #include "platform/storage/DataFolder.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace ff {
@@ -97,7 +97,8 @@ ReadResult DataFolder::Read(std::string_view fileName) const {
     return r;
 }
 
-WriteResult DataFolder::Write(std::string_view fileName, std::string_view bytes, const AtomicWriteOptions& options) const {
+WriteResult DataFolder::Write(std::string_view fileName, std::string_view bytes,
+                              const AtomicWriteOptions& options) const {
     if (auto p = PathFor(fileName)) return WriteFileAtomic(*p, bytes, options);
     WriteResult r;
     r.error = Refused(fileName);

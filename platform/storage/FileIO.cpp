@@ -1,10 +1,10 @@
 #include "platform/storage/FileIO.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace ff {
 namespace {

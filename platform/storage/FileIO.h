@@ -11,7 +11,7 @@ namespace ff {
 /// A file's bytes, or why it could not be read.
 struct [[nodiscard]] ReadResult {
     std::string bytes;
-    std::string error;  ///< empty on success
+    std::string error;      ///< empty on success
     bool notFound = false;  ///< the file does not exist (error is set too)
     bool ok() const { return error.empty(); }
     explicit operator bool() const { return ok(); }

@@ -9,26 +9,29 @@ namespace {
 
 std::vector<uint8_t> Hex(std::string_view hex) {
     std::vector<uint8_t> out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(uint8_t(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(uint8_t(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return out;
 }
 
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 // NIST SP 800-38A, CBC-AES128 (F.2.1 encrypt / F.2.2 decrypt): four blocks, no padding in the
 // published vector; the fifth block is the PKCS#7 block (16 x 0x10) that our padded mode appends.
 const auto KEY = Hex("2b7e151628aed2a6abf7158809cf4f3c");
 const auto IV = Hex("000102030405060708090a0b0c0d0e0f");
-const auto PLAIN = Hex(
-    "6bc1bee22e409f96e93d7e117393172a"
-    "ae2d8a571e03ac9c9eb76fac45af8e51"
-    "30c81c46a35ce411e5fbc1191a0a52ef"
-    "f69f2445df4f9b17ad2b417be66c3710");
-const auto CIPHER = Hex(
-    "7649abac8119b246cee98e9b12e9197d"
-    "5086cb9b507219ee95db113a917678b2"
-    "73bed6b8e3c1743b7116e69e22229516"
-    "3ff1caa1681fac09120eca307586e1a7");
+const auto PLAIN =
+    Hex("6bc1bee22e409f96e93d7e117393172a"
+        "ae2d8a571e03ac9c9eb76fac45af8e51"
+        "30c81c46a35ce411e5fbc1191a0a52ef"
+        "f69f2445df4f9b17ad2b417be66c3710");
+const auto CIPHER =
+    Hex("7649abac8119b246cee98e9b12e9197d"
+        "5086cb9b507219ee95db113a917678b2"
+        "73bed6b8e3c1743b7116e69e22229516"
+        "3ff1caa1681fac09120eca307586e1a7");
 const auto PAD_BLOCK = Hex("8cb82807230e1321d3fae00d18cc2012");
 
 TEST(Aes, MatchesPublishedCbcVectors) {
@@ -71,10 +74,8 @@ TEST(Aes, RejectsBadInputWithoutThrowing) {
     tampered[15] ^= 0x5a;  // garbles the whole last block, padding included (fixed key: always invalid)
     std::vector<uint8_t> cut(good.begin(), good.begin() + 15);
     const Case cases[] = {
-        {"empty ciphertext", KEY, IV, {}},
-        {"not a whole block", KEY, IV, cut},
-        {"short key", shortKey, IV, good},
-        {"short iv", KEY, Hex("0001"), good},
+        {"empty ciphertext", KEY, IV, {}},       {"not a whole block", KEY, IV, cut},
+        {"short key", shortKey, IV, good},       {"short iv", KEY, Hex("0001"), good},
         {"tampered padding", KEY, IV, tampered},
     };
     for (const auto& c : cases) {
@@ -93,7 +94,7 @@ TEST(Aes, PaddingBytesOtherThanTheCountAreRejected) {
     plain[14] = 3;
     plain[15] = 4;
     auto raw = ff::AesCbcEncrypt(KEY, IV, plain).bytes;  // two blocks: plain, then a full pad block
-    raw.resize(16);                                       // keep only the block ending in 03 03 04
+    raw.resize(16);                                      // keep only the block ending in 03 03 04
     EXPECT_FALSE(ff::AesCbcDecrypt(KEY, IV, raw));
 }
 

@@ -9,13 +9,20 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 TEST(Base64, KnownTexts) {
     // RFC 4648 section 10
     const std::pair<const char*, const char*> cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (auto [plain, text] : cases) {
         EXPECT_EQ(ff::Base64Encode(Bytes(plain)), text);
@@ -41,20 +48,20 @@ TEST(Base64, RoundTripsEveryLength) {
 
 TEST(Base64, RejectsMalformedText) {
     const char* rejects[] = {
-        "Zg",        // missing fill
-        "Zg=",       // short fill
-        "Zm9",       // length not a multiple of 4
-        "Z===",      // three fills
-        "====",      // nothing but fill
-        "Zg==Zg==",  // data after the fill
-        "Zm=v",      // fill in the middle of a group
-        "Zm9v\n",    // line break
-        "Zm 9v",     // space
-        "Zm9v Zg==", // space between groups
-        "Zh==",      // unused bits set ("Zg==" is the only text for "f")
-        "Zm9=",      // unused bits set ("Zm8=" is the only text for "fo")
-        "Zm9*",      // character outside the alphabet
-        "Zm-_",      // URL-safe alphabet is not ours
+        "Zg",         // missing fill
+        "Zg=",        // short fill
+        "Zm9",        // length not a multiple of 4
+        "Z===",       // three fills
+        "====",       // nothing but fill
+        "Zg==Zg==",   // data after the fill
+        "Zm=v",       // fill in the middle of a group
+        "Zm9v\n",     // line break
+        "Zm 9v",      // space
+        "Zm9v Zg==",  // space between groups
+        "Zh==",       // unused bits set ("Zg==" is the only text for "f")
+        "Zm9=",       // unused bits set ("Zm8=" is the only text for "fo")
+        "Zm9*",       // character outside the alphabet
+        "Zm-_",       // URL-safe alphabet is not ours
     };
     for (const char* text : rejects) {
         auto d = ff::Base64Decode(text);

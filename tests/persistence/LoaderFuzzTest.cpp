@@ -24,8 +24,8 @@ std::string RandomBytes(ff::Random& rng, size_t n, std::string_view alphabet = {
 
 // Text that looks like a table: keys, "=", line feeds and NULs mixed with ordinary characters.
 std::string TableLikeText(ff::Random& rng) {
-    static constexpr std::string_view pieces[] = {"DVK=2020/09/07\n", "=", "\n", std::string_view("\0", 1), "WONN=",
-                                                  "3",                "x", "\xff", "CBWD=1\n", "DVK=", "  "};
+    static constexpr std::string_view pieces[] = {
+        "DVK=2020/09/07\n", "=", "\n", std::string_view("\0", 1), "WONN=", "3", "x", "\xff", "CBWD=1\n", "DVK=", "  "};
     std::string s;
     const int n = rng.Range(0, 24);
     for (int i = 0; i < n; ++i) s += pieces[rng.Below(std::size(pieces))];
@@ -89,11 +89,16 @@ TEST(LoaderFuzz, SaveFileBytesInMemory) {
     const std::string good = ValidFile("DVK=2020/09/07\nWONN=3\nCBWD=2\n");
     for (int i = 0; i < 20000; ++i) {
         switch (i % 4) {
-            case 0: LoadInMemory(RandomBytes(rng, rng.Below(80))); break;
-            case 1: LoadInMemory(Mutate(rng, good)); break;
+            case 0:
+                LoadInMemory(RandomBytes(rng, rng.Below(80)));
+                break;
+            case 1:
+                LoadInMemory(Mutate(rng, good));
+                break;
             case 2: {  // well-formed lengths around random Base64
-                LoadInMemory(LocalSaveData::EncodeFile(RandomBytes(rng, 16, LocalSaveData::PasswordChars),
-                                                       ff::Base64Encode(std::vector<uint8_t>(rng.Below(5) * 16, uint8_t(i)))));
+                LoadInMemory(
+                    LocalSaveData::EncodeFile(RandomBytes(rng, 16, LocalSaveData::PasswordChars),
+                                              ff::Base64Encode(std::vector<uint8_t>(rng.Below(5) * 16, uint8_t(i)))));
                 break;
             }
             default: {  // a correct file of odd text: loads to exactly what the text parses to
@@ -126,9 +131,15 @@ TEST(LoaderFuzz, SaveFilesThroughTheStore) {
     for (int i = 0; i < 400; ++i) {
         std::string bytes;
         switch (i % 3) {
-            case 0: bytes = RandomBytes(rng, rng.Below(100)); break;
-            case 1: bytes = Mutate(rng, good); break;
-            default: bytes = ValidFile(TableLikeText(rng)); break;
+            case 0:
+                bytes = RandomBytes(rng, rng.Below(100));
+                break;
+            case 1:
+                bytes = Mutate(rng, good);
+                break;
+            default:
+                bytes = ValidFile(TableLikeText(rng));
+                break;
         }
         savekit::WriteSave(tmp, bytes);
         savekit::AppRun run(tmp.path());
@@ -146,8 +157,8 @@ TEST(LoaderFuzz, SaveFilesThroughTheStore) {
 
 TEST(LoaderFuzz, TextTables) {
     ff::Random rng(99);
-    static constexpr std::string_view pieces[] = {"key", ",", "\n", "\r\n", "\"", "<br>", "value", ",,",
-                                                  "\xe3\x81\x82", std::string_view("\0", 1), "\xff", " "};
+    static constexpr std::string_view pieces[] = {
+        "key", ",", "\n", "\r\n", "\"", "<br>", "value", ",,", "\xe3\x81\x82", std::string_view("\0", 1), "\xff", " "};
     for (int i = 0; i < 5000; ++i) {
         std::string text;
         if (i % 2 == 0) {

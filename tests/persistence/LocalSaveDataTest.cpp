@@ -11,8 +11,8 @@
 namespace {
 
 using KettleLib::LocalSaveData;
-using savekit::LogCapture;
 using savekit::AppRun;
+using savekit::LogCapture;
 using savekit::TempFolder;
 
 // The file format built byte by byte: int32 LE length, IV text, int32 LE length, Base64 payload.
@@ -122,7 +122,7 @@ TEST(LocalSaveData, RoundTripThroughARealFile) {
         s.SetFloat("volume", 0.1f);
         s.SetFloat("big", 3.4028235e38f);
         s.SetString("empty", "");
-        s.SetString("b64", "QUJD==");   // holds "=": written, skipped on the next load
+        s.SetString("b64", "QUJD==");  // holds "=": written, skipped on the next load
         s.SetString("spaced", " 42 ");
         s.SetString("junk", "12ab");
         s.SetString("gone", "x");
@@ -203,7 +203,8 @@ void ExpectDamagedFileRecovers(const std::string& bytes, const std::string& labe
 
 TEST(LocalSaveData, EveryTruncationOfASmallFileRecovers) {
     const std::string good = FileBytes(HAND_IV, NO_VERSION_PAYLOAD.substr(0, 24));
-    for (size_t n = 0; n < good.size(); ++n) ExpectDamagedFileRecovers(good.substr(0, n), "truncated to " + std::to_string(n));
+    for (size_t n = 0; n < good.size(); ++n)
+        ExpectDamagedFileRecovers(good.substr(0, n), "truncated to " + std::to_string(n));
 }
 
 TEST(LocalSaveData, DamagedFilesRecover) {
@@ -222,7 +223,8 @@ TEST(LocalSaveData, DamagedFilesRecover) {
         {"empty payload", FileBytes(HAND_IV, "")},
         {"wrong IV length", wrongIvLength},
         {"negative IV length", std::string("\xff\xff\xff\xff", 4) + std::string(40, 'A')},
-        {"huge payload length", std::string("\x10\0\0\0", 4) + std::string(HAND_IV) + std::string("\xff\xff\xff\x7f", 4) + "AAAA"},
+        {"huge payload length",
+         std::string("\x10\0\0\0", 4) + std::string(HAND_IV) + std::string("\xff\xff\xff\x7f", 4) + "AAAA"},
     };
     for (const auto& [label, bytes] : cases) ExpectDamagedFileRecovers(bytes, label);
 }
@@ -294,7 +296,7 @@ TEST(LocalSaveData, DeleteFileThenATriggerWritesTheTableAgain) {
     s.SetInt("LOST", 3);
     LocalSaveData::DeleteFile(run.world);
     EXPECT_FALSE(ff::FileExists(savekit::SavePath(tmp)));
-    EXPECT_EQ(s.GetInt("LOST", 0), 3);  // the table is untouched
+    EXPECT_EQ(s.GetInt("LOST", 0), 3);     // the table is untouched
     LocalSaveData::DeleteFile(run.world);  // a missing file is no error
     run.world.NotifyApplicationFocus(false);
     EXPECT_EQ(LocalSaveData::ParseText(DecryptFile(savekit::ReadSave(tmp))).at("LOST"), "3");

@@ -50,7 +50,8 @@ TEST_F(AssetsFixture, JsonLoadsOrSaysWhereItBroke) {
 
 TEST_F(AssetsFixture, PathsCannotLeaveTheAssetsFolder) {
     ff::Resources res(assets.path());
-    for (const char* bad : {"", "/etc/passwd", "../secret", "Text/../../secret", "..", "Text\\plain", "escape/secret"}) {
+    for (const char* bad :
+         {"", "/etc/passwd", "../secret", "Text/../../secret", "..", "Text\\plain", "escape/secret"}) {
         EXPECT_EQ(res.Resolve(bad), std::nullopt) << bad;
         EXPECT_FALSE(res.LoadText(bad)) << bad;
     }

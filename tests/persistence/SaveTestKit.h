@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace savekit {
@@ -39,8 +39,9 @@ private:
 class LogCapture {
 public:
     LogCapture() {
-        m_previous = BaseSystem::DebugLog::SetSink(
-            [this](BaseSystem::LogLevel level, std::string_view text) { lines.push_back({level, std::string(text)}); });
+        m_previous = BaseSystem::DebugLog::SetSink([this](BaseSystem::LogLevel level, std::string_view text) {
+            lines.push_back({level, std::string(text)});
+        });
     }
     ~LogCapture() { BaseSystem::DebugLog::SetSink(std::move(m_previous)); }
     LogCapture(const LogCapture&) = delete;
@@ -66,7 +67,9 @@ struct AppRun {
     ff::World world;
 };
 
-inline std::string SavePath(const TempFolder& t) { return t.path() + "/where.bytes"; }
+inline std::string SavePath(const TempFolder& t) {
+    return t.path() + "/where.bytes";
+}
 
 inline std::string ReadSave(const TempFolder& t) {
     auto r = ff::ReadWholeFile(SavePath(t));

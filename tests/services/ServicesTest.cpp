@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST_F(ServicesTest, AnalyticsAppendsOneJsonLinePerEvent) {
     EXPECT_EQ(lines[3]["levelComplete"], false);
 
     auto mode = std::filesystem::status(m_path + "/analytics.jsonl").permissions();
-    EXPECT_EQ(mode & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(mode & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST_F(ServicesTest, AnalyticsWithoutAWritableFolderDropsEvents) {
