@@ -23,11 +23,11 @@ LocalSaveData* ms_instance = nullptr;
 
 std::string& KeyStorage() {
     static std::string key = [] {
-        const char* env = std::getenv("FLANKFALL_SAVE_KEY");
-        if (env && std::strlen(env) == 16) return std::string(env);
-        if (env && env[0] != '\0')
-            ff::LogWarning("FLANKFALL_SAVE_KEY must be exactly 16 characters; the built-in save key is used");
-        return std::string(LocalSaveData::DEFAULT_ENCRYPT_KEY);
+        bool rejected = false;
+        std::string k = LocalSaveData::KeyFromSetting(std::getenv("FLANKFALL_SAVE_KEY"), rejected);
+        // never the value itself: it is the key
+        if (rejected) ff::LogWarning("FLANKFALL_SAVE_KEY must be exactly 16 characters; the built-in save key is used");
+        return k;
     }();
     return key;
 }
@@ -67,6 +67,14 @@ void LocalSaveData::SetInstance(LocalSaveData* store) {
 
 const std::string& LocalSaveData::EncryptKey() {
     return KeyStorage();
+}
+
+std::string LocalSaveData::KeyFromSetting(const char* setting, bool& outRejected) {
+    outRejected = false;
+    if (!setting || setting[0] == '\0') return std::string(DEFAULT_ENCRYPT_KEY);
+    if (std::strlen(setting) == 16) return setting;
+    outRejected = true;
+    return std::string(DEFAULT_ENCRYPT_KEY);
 }
 
 bool LocalSaveData::SetEncryptKey(std::string_view key) {

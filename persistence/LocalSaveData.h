@@ -46,6 +46,9 @@ public:
     static const std::string& EncryptKey();
     /// Replaces the key (16 bytes, else refused and false). For tools and tests; set before a load.
     static bool SetEncryptKey(std::string_view key);
+    /// The key a FLANKFALL_SAVE_KEY value stands for: itself when it is exactly 16 bytes, else (absent
+    /// with null, or unusable) DEFAULT_ENCRYPT_KEY; `outRejected` tells an unusable value from none.
+    static std::string KeyFromSetting(const char* setting, bool& outRejected);
 
     /// The store, made on first call as a new object "LocalSaveData" whose creation loads the file from
     /// the world's DataFolder service. Later calls return the same store while it lives.

@@ -251,6 +251,25 @@ TEST(LocalSaveData, FileWrittenWithAnotherKeyIsTreatedAsDamaged) {
     }
 }
 
+TEST(LocalSaveData, KeyComesFromTheSettingWhenItIsUsable) {
+    const struct {
+        const char* setting;
+        std::string_view key;
+        bool rejected;
+    } cases[] = {
+        {nullptr, LocalSaveData::DEFAULT_ENCRYPT_KEY, false},
+        {"", LocalSaveData::DEFAULT_ENCRYPT_KEY, false},
+        {"0123456789abcdef", "0123456789abcdef", false},
+        {"0123456789abcde", LocalSaveData::DEFAULT_ENCRYPT_KEY, true},
+        {"0123456789abcdefg", LocalSaveData::DEFAULT_ENCRYPT_KEY, true},
+    };
+    for (const auto& c : cases) {
+        bool rejected = !c.rejected;
+        EXPECT_EQ(LocalSaveData::KeyFromSetting(c.setting, rejected), c.key) << (c.setting ? c.setting : "null");
+        EXPECT_EQ(rejected, c.rejected);
+    }
+}
+
 TEST(LocalSaveData, FocusLostSavesFocusGainedDoesNot) {
     TempFolder tmp;
     LogCapture log;
