@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class btCollisionObject;
@@ -139,6 +140,8 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsPair> pairs;  // touching after the last step, sorted by key
     std::vector<PhysicsPair> nextPairs;
     std::vector<PhysicsTouch> touches;
+    std::vector<PhysicsTouch> sortedTouches;
+    std::vector<std::pair<uint64_t, uint32_t>> order;
     std::vector<ContactPoint> contacts;
     std::vector<ContactPoint> flipped;
     std::vector<PhysicsEvent> events;

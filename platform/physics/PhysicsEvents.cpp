@@ -73,11 +73,16 @@ void PhysicsWorld::Impl::CollectTouches() {
         }
         touches.push_back(t);
     }
-    std::sort(touches.begin(), touches.end(), [](const PhysicsTouch& x, const PhysicsTouch& y) { return x.key < y.key; });
-    // a pair reported by two manifolds counts once
-    touches.erase(std::unique(touches.begin(), touches.end(),
-                              [](const PhysicsTouch& x, const PhysicsTouch& y) { return x.key == y.key; }),
-                  touches.end());
+    // sort small (key, index) records rather than whole touches; a pair reported by two manifolds counts once
+    order.clear();
+    for (size_t k = 0; k < touches.size(); ++k) order.push_back({touches[k].key, uint32_t(k)});
+    std::sort(order.begin(), order.end());
+    sortedTouches.clear();
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (k > 0 && order[k].first == order[k - 1].first) continue;
+        sortedTouches.push_back(touches[order[k].second]);
+    }
+    touches.swap(sortedTouches);
 }
 
 void PhysicsWorld::Impl::MergePairs() {

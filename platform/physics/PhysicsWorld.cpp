@@ -201,6 +201,9 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     im.EndPairsOf(*rec, true);
     im.Detach(*rec);
     std::erase(im.pendingColliders, rec);
+    // a compound may still hold the shape until its body is rebuilt at the next flush
+    if (rec->shape) im.deadShapes.push_back(rec->shape);
+    im.structureDirty = true;
     c.m_backend = nullptr;
     // swap-remove; the moved record keeps its slot number right
     const size_t slot = rec->slot;
