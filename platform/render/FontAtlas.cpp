@@ -99,6 +99,7 @@ Glyph GlFontAtlas::rasterise(char32_t codePoint) {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&face->info, index, face->scale, face->scale, &x0, &y0, &x1, &y1);
     Glyph g;
+    g.uvMin = g.uvMax = g.offset = g.size = Vec2(0.0f);  // glm leaves vectors unset
     g.advance = float(advance) * face->scale;
     const int w = x1 - x0, h = y1 - y0;
     if (w <= 0 || h <= 0) return g;  // blank glyph (space)
@@ -127,6 +128,7 @@ Glyph GlFontAtlas::replacementBox() {
     const int w = std::max(3, int(m_pixelSize * 0.5f)), h = std::max(4, int(m_ascent * 0.9f));
     const int line = std::max(1, int(m_pixelSize / 16.0f));
     Glyph g;
+    g.uvMin = g.uvMax = g.offset = g.size = Vec2(0.0f);  // glm leaves vectors unset
     g.advance = float(w) + m_pixelSize * 0.15f;
     int px = 0, py = 0;
     if (!place(w, h, px, py)) return g;
