@@ -58,7 +58,8 @@ float Random::Range(float min, float max) {
 }
 
 int Random::Range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
+    if (maxExclusive == min) return min;
+    if (maxExclusive < min) return int(int64_t(min) - int64_t(Below(uint32_t(int64_t(min) - int64_t(maxExclusive)))));
     const uint32_t span = uint32_t(int64_t(maxExclusive) - int64_t(min));
     return int(int64_t(min) + int64_t(Below(span)));
 }

@@ -23,7 +23,8 @@ public:
     float Value();
     /// Uniform in [min, max], both ends included (either order).
     float Range(float min, float max);
-    /// Uniform integer in [min, maxExclusive); min itself when the range is empty (maxExclusive <= min).
+    /// Uniform integer in [min, maxExclusive); min when both are equal; for a reversed pair (maxExclusive <
+    /// min) in (maxExclusive, min], so the first argument is always a possible result.
     int Range(int min, int maxExclusive);
 
     /// A point inside (or on) the sphere of radius 1.

@@ -58,7 +58,14 @@ TEST(Random, ValuesStayInTheirRanges) {
     EXPECT_NEAR(sum / n, 0.5, 0.02);
 
     EXPECT_EQ(r.Range(5, 5), 5);
-    EXPECT_EQ(r.Range(5, 2), 5);
+    bool sawTop = false;
+    for (int i = 0; i < 200; ++i) {
+        const int v = r.Range(5, 2);  // reversed: 3, 4 or 5
+        ASSERT_GE(v, 3);
+        ASSERT_LE(v, 5);
+        sawTop |= v == 5;
+    }
+    EXPECT_TRUE(sawTop);
     EXPECT_EQ(r.Range(3.0f, 3.0f), 3.0f);
     const int wide = r.Range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     EXPECT_LT(wide, std::numeric_limits<int>::max());
