@@ -51,12 +51,13 @@ struct Engine::Parts {
 
     ~Parts() {
         // components go before the services they registered with
+        // the renderer unhooks itself from the world and its components; the world's components then go
+        // before the other services they registered with
+        renderer.reset();
         input.reset();
         animation.reset();
         world.reset();
-        // the world's components are gone: the services they used can go now
         physics.reset();
-        renderer.reset();
         graphics.reset();
         audio.reset();
         screen.reset();
