@@ -20,7 +20,7 @@ Collider::Collider(Kind kind) : m_kind(kind), m_id(g_nextColliderId++) {}
 
 Collider::~Collider() {
     // reached without OnDisable only when the whole world goes: leave quietly
-    if (m_physics && m_backend) m_physics->RemoveCollider(*this);
+    if (m_physics && m_backend) m_physics->RemoveCollider(*this, false);
 }
 
 void Collider::OnEnable() {

@@ -75,19 +75,29 @@ PhysicsWorld::Impl::~Impl() {
     for (btCollisionShape* s : deadShapes) delete s;
 }
 
+// Lives inside the World's frame hook: whichever of the two goes first, the other learns of it.
+struct PhysicsWorld::HookLink {
+    PhysicsWorld* owner;
+    explicit HookLink(PhysicsWorld* o) : owner(o) {}
+    ~HookLink() {
+        if (owner) owner->m_world = nullptr;
+    }
+};
+
 PhysicsWorld::PhysicsWorld(World& world) : m_world(&world), m_impl(std::make_unique<Impl>()) {
     m_impl->owner = this;
     m_impl->dynamics->setGravity(btVector3(m_gravity.x, m_gravity.y, m_gravity.z));
-    m_alive = std::make_shared<PhysicsWorld*>(this);
+    auto link = std::make_shared<HookLink>(this);
+    m_hook = link;
     world.Provide<PhysicsWorld>(this);
-    world.AddPhaseHook(FramePhase::Physics, [alive = m_alive] {
-        if (*alive) (*alive)->onFrame();
+    world.AddPhaseHook(FramePhase::Physics, [link] {
+        if (link->owner) link->owner->onFrame();
     });
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    *m_alive = nullptr;
-    if (m_world->Get<PhysicsWorld>() == this) m_world->Provide<PhysicsWorld>(nullptr);
+    if (auto link = m_hook.lock()) link->owner = nullptr;
+    if (m_world && m_world->Get<PhysicsWorld>() == this) m_world->Provide<PhysicsWorld>(nullptr);
 }
 
 void PhysicsWorld::SetGravity(Vec3 g) {
@@ -194,11 +204,13 @@ void PhysicsWorld::AddCollider(Collider& c) {
     m_impl->structureDirty = true;
 }
 
-void PhysicsWorld::RemoveCollider(Collider& c) {
+void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     ColliderBackend* rec = c.m_backend;
     if (!rec) return;
     Impl& im = *m_impl;
+    const size_t eventsBefore = im.events.size();
     im.EndPairsOf(*rec, true);
+    if (!notify && !im.dispatching) im.events.resize(eventsBefore);
     im.Detach(*rec);
     std::erase(im.pendingColliders, rec);
     // a compound may still hold the shape until its body is rebuilt at the next flush
@@ -212,7 +224,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         im.colliders[slot]->slot = slot;
     }
     im.colliders.pop_back();
-    if (!im.dispatching) im.Dispatch();
+    if (notify && !im.dispatching) im.Dispatch();
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {

@@ -27,7 +27,8 @@
 // OnCollisionExit delivered to the other side (if that side is still live), so a sensor that lists what is
 // inside it never keeps an entry for a collider that is gone.
 //
-// Destroy a PhysicsWorld before its World (declare it after the World).
+// The PhysicsWorld and its World may be destroyed in either order. Colliders that go with a World being
+// destroyed leave quietly, without exit events.
 
 #include "platform/math/Types.h"
 #include "platform/physics/Collision.h"
@@ -112,7 +113,8 @@ private:
 
     // Called by the components.
     void AddCollider(Collider& c);
-    void RemoveCollider(Collider& c);
+    /// `notify` false: no exit events (the world is being torn down and the other side may be gone).
+    void RemoveCollider(Collider& c, bool notify = true);
     void ColliderChanged(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
@@ -123,9 +125,10 @@ private:
 
     void onFrame();
 
-    World* m_world;
+    struct HookLink;
+    World* m_world;  // null once the World has gone
     std::unique_ptr<Impl> m_impl;
-    std::shared_ptr<PhysicsWorld*> m_alive;  // the frame hook outlives us; it checks this first
+    std::weak_ptr<HookLink> m_hook;  // owned by the frame hook, so it tells us when the World drops it
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
     double m_accumulator = 0.0;
     uint64_t m_stepCount = 0;

@@ -178,5 +178,26 @@ TEST(PhysicsLifetime, WorldWithoutPhysicsAndPhysicsGoneFirst) {
     world.Frame(1.0f / 60.0f);
 }
 
+TEST(PhysicsLifetime, WorldGoneFirstWithBodiesStillTouching) {
+    // the engine drops its World before the services: colliders leave quietly, the service after them
+    auto world = std::make_unique<World>();
+    world->time().SetFixedStep(true);
+    PhysicsWorld physics(*world);
+    for (int i = 0; i < 3; ++i) {
+        GameObject& o = world->CreateObject("o" + std::to_string(i));
+        o.transform().SetPosition({0, float(i), 0});
+        o.AddComponent<Rigidbody>();
+        o.AddComponent<SphereCollider>().SetRadius(0.6f);
+        auto& sensor = o.AddComponent<SphereCollider>();
+        sensor.SetRadius(2.0f);
+        sensor.SetTrigger(true);
+    }
+    world->Frame();
+    EXPECT_GT(physics.touchingPairCount(), 0u);
+    world.reset();
+    EXPECT_EQ(physics.colliderCount(), 0u);
+    physics.Step();  // nothing left; harmless
+}
+
 }  // namespace
 }  // namespace ff
