@@ -8,6 +8,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Renderer.h"
+#include "platform/resources/Resources.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/StoreReview.h"
 #include "platform/services/Vibration.h"
@@ -39,6 +40,7 @@ struct Engine::Parts {
     std::unique_ptr<StoreReview> storeReview;
     std::unique_ptr<Vibration> vibration;
     std::unique_ptr<Random> random;
+    Resources resources;
     std::unique_ptr<World> world;
     std::unique_ptr<Session> session;
     std::unique_ptr<Input> input;
@@ -151,6 +153,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     world.Provide<Vibration>(m->vibration.get());
     m->random = o.seed ? std::make_unique<Random>(*o.seed) : std::make_unique<Random>();
     world.Provide<Random>(m->random.get());
+    world.Provide<Resources>(&m->resources);
     world.time().SetTargetFrameRate(60);
     m->audio->Install(world);
     m->input = std::make_unique<Input>(world, *m->screen);
