@@ -25,6 +25,7 @@ class btCollisionDispatcher;
 class btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 struct btOverlapFilterCallback;
+struct btCollisionAlgorithmCreateFunc;
 
 namespace ff {
 
@@ -124,6 +125,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
     std::unique_ptr<btOverlapFilterCallback> filter;
     std::unique_ptr<btEmptyShape> emptyShape;
+    std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> createFuncs;  // outlive the dispatcher's use
 
     std::vector<std::unique_ptr<ColliderBackend>> colliders;
     std::vector<std::unique_ptr<BodyBackend>> bodies;  // kept in hierarchy-depth order once sorted
@@ -151,6 +153,9 @@ struct PhysicsWorld::Impl {
 
     Impl();
     ~Impl();
+
+    /// Our own narrowphase for pairs Bullet handles slowly (SphereCapsuleAlgorithm.cpp).
+    void RegisterAlgorithms();
 
     // structure (PhysicsBodies.cpp)
     void Flush();

@@ -163,3 +163,57 @@ TEST_F(TriggerFixture, SwitchingTheTriggerFlagEndsItsPairs) {
 
 }  // namespace
 }  // namespace ff
+
+namespace ff {
+namespace {
+
+// Round sensors against capsules go through our own closed-form test: a table of placements just inside
+// and just outside, for each capsule axis, and with the sphere or the capsule made first.
+TEST_F(TriggerFixture, SphereAgainstCapsuleTable) {
+    struct Case {
+        int axis;      // capsule direction; radius 0.3, height 1.2: inner segment ±0.3 along the axis
+        Vec3 offset;   // sphere centre (radius 0.5) from the capsule's
+        bool touches;  // when the distance to the segment is within 0.8
+    } cases[] = {
+        {1, {0.79f, 0, 0}, true},      {1, {0.81f, 0, 0}, false},  // beside the side wall
+        {1, {0, 1.09f, 0}, true},      {1, {0, 1.11f, 0}, false},  // over the cap
+        {1, {0.5f, 0.9f, 0}, true},    {1, {0.6f, 0.9f, 0}, false},  // off the cap's edge: √(0.5²+0.6²)=0.78
+        {0, {1.09f, 0, 0}, true},      {0, {0, 0.81f, 0}, false},
+        {2, {0, 0, -1.09f}, true},     {2, {0, 0.79f, 0.3f}, true}, {2, {0, 0.81f, 0.3f}, false},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        for (int sphereFirst = 0; sphereFirst < 2; ++sphereFirst) {
+            const Vec3 base(float(index) * 10.0f, 0, 0);
+            ++index;
+            auto sphere = [&] {
+                GameObject& s = Make("sphere", base + c.offset);
+                auto& col = s.AddComponent<SphereCollider>();
+                col.SetTrigger(true);
+                return &s;
+            };
+            auto capsule = [&] {
+                GameObject& k = Make("capsule", base);
+                k.AddComponent<Rigidbody>().SetKinematic(true);
+                auto& col = k.AddComponent<CapsuleCollider>();
+                col.SetRadius(0.3f);
+                col.SetHeight(1.2f);
+                col.SetDirection(c.axis);
+                return &k;
+            };
+            GameObject* s = sphereFirst ? sphere() : nullptr;
+            capsule();
+            if (!s) s = sphere();
+            Recorder& r = Record(*s);
+            log.clear();
+            Frames(1);
+            EXPECT_EQ(!log.empty(), c.touches) << "axis " << c.axis << " offset " << c.offset.x << "," << c.offset.y
+                                               << "," << c.offset.z << " sphere first " << sphereFirst;
+            world.Destroy(&r.gameObject());
+            Frames(1);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ff

@@ -1,0 +1,97 @@
+// Sphere against capsule in closed form. Bullet would run GJK for this pair, and it is the commonest pair
+// of a crowd: every soldier's round sensor against the capsules of the soldiers around it.
+#include "platform/physics/PhysicsBackend.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+
+#include <new>
+
+namespace ff {
+
+namespace {
+
+class SphereCapsuleAlgorithm : public btActivatingCollisionAlgorithm {
+public:
+    SphereCapsuleAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
+                           const btCollisionObjectWrapper* w1, bool swapped)
+        : btActivatingCollisionAlgorithm(ci, w0, w1), m_swapped(swapped) {
+        m_manifold = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
+    }
+    ~SphereCapsuleAlgorithm() override {
+        if (m_manifold) m_dispatcher->releaseManifold(m_manifold);
+    }
+
+    void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
+                          const btDispatcherInfo&, btManifoldResult* out) override {
+        if (!m_manifold) return;
+        out->setPersistentManifold(m_manifold);
+        const btCollisionObjectWrapper* sw = m_swapped ? w1 : w0;
+        const btCollisionObjectWrapper* cw = m_swapped ? w0 : w1;
+        const auto* sphere = static_cast<const btSphereShape*>(sw->getCollisionShape());
+        const auto* capsule = static_cast<const btCapsuleShape*>(cw->getCollisionShape());
+        const btVector3 c = sw->getWorldTransform().getOrigin();
+        const btTransform& ct = cw->getWorldTransform();
+        const btVector3 axis = ct.getBasis().getColumn(capsule->getUpAxis());
+        const btScalar half = capsule->getHalfHeight();
+        // nearest point of the capsule's inner segment to the sphere's centre
+        const btVector3 p0 = ct.getOrigin() - axis * half;
+        const btVector3 seg = axis * (2 * half);
+        const btScalar len2 = seg.length2();
+        btScalar t = len2 > SIMD_EPSILON ? (c - p0).dot(seg) / len2 : btScalar(0);
+        t = btClamped(t, btScalar(0), btScalar(1));
+        const btVector3 q = p0 + seg * t;
+        const btVector3 diff = c - q;
+        const btScalar dist = diff.length();
+        const btScalar rs = sphere->getRadius(), rc = capsule->getRadius();
+        if (dist > rs + rc + out->m_closestPointDistanceThreshold) {
+            out->refreshContactPoints();
+            return;
+        }
+        const btVector3 n = dist > SIMD_EPSILON ? diff / dist : btVector3(0, 1, 0);  // capsule towards sphere
+        const btScalar depth = dist - (rs + rc);
+        // the point and normal are given on body 1, the normal pointing at body 0
+        if (m_swapped) {
+            out->addContactPoint(-n, c - n * rs, depth);
+        } else {
+            out->addContactPoint(n, q + n * rc, depth);
+        }
+        out->refreshContactPoints();
+    }
+
+    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                   btManifoldResult*) override {
+        return 1;
+    }
+    void getAllContactManifolds(btManifoldArray& manifolds) override {
+        if (m_manifold) manifolds.push_back(m_manifold);
+    }
+
+    struct CreateFunc : btCollisionAlgorithmCreateFunc {
+        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                       const btCollisionObjectWrapper* w0,
+                                                       const btCollisionObjectWrapper* w1) override {
+            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereCapsuleAlgorithm));
+            return new (mem) SphereCapsuleAlgorithm(ci, w0, w1, m_swapped);
+        }
+    };
+
+private:
+    btPersistentManifold* m_manifold = nullptr;
+    bool m_swapped;
+};
+
+}  // namespace
+
+void PhysicsWorld::Impl::RegisterAlgorithms() {
+    auto straight = std::make_unique<SphereCapsuleAlgorithm::CreateFunc>();
+    auto swapped = std::make_unique<SphereCapsuleAlgorithm::CreateFunc>();
+    swapped->m_swapped = true;
+    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, straight.get());
+    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, swapped.get());
+    createFuncs.push_back(std::move(straight));
+    createFuncs.push_back(std::move(swapped));
+}
+
+}  // namespace ff
