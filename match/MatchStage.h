@@ -1,0 +1,17 @@
+#pragma once
+// The match scene's stage: camera, sunlight, the sea, the board's base and its 5 x 7 tiles, placed from
+// the scene data in assets/Scenes/FlankfallStage.json. The match itself (master, catapults, soldiers, HUD)
+// is built on top of this stage.
+
+#include "platform/scene/World.h"
+
+namespace Flankfall {
+
+/// Name of the match scene.
+inline constexpr const char* MATCH_SCENE_NAME = "Flankfall";
+
+/// Builds the stage into the world. Missing or malformed scene data is a warning and falls back to the
+/// built-in values, so the scene always loads.
+void BuildMatchStage(ff::World& world);
+
+}  // namespace Flankfall

@@ -1,0 +1,146 @@
+// The whole application, driven as the command line drives it: start-up, the logo handing over to the
+// match scene, the dump, the screenshot, quitting, and refusing bad files before anything starts.
+#include "platform/app/Engine.h"
+#include "platform/app/Session.h"
+#include "platform/scene/World.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace ff {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct EngineFixture : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("ff-engine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    LaunchOptions Options(VideoMode video) const {
+        LaunchOptions o;
+        o.video = video;
+        o.videoGiven = true;
+        o.audio = AudioMode::None;
+        o.dataDir = (dir / "data").string();
+        return o;
+    }
+    std::vector<nlohmann::json> DumpLines(const fs::path& file) const {
+        std::ifstream in(file);
+        std::vector<nlohmann::json> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+};
+
+TEST_F(EngineFixture, LogoHandsOverToTheMatchSceneAndQuitSaves) {
+    LaunchOptions o = Options(VideoMode::None);
+    o.frames = 420;
+    o.dumpFile = (dir / "d.jsonl").string();
+    o.dumpEvery = 60;
+    Engine engine;
+    std::string error;
+    ASSERT_TRUE(engine.Start(o, error)) << error;
+    EXPECT_EQ(engine.world().sceneName(), "Logo");
+    engine.Run();
+    ASSERT_TRUE(engine.Finish(error)) << error;
+
+    const auto lines = DumpLines(o.dumpFile);
+    ASSERT_EQ(lines.size(), 8u);  // every 60 frames, and one at exit
+    EXPECT_EQ(lines.front()["scene"], "Logo");
+    EXPECT_EQ(lines.back()["scene"], "Flankfall");  // fade in 1 s, hold 3 s, fade out 1 s: about 5 s
+    EXPECT_EQ(lines.back()["frame"], 420);
+    for (const char* field : {"mode", "board", "tileScore", "winner"}) EXPECT_TRUE(lines.back().contains(field));
+    // quitting is an ordinary quit: the save store writes its file
+    EXPECT_TRUE(fs::exists(dir / "data" / "where.bytes"));
+}
+
+TEST_F(EngineFixture, OffscreenScreenshotOfTheRequestedFrame) {
+    LaunchOptions o = Options(VideoMode::Offscreen);
+    o.screenWidth = 270;
+    o.screenHeight = 480;
+    o.skipLogo = true;
+    o.frames = 12;
+    o.screenshotFile = (dir / "s.png").string();
+    o.screenshotFrame = 10;
+    Engine engine;
+    std::string error;
+    ASSERT_TRUE(engine.Start(o, error)) << error;
+    engine.Run();
+    ASSERT_TRUE(engine.Finish(error));
+    std::ifstream png(o.screenshotFile, std::ios::binary);
+    std::vector<unsigned char> head(24);
+    ASSERT_TRUE(png.read(reinterpret_cast<char*>(head.data()), 24));
+    EXPECT_EQ(head[1], 'P');
+    const auto be32 = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
+    EXPECT_EQ(be32(16), 270);
+    EXPECT_EQ(be32(20), 480);
+}
+
+TEST_F(EngineFixture, BadFilesStopTheStartWithAReason) {
+    {
+        std::ofstream(dir / "bad.json") << "{\"touches\": [ {\"frame\": 1 ";
+        LaunchOptions o = Options(VideoMode::None);
+        o.inputFile = (dir / "bad.json").string();
+        Engine engine;
+        std::string error;
+        EXPECT_FALSE(engine.Start(o, error));
+        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+    }
+    {
+        LaunchOptions o = Options(VideoMode::None);
+        o.dumpFile = (dir / "no-such-folder" / "d.jsonl").string();
+        Engine engine;
+        std::string error;
+        EXPECT_FALSE(engine.Start(o, error));
+        EXPECT_NE(error.find("dump"), std::string::npos) << error;
+    }
+    {
+        std::ofstream(dir / "plain-file") << "x";
+        LaunchOptions o = Options(VideoMode::None);
+        o.dataDir = (dir / "plain-file").string();
+        Engine engine;
+        std::string error;
+        EXPECT_FALSE(engine.Start(o, error));
+        EXPECT_FALSE(error.empty());
+    }
+    {
+        LaunchOptions o = Options(VideoMode::None);
+        o.language = "Klingon";
+        Engine engine;
+        std::string error;
+        EXPECT_FALSE(engine.Start(o, error));
+        EXPECT_NE(error.find("Klingon"), std::string::npos) << error;
+    }
+}
+
+TEST_F(EngineFixture, MatchesLimitCountsReportedResults) {
+    LaunchOptions o = Options(VideoMode::None);
+    o.matches = 2;
+    o.frames = 1000;
+    o.dumpFile = (dir / "d.jsonl").string();
+    Engine engine;
+    std::string error;
+    ASSERT_TRUE(engine.Start(o, error)) << error;
+    int steps = 0;
+    while (engine.Step()) {
+        if (++steps % 10 == 0) engine.session().ReportMatchResult();  // stands in for the match's own report
+    }
+    EXPECT_EQ(steps, 20);  // the run ends in the frame after the second result
+    ASSERT_TRUE(engine.Finish(error));
+    EXPECT_EQ(DumpLines(o.dumpFile).size(), 3u);  // one per result, one at exit
+}
+
+}  // namespace
+}  // namespace ff
