@@ -28,7 +28,9 @@ constexpr float GRAVITY = 9.81f;
 // then never pairs them with the ground and the tiles.
 constexpr int LAYER_GROUND = 8, LAYER_TILE = 9, LAYER_SOLDIER = 11, LAYER_SENSOR = 13;
 
-Vec3 TileCentre(int x, int z) { return Vec3(2.0f * float(x) - 4.0f, -0.1f, 2.0f * float(z) - 6.0f); }
+Vec3 TileCentre(int x, int z) {
+    return Vec3(2.0f * float(x) - 4.0f, -0.1f, 2.0f * float(z) - 6.0f);
+}
 
 struct Arena;
 
@@ -183,8 +185,9 @@ void RunArena(int n) {
     }
     const double total = std::chrono::duration<double>(Clock::now() - start).count();
     const Figures f = Summarise(us, total);
-    std::printf("arena-%d soldiers=%d frames=%d median_us=%.1f p90_us=%.1f p99_us=%.1f total_s=%.3f trigger_events=%ld\n",
-                n, 2 * n, TIMED_FRAMES, f.median, f.p90, f.p99, f.total, arena.triggerEvents);
+    std::printf(
+        "arena-%d soldiers=%d frames=%d median_us=%.1f p90_us=%.1f p99_us=%.1f total_s=%.3f trigger_events=%ld\n", n,
+        2 * n, TIMED_FRAMES, f.median, f.p90, f.p99, f.total, arena.triggerEvents);
     std::fflush(stdout);
 }
 

@@ -4,8 +4,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
@@ -149,8 +149,10 @@ void PhysicsWorld::Impl::BuildJoint(JointBackend& j) {
     const btTransform poseA = a->body->getWorldTransform();
     const btTransform world = poseA * frameA;
     btTransform frameB = b ? b->body->getWorldTransform().inverse() * world : world;
-    if (!cj.autoConfigureConnectedAnchor()) frameB.setOrigin(ToBt(cj.connectedAnchor()));
-    else cj.m_connectedAnchor = FromBt(frameB.getOrigin());
+    if (!cj.autoConfigureConnectedAnchor())
+        frameB.setOrigin(ToBt(cj.connectedAnchor()));
+    else
+        cj.m_connectedAnchor = FromBt(frameB.getOrigin());
 
     btGeneric6DofSpring2Constraint* c =
         b ? new btGeneric6DofSpring2Constraint(*a->body, *b->body, frameA, frameB, RO_XYZ)

@@ -17,8 +17,8 @@ inline constexpr uint32_t ALL_LAYERS = 0xffffffffu;
 
 /// One point of a contact, seen from the object that receives the callback.
 struct ContactPoint {
-    Vec3 point{0.0f};   ///< world position, halfway between the two surfaces
-    Vec3 normal{0.0f};  ///< unit vector from the other collider towards this one
+    Vec3 point{0.0f};         ///< world position, halfway between the two surfaces
+    Vec3 normal{0.0f};        ///< unit vector from the other collider towards this one
     float separation = 0.0f;  ///< distance between the surfaces; negative while they overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
@@ -27,12 +27,12 @@ struct ContactPoint {
 /// A physical contact between two non-trigger colliders, seen from one side. Delivered to
 /// OnCollisionEnter/Stay/Exit; the contact span is only valid during that callback.
 struct Collision {
-    Collider* collider = nullptr;      ///< the other collider
-    Rigidbody* rigidbody = nullptr;    ///< the other collider's body; null for a static collider
-    Collider* thisCollider = nullptr;  ///< the collider of the receiving side
+    Collider* collider = nullptr;            ///< the other collider
+    Rigidbody* rigidbody = nullptr;          ///< the other collider's body; null for a static collider
+    Collider* thisCollider = nullptr;        ///< the collider of the receiving side
     std::span<const ContactPoint> contacts;  ///< empty in OnCollisionExit
-    Vec3 relativeVelocity{0.0f};  ///< velocity of the other body minus this one's (m/s)
-    Vec3 impulse{0.0f};           ///< total impulse the solver applied to this side in the step (N·s)
+    Vec3 relativeVelocity{0.0f};             ///< velocity of the other body minus this one's (m/s)
+    Vec3 impulse{0.0f};                      ///< total impulse the solver applied to this side in the step (N·s)
 
     /// The other collider's object.
     GameObject& gameObject() const;
@@ -51,9 +51,9 @@ enum class QueryTriggers { Ignore, Collide, UseGlobal };
 struct RaycastHit {
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;  ///< the hit collider's body, null for a static collider
-    Vec3 point{0.0f};   ///< world contact point (for a sphere cast: where the sphere touches)
-    Vec3 normal{0.0f};  ///< surface normal at the hit, facing the caster
-    float distance = 0.0f;  ///< along the ray or sweep from its origin
+    Vec3 point{0.0f};                ///< world contact point (for a sphere cast: where the sphere touches)
+    Vec3 normal{0.0f};               ///< surface normal at the hit, facing the caster
+    float distance = 0.0f;           ///< along the ray or sweep from its origin
 };
 
 /// World-space axis-aligned box.

@@ -39,35 +39,35 @@ struct ColliderBackend {
     Collider* collider = nullptr;
     PhysicsWorld::Impl* impl = nullptr;
     uint32_t id = 0;
-    btCollisionShape* shape = nullptr;   // owned; its user pointer is this record
-    btCollisionObject* object = nullptr; // owned: own object of a static collider or of a trigger on a body
-    BodyBackend* body = nullptr;         // the body it is part of (null: static)
-    int child = -1;                      // index in body->solids
+    btCollisionShape* shape = nullptr;    // owned; its user pointer is this record
+    btCollisionObject* object = nullptr;  // owned: own object of a static collider or of a trigger on a body
+    BodyBackend* body = nullptr;          // the body it is part of (null: static)
+    int child = -1;                       // index in body->solids
     int layer = 0;
-    uint32_t version = 0;                // Transform version the simulation pose was taken at
-    Vec3 scale{1.0f};                    // lossy scale the shape was built with
+    uint32_t version = 0;  // Transform version the simulation pose was taken at
+    Vec3 scale{1.0f};      // lossy scale the shape was built with
     bool trigger = false;
-    bool pending = false;                // waits for the next flush to be (re)placed
+    bool pending = false;  // waits for the next flush to be (re)placed
     bool shapeDirty = true;
-    size_t slot = 0;                     // index in Impl::colliders
+    size_t slot = 0;  // index in Impl::colliders
 };
 
 struct BodyBackend {
     Rigidbody* rigidbody = nullptr;
-    btRigidBody* body = nullptr;          // owned, kept for the record's life (joints point at it)
-    btCompoundShape* compound = nullptr;  // owned when the body needs one
-    std::vector<ColliderBackend*> solids; // compound child order
+    btRigidBody* body = nullptr;           // owned, kept for the record's life (joints point at it)
+    btCompoundShape* compound = nullptr;   // owned when the body needs one
+    std::vector<ColliderBackend*> solids;  // compound child order
     std::vector<ColliderBackend*> triggers;
-    uint32_t layerBits = 0;               // layers of the solids
-    uint32_t collideMask = 0;             // layers those layers collide with
+    uint32_t layerBits = 0;    // layers of the solids
+    uint32_t collideMask = 0;  // layers those layers collide with
     uint32_t version = 0;
     int depth = 0;
     bool inWorld = false;
     bool dirty = true;
-    bool moved = false;                   // a kinematic move was applied in this step
+    bool moved = false;  // a kinematic move was applied in this step
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
-    Vec3 velocityBefore{0.0f};            // at the start of the step, for contacts' relative velocity
+    Vec3 velocityBefore{0.0f};  // at the start of the step, for contacts' relative velocity
     Vec3 movePosition{0.0f};
     Quat moveRotation{1, 0, 0, 0};
     size_t slot = 0;
@@ -111,6 +111,11 @@ struct PhysicsEvent {
     Ref<Rigidbody> bodyA, bodyB;
     int touch;  // index in touches, -1 for none
 };
+
+/// Layers outside 0..31 have no bit of their own; they are treated as layer 0.
+inline int PhysicsLayer(int layer) {
+    return layer >= 0 && layer < PhysicsWorld::LAYER_COUNT ? layer : 0;
+}
 
 inline uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;

@@ -15,7 +15,9 @@ namespace ff {
 
 namespace {
 
-Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+Vec3 AbsScale(const Transform& t) {
+    return glm::abs(t.lossyScale());
+}
 
 // The collider's shape pose in the world: its object's pose with the (scaled) centre applied.
 btTransform ColliderPose(const Collider& c, Vec3 scale) {
@@ -24,9 +26,13 @@ btTransform ColliderPose(const Collider& c, Vec3 scale) {
     return ToBt(t.position() + q * (c.center() * scale), q);
 }
 
-btTransform BodyPose(const Rigidbody& rb) { return ToBt(rb.transform().position(), rb.transform().rotation()); }
+btTransform BodyPose(const Rigidbody& rb) {
+    return ToBt(rb.transform().position(), rb.transform().rotation());
+}
 
-bool SameScale(Vec3 a, Vec3 b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f))); }
+bool SameScale(Vec3 a, Vec3 b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
+}
 
 constexpr float MIN_EXTENT = 1e-4f;
 
@@ -49,7 +55,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderBackend& c) {
     btCollisionShape* shape = nullptr;
     switch (col.kind()) {
         case Collider::Kind::Box: {
-            const Vec3 half = glm::max(glm::abs(static_cast<const BoxCollider&>(col).size() * s) * 0.5f, Vec3(MIN_EXTENT));
+            const Vec3 half =
+                glm::max(glm::abs(static_cast<const BoxCollider&>(col).size() * s) * 0.5f, Vec3(MIN_EXTENT));
             auto* box = new btBoxShape(ToBt(half));
             // thin boxes (tiles) would lose their shape inside Bullet's default margin
             const float thinnest = std::min({half.x, half.y, half.z});
@@ -58,7 +65,8 @@ void PhysicsWorld::Impl::BuildShape(ColliderBackend& c) {
             break;
         }
         case Collider::Kind::Sphere: {
-            const float r = std::max(static_cast<const SphereCollider&>(col).radius() * std::max({s.x, s.y, s.z}), MIN_EXTENT);
+            const float r =
+                std::max(static_cast<const SphereCollider&>(col).radius() * std::max({s.x, s.y, s.z}), MIN_EXTENT);
             shape = new btSphereShape(r);
             break;
         }
@@ -114,7 +122,7 @@ void PhysicsWorld::Impl::Home(ColliderBackend& c) {
     Detach(c);
     c.trigger = col.isTrigger();
     if (c.shapeDirty || !c.shape || !SameScale(c.scale, AbsScale(col.transform()))) BuildShape(c);
-    c.layer = col.gameObject().layer();
+    c.layer = PhysicsLayer(col.gameObject().layer());
     c.version = col.transform().version();
     c.body = target;
     if (target && !c.trigger) {
@@ -318,8 +326,8 @@ void PhysicsWorld::Impl::SyncPoses() {
     for (auto& cp : colliders) {
         ColliderBackend& c = *cp;
         const GameObject& o = c.collider->gameObject();
-        if (o.layer() != c.layer) {
-            c.layer = o.layer();
+        if (PhysicsLayer(o.layer()) != c.layer) {
+            c.layer = PhysicsLayer(o.layer());
             RefreshCollider(c);
         }
         if (!c.object) continue;

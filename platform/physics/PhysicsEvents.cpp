@@ -23,7 +23,9 @@ Vec3 BodyVelocity(const ColliderBackend& c) {
 
 }  // namespace
 
-GameObject& Collision::gameObject() const { return collider->gameObject(); }
+GameObject& Collision::gameObject() const {
+    return collider->gameObject();
+}
 
 void PhysicsWorld::Impl::CollectTouches() {
     touches.clear();
@@ -97,8 +99,9 @@ void PhysicsWorld::Impl::MergePairs() {
         passes[p.trigger ? 0 : 1].push_back(uint32_t(events.size() - 1));
     };
     auto touchEvent = [&](const PhysicsTouch& t, int index, bool enter) {
-        const PhysicsEventKind kind = enter ? (t.trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::CollisionEnter)
-                                            : PhysicsEventKind::CollisionStay;
+        const PhysicsEventKind kind =
+            enter ? (t.trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::CollisionEnter)
+                  : PhysicsEventKind::CollisionStay;
         events.push_back({kind, 3, t.a->collider, t.b->collider, t.a->body ? t.a->body->rigidbody : nullptr,
                           t.b->body ? t.b->body->rigidbody : nullptr, index});
         passes[enter ? (t.trigger ? 2 : 3) : 4].push_back(uint32_t(events.size() - 1));
@@ -210,11 +213,21 @@ void PhysicsWorld::Impl::Deliver(const PhysicsEvent& e) {
             Component* c = components[k].get();
             if (c->destroyed()) continue;
             switch (e.kind) {
-                case PhysicsEventKind::TriggerEnter: c->OnTriggerEnter(*other); break;
-                case PhysicsEventKind::TriggerExit: c->OnTriggerExit(*other); break;
-                case PhysicsEventKind::CollisionEnter: c->OnCollisionEnter(col); break;
-                case PhysicsEventKind::CollisionStay: c->OnCollisionStay(col); break;
-                case PhysicsEventKind::CollisionExit: c->OnCollisionExit(col); break;
+                case PhysicsEventKind::TriggerEnter:
+                    c->OnTriggerEnter(*other);
+                    break;
+                case PhysicsEventKind::TriggerExit:
+                    c->OnTriggerExit(*other);
+                    break;
+                case PhysicsEventKind::CollisionEnter:
+                    c->OnCollisionEnter(col);
+                    break;
+                case PhysicsEventKind::CollisionStay:
+                    c->OnCollisionStay(col);
+                    break;
+                case PhysicsEventKind::CollisionExit:
+                    c->OnCollisionExit(col);
+                    break;
             }
             // the other side may have gone in the callback; later components must not see a dangling one
             if (!e.a.get() || !e.b.get()) return;

@@ -69,8 +69,9 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         if (ColliderBackend* c = filter.Accept(r.m_collisionObject, child)) {
-            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n = normalInWorldSpace
+                                    ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             Keep(hits, {c, float(r.m_hitFraction), from.lerp(to, r.m_hitFraction), n});
             m_collisionObject = r.m_collisionObject;
         }
@@ -211,7 +212,8 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
     std::vector<ColliderBackend*> found;
     OverlapCollector oc({m_impl.get(), layerMask, HitTriggers(triggers, m_queriesHitTriggers)}, &probe, found);
     m_impl->dynamics->contactTest(&probe, oc);
-    std::sort(found.begin(), found.end(), [](const ColliderBackend* a, const ColliderBackend* b) { return a->id < b->id; });
+    std::sort(found.begin(), found.end(),
+              [](const ColliderBackend* a, const ColliderBackend* b) { return a->id < b->id; });
     for (ColliderBackend* c : found) outColliders.push_back(c->collider);
     return int(outColliders.size());
 }

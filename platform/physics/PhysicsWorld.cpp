@@ -3,9 +3,9 @@
 #include "platform/physics/PhysicsBackend.h"
 #include "platform/scene/World.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 
@@ -40,7 +40,8 @@ PhysicsWorld::Impl::Impl() {
     RegisterAlgorithms();
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dynamics =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     filter = std::make_unique<PairFilter>(this);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     // static objects are re-boxed by hand when their Transform moves
@@ -148,9 +149,15 @@ void PhysicsWorld::SetTriggersDetectTriggers(bool on) {
     m_impl->RefreshAll();
 }
 
-size_t PhysicsWorld::colliderCount() const { return m_impl->colliders.size(); }
-size_t PhysicsWorld::bodyCount() const { return m_impl->bodies.size(); }
-size_t PhysicsWorld::touchingPairCount() const { return m_impl->pairs.size(); }
+size_t PhysicsWorld::colliderCount() const {
+    return m_impl->colliders.size();
+}
+size_t PhysicsWorld::bodyCount() const {
+    return m_impl->bodies.size();
+}
+size_t PhysicsWorld::touchingPairCount() const {
+    return m_impl->pairs.size();
+}
 
 void PhysicsWorld::onFrame() {
     const Time& t = m_world->time();
@@ -196,7 +203,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     rec->impl = m_impl.get();
     rec->id = c.id();
     rec->trigger = c.isTrigger();
-    rec->layer = c.gameObject().layer();
+    rec->layer = PhysicsLayer(c.gameObject().layer());
     rec->slot = m_impl->colliders.size();
     rec->pending = true;
     c.m_backend = rec.get();

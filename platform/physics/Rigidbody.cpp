@@ -23,7 +23,9 @@ float BulletDamping(float drag) {
     return std::clamp(1.0f - std::pow(perStep, 1.0f / PhysicsWorld::STEP), 0.0f, 1.0f);
 }
 
-btRigidBody* Simulated(const BodyBackend* b) { return b && b->inWorld ? b->body : nullptr; }
+btRigidBody* Simulated(const BodyBackend* b) {
+    return b && b->inWorld ? b->body : nullptr;
+}
 
 }  // namespace
 
@@ -34,7 +36,9 @@ BodyBackend* Rigidbody::liveBackend() const {
 }
 
 namespace {
-btRigidBody* BodyOf(BodyBackend* b) { return b ? b->body : nullptr; }
+btRigidBody* BodyOf(BodyBackend* b) {
+    return b ? b->body : nullptr;
+}
 }  // namespace
 
 Rigidbody::~Rigidbody() {
@@ -56,10 +60,10 @@ void Rigidbody::applyProperties() {
     btRigidBody* body = m_backend->body;
     body->setDamping(BulletDamping(m_drag), BulletDamping(m_angularDrag));
     const uint32_t c = m_constraints;
-    body->setLinearFactor(btVector3((c & FREEZE_POSITION_X) ? 0 : 1, (c & FREEZE_POSITION_Y) ? 0 : 1,
-                                    (c & FREEZE_POSITION_Z) ? 0 : 1));
-    body->setAngularFactor(btVector3((c & FREEZE_ROTATION_X) ? 0 : 1, (c & FREEZE_ROTATION_Y) ? 0 : 1,
-                                     (c & FREEZE_ROTATION_Z) ? 0 : 1));
+    body->setLinearFactor(
+        btVector3((c & FREEZE_POSITION_X) ? 0 : 1, (c & FREEZE_POSITION_Y) ? 0 : 1, (c & FREEZE_POSITION_Z) ? 0 : 1));
+    body->setAngularFactor(
+        btVector3((c & FREEZE_ROTATION_X) ? 0 : 1, (c & FREEZE_ROTATION_Y) ? 0 : 1, (c & FREEZE_ROTATION_Z) ? 0 : 1));
     if (m_useGravity) {
         body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body->setGravity(ToBt(m_physics->gravity()));
@@ -135,10 +139,18 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
     if (!body || m_isKinematic) return;
     body->activate(true);
     switch (mode) {
-        case ForceMode::Force: body->applyCentralForce(ToBt(force)); break;
-        case ForceMode::Acceleration: body->applyCentralForce(ToBt(force * m_mass)); break;
-        case ForceMode::Impulse: body->applyCentralImpulse(ToBt(force)); break;
-        case ForceMode::VelocityChange: body->applyCentralImpulse(ToBt(force * m_mass)); break;
+        case ForceMode::Force:
+            body->applyCentralForce(ToBt(force));
+            break;
+        case ForceMode::Acceleration:
+            body->applyCentralForce(ToBt(force * m_mass));
+            break;
+        case ForceMode::Impulse:
+            body->applyCentralImpulse(ToBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            body->applyCentralImpulse(ToBt(force * m_mass));
+            break;
     }
 }
 
@@ -148,10 +160,18 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) 
     body->activate(true);
     const btVector3 rel = ToBt(worldPoint) - body->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: body->applyForce(ToBt(force), rel); break;
-        case ForceMode::Acceleration: body->applyForce(ToBt(force * m_mass), rel); break;
-        case ForceMode::Impulse: body->applyImpulse(ToBt(force), rel); break;
-        case ForceMode::VelocityChange: body->applyImpulse(ToBt(force * m_mass), rel); break;
+        case ForceMode::Force:
+            body->applyForce(ToBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            body->applyForce(ToBt(force * m_mass), rel);
+            break;
+        case ForceMode::Impulse:
+            body->applyImpulse(ToBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            body->applyImpulse(ToBt(force * m_mass), rel);
+            break;
     }
 }
 
@@ -160,13 +180,18 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
     if (!body || m_isKinematic) return;
     body->activate(true);
     switch (mode) {
-        case ForceMode::Force: body->applyTorque(ToBt(torque)); break;
-        case ForceMode::Impulse: body->applyTorqueImpulse(ToBt(torque)); break;
+        case ForceMode::Force:
+            body->applyTorque(ToBt(torque));
+            break;
+        case ForceMode::Impulse:
+            body->applyTorqueImpulse(ToBt(torque));
+            break;
         case ForceMode::Acceleration:
         case ForceMode::VelocityChange: {
             // an angular velocity change regardless of inertia
             const btVector3 dw = ToBt(torque) * body->getAngularFactor();
-            const btVector3 w = body->getAngularVelocity() + (mode == ForceMode::VelocityChange ? dw : dw * PhysicsWorld::STEP);
+            const btVector3 w =
+                body->getAngularVelocity() + (mode == ForceMode::VelocityChange ? dw : dw * PhysicsWorld::STEP);
             body->setAngularVelocity(w);
             break;
         }

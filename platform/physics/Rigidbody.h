@@ -97,7 +97,7 @@ private:
     bool m_useGravity = true;
     bool m_isKinematic = false;
     uint32_t m_constraints = CONSTRAINTS_NONE;
-    Vec3 m_velocity{0.0f};         // kept while the body is not simulated
+    Vec3 m_velocity{0.0f};  // kept while the body is not simulated
     Vec3 m_angularVelocity{0.0f};
     uint32_t m_id = 0;
     PhysicsWorld* m_physics = nullptr;

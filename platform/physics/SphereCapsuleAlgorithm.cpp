@@ -2,9 +2,9 @@
 // of a crowd: every soldier's round sensor against the capsules of the soldiers around it.
 #include "platform/physics/PhysicsBackend.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <new>
 

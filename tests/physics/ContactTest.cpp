@@ -36,7 +36,7 @@ TEST_F(PhysicsFixture, ContactBeginsStaysAndEndsOnBothSides) {
     EXPECT_LE(cp.separation, 0.01f);
     EXPECT_EQ(cp.thisCollider, ball.GetComponent<Collider>());
     ASSERT_EQ(r.lastCollisions.size(), 1u);
-    EXPECT_EQ(r.lastCollisions[0].rigidbody, nullptr);  // the ground is static
+    EXPECT_EQ(r.lastCollisions[0].rigidbody, nullptr);        // the ground is static
     EXPECT_GT(r.lastCollisions[0].relativeVelocity.y, 1.0f);  // the ball was coming down: the ground rises towards it
     EXPECT_GT(r.lastCollisions[0].impulse.y, 0.0f);
 

@@ -36,7 +36,7 @@ TEST_F(QueryFixture, RaycastFindsTheNearestOnTheMaskedLayers) {
     ASSERT_TRUE(physics.Raycast({0, 5, 0}, {0, -2, 0}, 10.0f, hit, 1u << GROUND));  // direction need not be unit
     EXPECT_EQ(hit.collider, ground);
     EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
-    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, -1, 0}, 4.0f));          // too short
+    EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, -1, 0}, 4.0f));            // too short
     EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, -1, 0}, 10.0f, 1u << 3));  // nothing on that layer
     EXPECT_FALSE(physics.Raycast({0, 5, 0}, {0, 0, 0}, 10.0f));            // no direction
 }

@@ -175,11 +175,11 @@ TEST_F(TriggerFixture, SphereAgainstCapsuleTable) {
         Vec3 offset;   // sphere centre (radius 0.5) from the capsule's
         bool touches;  // when the distance to the segment is within 0.8
     } cases[] = {
-        {1, {0.79f, 0, 0}, true},      {1, {0.81f, 0, 0}, false},  // beside the side wall
-        {1, {0, 1.09f, 0}, true},      {1, {0, 1.11f, 0}, false},  // over the cap
-        {1, {0.5f, 0.9f, 0}, true},    {1, {0.6f, 0.9f, 0}, false},  // off the cap's edge: √(0.5²+0.6²)=0.78
-        {0, {1.09f, 0, 0}, true},      {0, {0, 0.81f, 0}, false},
-        {2, {0, 0, -1.09f}, true},     {2, {0, 0.79f, 0.3f}, true}, {2, {0, 0.81f, 0.3f}, false},
+        {1, {0.79f, 0, 0}, true},    {1, {0.81f, 0, 0}, false},    // beside the side wall
+        {1, {0, 1.09f, 0}, true},    {1, {0, 1.11f, 0}, false},    // over the cap
+        {1, {0.5f, 0.9f, 0}, true},  {1, {0.6f, 0.9f, 0}, false},  // off the cap's edge: √(0.5²+0.6²)=0.78
+        {0, {1.09f, 0, 0}, true},    {0, {0, 0.81f, 0}, false},    {2, {0, 0, -1.09f}, true},
+        {2, {0, 0.79f, 0.3f}, true}, {2, {0, 0.81f, 0.3f}, false},
     };
     int index = 0;
     for (const Case& c : cases) {
