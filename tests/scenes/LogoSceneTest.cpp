@@ -46,7 +46,9 @@ TEST_F(LogoFixture, FadesInHoldsFadesOutThenLoadsTheMatch) {
     ASSERT_EQ(scene->m_images.size(), 2u);
     for (ff::Image* image : scene->m_images) EXPECT_EQ(image->color().a, 0.0f) << "hidden before the first frame";
 
-    AlphaRecorder& rec = world.CreateObject("Recorder").AddComponent<AlphaRecorder>();
+    ff::GameObject& recorder = world.CreateObject("Recorder");
+    world.DontDestroyOnLoad(recorder);  // it has to outlive the logo scene to be read afterwards
+    AlphaRecorder& rec = recorder.AddComponent<AlphaRecorder>();
     rec.image = scene->m_images[0];
     for (int i = 0; i < 400 && matchLoads == 0; ++i) world.Frame();
     ASSERT_EQ(matchLoads, 1);
