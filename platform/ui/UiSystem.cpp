@@ -39,8 +39,14 @@ const std::vector<Canvas*>& UiSystem::SortedCanvases() {
         // a canvas inside another canvas's tree is drawn with that tree
         if (c->isActiveAndEnabled() && c->rectTransform().parentRect() == nullptr) m_sorted.push_back(c);
     }
-    std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    // insertion sort: stable, in place (std::stable_sort takes a buffer every frame), and a handful of
+    // canvases are nearly always in order already
+    for (size_t i = 1; i < m_sorted.size(); ++i) {
+        Canvas* c = m_sorted[i];
+        size_t j = i;
+        for (; j > 0 && m_sorted[j - 1]->sortingOrder() > c->sortingOrder(); --j) m_sorted[j] = m_sorted[j - 1];
+        m_sorted[j] = c;
+    }
     return m_sorted;
 }
 
