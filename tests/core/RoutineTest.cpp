@@ -45,12 +45,6 @@ TEST_F(RoutineFixture, FirstStepRunsInsideStartThenOncePerFrame) {
     EXPECT_FALSE(h.IsRunning());
 }
 
-Routine WaitSeconds(RoutineFixture& f, float seconds) {
-    f.Mark("before");
-    co_await Seconds{seconds};
-    f.Mark("after");
-}
-
 // At a fixed 1/60 s step a wait of t seconds resumes in the first frame whose game time reaches it;
 // a wait of 0 still gives up the rest of the frame.
 TEST_F(RoutineFixture, SecondsWaitTable) {
