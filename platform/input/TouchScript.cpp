@@ -1,5 +1,7 @@
 #include "platform/input/TouchScript.h"
 
+#include "platform/storage/FileIO.h"
+
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
@@ -44,22 +46,6 @@ std::string fieldError(std::string_view source, size_t index, std::string_view k
     s += ' ';
     s += what;
     return s;
-}
-
-// Writes all of `data` to `fd`, retrying short writes.
-bool writeAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    return true;
 }
 
 nlohmann::ordered_json coordinate(float v) {
@@ -196,25 +182,8 @@ std::string TouchScriptToJson(const std::vector<ScriptedTouch>& touches) {
 }
 
 std::string SaveTouchScript(const std::string& path, const std::vector<ScriptedTouch>& touches) {
-    const std::string text = TouchScriptToJson(touches);
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return path + ": cannot write the touch recording (" + std::strerror(errno) + ")";
-    // mkstemp makes the file 0600; a recording is not private, so give it the usual permissions
-    ::fchmod(fd, 0644);
-    const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(temp.c_str());
-        return path + ": cannot write the touch recording (" + std::strerror(written ? errno : writeErrno) + ")";
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int renameErrno = errno;
-        ::unlink(temp.c_str());
-        return path + ": cannot write the touch recording (" + std::strerror(renameErrno) + ")";
-    }
-    return {};
+    const WriteResult written = WriteFileAtomic(path, TouchScriptToJson(touches));
+    return written ? std::string() : path + ": cannot write the touch recording (" + written.error + ")";
 }
 
 }  // namespace ff
