@@ -211,6 +211,11 @@ void RoutineScheduler::StopAll(const void* owner) {
     collect();
 }
 
+void RoutineScheduler::Clear() {
+    for (size_t i = 0; i < m_order.size(); ++i) stopSlot(m_order[i]);
+    collect();
+}
+
 void RoutineScheduler::Step() {
     ++m_depth;
     const size_t count = m_order.size();  // routines started during the pass wait for the next frame

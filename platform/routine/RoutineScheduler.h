@@ -27,6 +27,8 @@ public:
     void Stop(RoutineHandle handle);
     /// Stops every routine `owner` started.
     void StopAll(const void* owner);
+    /// Stops every routine of every owner and frees their frames now (the world's teardown).
+    void Clear();
     /// Resumes every routine whose wait is over. Routines started during the pass wait for the next frame.
     void Step();
 

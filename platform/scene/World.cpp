@@ -10,8 +10,8 @@ void LogWarning(std::string_view message) { std::cerr << "warning: " << message 
 World::World() = default;
 
 World::~World() {
-    // no teardown callbacks at process end: objects simply go, routines first (they may hold Refs)
-    m_routines.StopAll(nullptr);
+    // no teardown callbacks at process end: objects simply go, routines first (their locals may point at them)
+    m_routines.Clear();
 }
 
 // --- objects ------------------------------------------------------------------------------------
