@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace ff {
@@ -103,6 +104,15 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     if (!o.language.empty() && !CanonicalLanguageName(o.language)) {
         outError = "--lang: unknown language '" + o.language + "'";
         return false;
+    }
+    if (!o.screenshotFile.empty()) {
+        // the picture is written many frames later: refuse a folder that is not there now
+        const std::filesystem::path folder = std::filesystem::absolute(o.screenshotFile).parent_path();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            outError = "cannot write the screenshot '" + o.screenshotFile + "': no folder " + folder.string();
+            return false;
+        }
     }
     if (!o.dumpFile.empty() && !m->dump.Open(o.dumpFile, outError)) return false;
     DataFolderResult folder = DataFolder::Open(o.dataDir);

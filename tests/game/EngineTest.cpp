@@ -116,6 +116,15 @@ TEST_F(EngineFixture, BadFilesStopTheStartWithAReason) {
         EXPECT_FALSE(error.empty());
     }
     {
+        LaunchOptions o = Options(VideoMode::Offscreen);
+        o.screenshotFile = (dir / "no-such-folder" / "s.png").string();
+        o.screenshotFrame = 1;
+        Engine engine;
+        std::string error;
+        EXPECT_FALSE(engine.Start(o, error));
+        EXPECT_NE(error.find("screenshot"), std::string::npos) << error;
+    }
+    {
         LaunchOptions o = Options(VideoMode::None);
         o.language = "Klingon";
         Engine engine;
