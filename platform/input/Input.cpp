@@ -57,6 +57,20 @@ void Input::Poll() {
 
 void Input::InjectTouch(int finger, TouchPhase phase, Vec2 position) {
     m_touches.Push(finger, phase, position);
+    emulateMouse(finger, phase, position);
+}
+
+void Input::emulateMouse(int finger, TouchPhase phase, Vec2 position) {
+    // a real touch screen's first finger also moves the mouse (SDL does it); scripted and synthetic touches
+    // do the same, so they drive the mouse pass of a desktop as well as the touch pass
+    if (finger != 0) return;
+    switch (phase) {
+    case TouchPhase::Began: m_mouseEvents.push_back({0, true, position}); break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary: m_mouseEvents.push_back({-1, false, position}); break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled: m_mouseEvents.push_back({0, false, position}); break;
+    }
 }
 
 void Input::SetScript(std::vector<ScriptedTouch> touches) {
@@ -71,7 +85,9 @@ void Input::feedScript() {
     const float h = float(m_screen.height());
     while (m_scriptCursor < m_script.size() && m_script[m_scriptCursor].frame <= frame) {
         const ScriptedTouch& t = m_script[m_scriptCursor++];
-        m_touches.Push(t.finger, t.phase, Vec2(t.position.x, h - t.position.y));
+        const Vec2 position(t.position.x, h - t.position.y);
+        m_touches.Push(t.finger, t.phase, position);
+        emulateMouse(t.finger, t.phase, position);
     }
 }
 

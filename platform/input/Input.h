@@ -47,7 +47,8 @@ public:
     /// The index-th touch of this frame; index must be below touchCount().
     const Touch& GetTouch(int index) const { return m_touches.touches()[size_t(index)]; }
 
-    /// Queues a synthetic finger event, fed at the next Poll through the same path as real touches.
+    /// Queues a synthetic finger event, fed at the next Poll through the same path as real touches. Finger 0
+    /// also works mouse button 0, as a real touch screen's first finger does, so either input pass sees it.
     /// `position` in bottom-left pixels. Use finger numbers the real screen is not using (the autoplayer
     /// owns the screen when it runs).
     void InjectTouch(int finger, TouchPhase phase, Vec2 position);
@@ -107,6 +108,7 @@ private:
     void pumpSdl();
     void feedScript();
     void buildMouse();
+    void emulateMouse(int finger, TouchPhase phase, Vec2 position);
     void record();
     void setFocus(bool focused);
     void releaseOnFocusLoss();

@@ -292,6 +292,33 @@ TEST_F(InputScripted, ScriptFeedsItsFramesWithStationaryBetween) {
     EXPECT_EQ(input->scriptRemaining(), 0u);
 }
 
+TEST_F(InputScripted, FirstScriptedFingerAlsoWorksTheMouse) {
+    // as a touch screen's first finger does, so a desktop's mouse pass is driven by scripts too
+    input->SetScript({
+        {2, 0, TouchPhase::Began, {100, 900}},
+        {2, 1, TouchPhase::Began, {400, 900}},  // a second finger leaves the mouse alone
+        {3, 0, TouchPhase::Moved, {120, 880}},
+        {4, 0, TouchPhase::Ended, {120, 880}},
+    });
+    struct Seen {
+        bool down, held, up;
+        Vec2 at;
+    };
+    std::vector<Seen> seen;
+    for (int i = 0; i < 5; ++i) {
+        world.Frame();
+        seen.push_back({input->GetMouseButtonDown(0), input->GetMouseButton(0), input->GetMouseButtonUp(0),
+                        input->mousePosition()});
+    }
+    EXPECT_FALSE(seen[0].held);
+    EXPECT_TRUE(seen[1].down && seen[1].held);
+    EXPECT_EQ(seen[1].at, Vec2(100, 60));
+    EXPECT_TRUE(!seen[2].down && seen[2].held);
+    EXPECT_EQ(seen[2].at, Vec2(120, 80));
+    EXPECT_TRUE(seen[3].up && !seen[3].held);
+    EXPECT_FALSE(seen[4].held || seen[4].up);
+}
+
 TEST_F(InputScripted, RecordingRoundTripsThroughAFile) {
     const std::string file = (dir / "rec.json").string();
     ASSERT_EQ(input->StartRecording(file), "");
