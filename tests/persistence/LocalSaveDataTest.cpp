@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -85,8 +87,10 @@ TEST(LocalSaveData, HandBuiltFileOfTheFormatLoads) {
     EXPECT_EQ(store.GetInt("WONN", 0), 3);
     // a normal load leaves the table marked, so the first trigger writes again
     EXPECT_TRUE(store.isModified());
-    EXPECT_TRUE(log.Contains("[Decrypt]:\nDVK=2020/09/07\nWONN=3\n"));
-    EXPECT_TRUE(log.Contains("Load [WONN]3"));
+    if (BaseSystem::GameDebug::ENABLED) {  // the load's lines exist only in debug builds
+        EXPECT_TRUE(log.Contains("[Decrypt]:\nDVK=2020/09/07\nWONN=3\n"));
+        EXPECT_TRUE(log.Contains("Load [WONN]3"));
+    }
 
     // and a file we write is readable by the same independent decryption
     store.Save();
@@ -176,8 +180,10 @@ TEST(LocalSaveData, OtherDataVersionsReset) {
         EXPECT_FALSE(s.IsFirstOpen());
         EXPECT_FALSE(s.isModified());  // the reset wrote the fresh file at once
         EXPECT_EQ(DecryptFile(savekit::ReadSave(tmp)), "DVK=2020/09/07\n");
-        EXPECT_TRUE(log.Contains(payload == OLD_VERSION_PAYLOAD ? "version error !! Reset(2019/01/01 : 2020/09/07"
-                                                                : "version error !! Reset( : 2020/09/07"));
+        if (BaseSystem::GameDebug::ENABLED) {
+            EXPECT_TRUE(log.Contains(payload == OLD_VERSION_PAYLOAD ? "version error !! Reset(2019/01/01 : 2020/09/07"
+                                                                    : "version error !! Reset( : 2020/09/07"));
+        }
     }
 }
 
@@ -227,6 +233,28 @@ TEST(LocalSaveData, DamagedFilesRecover) {
          std::string("\x10\0\0\0", 4) + std::string(HAND_IV) + std::string("\xff\xff\xff\x7f", 4) + "AAAA"},
     };
     for (const auto& [label, bytes] : cases) ExpectDamagedFileRecovers(bytes, label);
+}
+
+// A save file that is there but cannot be read (here: far too big, made sparse so it costs no disk; a
+// chmod would not stop root) is handled like a damaged one, and the next trigger replaces it.
+TEST(LocalSaveData, UnreadableFileRecovers) {
+    TempFolder tmp;
+    { std::ofstream make(savekit::SavePath(tmp)); }
+    std::filesystem::resize_file(savekit::SavePath(tmp), ff::MAX_READ_BYTES + 1);
+    LogCapture log;
+    {
+        AppRun run(tmp.path());
+        LocalSaveData& s = run.Store();
+        EXPECT_FALSE(s.IsFirstOpen());
+        EXPECT_EQ(s.dataBox(), savekit::VersionOnly());
+        EXPECT_TRUE(s.isModified());
+        s.SetInt("WONN", 2);
+        run.world.NotifyApplicationQuit();
+        EXPECT_FALSE(s.isModified());
+    }
+    EXPECT_LT(std::filesystem::file_size(savekit::SavePath(tmp)), 100u);
+    AppRun again(tmp.path());
+    EXPECT_EQ(again.Store().GetInt("WONN", 0), 2);
 }
 
 TEST(LocalSaveData, FileWrittenWithAnotherKeyIsTreatedAsDamaged) {
