@@ -5,7 +5,7 @@ extends SceneTree
 # What is timed: the wall time between the idle callbacks of two consecutive frames, so one interval
 # holds everything the engine does in a frame: the area signals of the last step (flush_queries), the
 # steering and throws below, the Bullet step, the idle pass and the (empty, headless) draw.
-# Run: godot3-server --path tools/arena-godot -s arena.gd --fixed-fps 60 -- --arena-n=20
+# Run: godot3-server --path tools/arena-godot -s arena.gd --fixed-fps 60 -- --arena-n=20 [--arena-seed=20240601]
 
 const WARMUP_FRAMES = 60
 const TIMED_FRAMES = 3600
@@ -19,6 +19,7 @@ const LAYER_SOLDIER = 2
 const FRICTION = 0.5
 
 var n = 20
+var seed_value = 20240601
 var rng = RandomNumberGenerator.new()
 var bodies = []      # every soldier, team 0 first
 var targets = []     # each soldier's tile centre
@@ -39,7 +40,9 @@ func _initialize():
 	for arg in OS.get_cmdline_args():
 		if arg.begins_with("--arena-n="):
 			n = max(1, int(arg.substr(10, arg.length() - 10)))
-	rng.seed = 20240601
+		elif arg.begins_with("--arena-seed="):
+			seed_value = int(arg.substr(13, arg.length() - 13))
+	rng.seed = seed_value
 	material.friction = FRICTION
 	_build()
 
