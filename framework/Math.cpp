@@ -1,5 +1,7 @@
 #include "framework/Math.h"
 
+#include "platform/random/Random.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,6 +32,10 @@ bool Math::Random100(float rate, const std::function<float()>& draw100) {
     const float r = std::clamp(rate, 0.0f, 100.0f);
     const float x = draw100 ? draw100() : 100.0f;
     return x <= r;
+}
+
+bool Math::Random100(float rate, ff::Random& random) {
+    return Random100(rate, [&random] { return random.Range(0.0f, 100.0f); });
 }
 
 int Math::Repeat(int val, int min, int max) {

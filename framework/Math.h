@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace ff {
+class Random;
+}
+
 namespace BaseSystem {
 
 class Math {
@@ -27,6 +31,8 @@ public:
     /// True with a chance of `rate` percent. `draw100` returns a uniform float in 0..100 (both included);
     /// the game passes its seeded random generator.
     static bool Random100(float rate, const std::function<float()>& draw100);
+    /// The same roll drawn from the game's generator (World::Get<ff::Random>()).
+    static bool Random100(float rate, ff::Random& random);
 
     /// val wrapped into min..max, both included (min <= max).
     static int Repeat(int val, int min, int max);

@@ -1,6 +1,8 @@
 // The maths helpers: angle sectors, wrapping, nearest distances, the percentage roll.
 #include "framework/Math.h"
 
+#include "platform/random/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,4 +99,14 @@ TEST(Random100, ClampsTheRateAndComparesWithTheDraw) {
     EXPECT_TRUE(Math::Random100(-3.0f, [] { return 0.0f; }));
     EXPECT_TRUE(Math::Random100(50.0f, [] { return 50.0f; }));
     EXPECT_FALSE(Math::Random100(50.0f, [] { return 50.01f; }));
+}
+
+TEST(Random100, DrawsFromTheGamesGenerator) {
+    ff::Random random(7);
+    int hits = 0;
+    for (int i = 0; i < 2000; ++i) {
+        EXPECT_TRUE(Math::Random100(100.0f, random));
+        if (Math::Random100(25.0f, random)) ++hits;
+    }
+    EXPECT_NEAR(hits, 500, 80);
 }
