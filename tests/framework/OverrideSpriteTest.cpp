@@ -1,0 +1,43 @@
+// A sprite shows the override texture in place of its own once the frame's updates have run.
+#include "framework/OverrideSprite.h"
+
+#include "platform/render/Draw2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Picture : ff::Texture {
+    int width() const override { return 4; }
+    int height() const override { return 4; }
+};
+
+}  // namespace
+
+TEST(OverrideSprite, TheSpriteDrawsTheOverrideAndFollowsANewOne) {
+    ff::World world;
+    world.time().SetFixedStep(true);
+    const auto own = std::make_shared<Picture>();
+    const auto first = std::make_shared<Picture>();
+    const auto second = std::make_shared<Picture>();
+    ff::GameObject& go = world.CreateObject("Flag");
+    ff::SpriteRenderer& sprite = go.AddComponent<ff::SpriteRenderer>();
+    sprite.SetSprite(own);
+
+    BaseSystem::OverrideSprite& over = go.AddComponent<BaseSystem::OverrideSprite>();
+    world.Frame();
+    EXPECT_EQ(sprite.sprite(), own) << "without an override the sprite keeps its own picture";
+
+    over.SetOverrideTexture(first);
+    EXPECT_EQ(over.overrideTexture(), first);
+    world.Frame();
+    EXPECT_EQ(sprite.sprite(), first);
+    over.SetOverrideTexture(second);
+    world.Frame();
+    EXPECT_EQ(sprite.sprite(), second);
+}
