@@ -41,9 +41,10 @@ public:
     static SystemManager* Create(ff::World& world);
     static SystemManager* Instance() { return ms_instance; }
 
-    /// Installs the save store's Create, called at step 11 of the start-up. The save store lives in
-    /// persistence/, which builds on this library, so it registers itself here from a static initialiser
-    /// (the framework cannot name it without a library cycle). Without one the start-up warns and goes on.
+    /// Installs the save store's Create, called in the start-up after the screen metrics and before the input
+    /// manager. The save store lives in persistence/, which builds on this library, so it registers itself
+    /// here from a static initialiser (the framework cannot name it without a library cycle). Without one the
+    /// start-up warns and goes on.
     static bool SetSaveStoreFactory(ServiceFactory factory);
 
     // --- screen metrics (pixels unless noted) ------------------------------------------------------------

@@ -35,7 +35,7 @@ public:
     float time() const { return m_time; }
     /// Screen pixels, origin top-left, y down.
     ff::Vec2 position() const { return m_position; }
-    /// App space (Part of the render manager: 1184 x 792 design units, origin top-left).
+    /// The render manager's app space: 1184 x 792 design units, origin top-left.
     ff::Vec2 appPosition() const { return m_appPosition; }
     /// Screen pixels as the platform reports them, origin bottom-left.
     ff::Vec2 nativePosition() const { return m_nativePosition; }
