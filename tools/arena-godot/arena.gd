@@ -29,6 +29,8 @@ var trigger_events = 0
 var physics_frame = 0
 var idle_frame = 0
 var last_idle_us = 0
+var steps_this_frame = 0
+var uneven_frames = 0  # frames that did not run exactly one physics step
 var start_us = 0
 var frame_us = []
 var script_us = []   # the part of each timed frame spent in the steering and throws
@@ -158,6 +160,7 @@ func _throw(i):
 func _iteration(_delta):
 	var begin = OS.get_ticks_usec()
 	physics_frame += 1
+	steps_this_frame += 1
 	for i in range(bodies.size()):
 		_steer(i)
 	if physics_frame % 60 == 0:  # once per simulated second, after the steering
@@ -170,6 +173,9 @@ func _iteration(_delta):
 func _idle(_delta):
 	var now = OS.get_ticks_usec()
 	idle_frame += 1
+	if steps_this_frame != 1:
+		uneven_frames += 1
+	steps_this_frame = 0
 	if idle_frame == WARMUP_FRAMES:
 		trigger_events = 0  # counted over the timed frames
 		start_us = now
@@ -185,14 +191,21 @@ func _at(sorted, q):
 
 
 func _report(now):
-	if physics_frame != idle_frame:
-		printerr("arena-godot: %d physics steps in %d frames; the figures are not one step per frame" % [physics_frame, idle_frame])
+	if uneven_frames > 0:
+		# such figures would not be frames of this workload: print none (run with --fixed-fps 60)
+		printerr("arena-godot: %d of %d frames did not run exactly one physics step; no figures" % [uneven_frames, idle_frame])
+		_finish()
+		return
 	frame_us.sort()
 	script_us.sort()
 	print("godot-arena-%d soldiers=%d frames=%d median_us=%.1f p90_us=%.1f p99_us=%.1f total_s=%.3f trigger_events=%d" % [
 		n, 2 * n, TIMED_FRAMES, _at(frame_us, 0.5), _at(frame_us, 0.9), _at(frame_us, 0.99),
 		(now - start_us) / 1000000.0, trigger_events])
 	printerr("godot-arena-%d script_median_us=%.1f (steering and throws, inside the frame)" % [n, _at(script_us, 0.5)])
+	_finish()
+
+
+func _finish():
 	# the volumes report their last exits while the tree is torn down, after this script is gone
 	for area in areas:
 		area.disconnect("body_entered", self, "_on_sensed")
