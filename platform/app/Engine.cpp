@@ -53,7 +53,6 @@ struct Engine::Parts {
     bool finished = false;
 
     ~Parts() {
-        // components go before the services they registered with
         // the renderer unhooks itself from the world and its components; the world's components then go
         // before the other services they registered with
         renderer.reset();
