@@ -68,6 +68,7 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
         {{"--at-frame", "10"}, "needs --screenshot"},
         {{"--video", "none", "--screenshot", "a.png", "--at-frame", "3"}, "needs rendering"},
         {{"--dump-every", "10"}, "needs --dump"},
+        {{"--screenshot", "a.png", "--at-frame", "0"}, "a frame number from 1"},
         {{"--dump-every", "0", "--dump", "d"}, "above 0"},
         {{"--dump", ""}, "--dump needs a value"},
     };
