@@ -1,5 +1,6 @@
 // The whole application, driven as the command line drives it: start-up, the logo handing over to the
 // match scene, the dump, the screenshot, quitting, and refusing bad files before anything starts.
+#include "framework/InputManager.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Session.h"
 #include "platform/scene/World.h"
@@ -86,6 +87,38 @@ TEST_F(EngineFixture, OffscreenScreenshotOfTheRequestedFrame) {
     const auto be32 = [&](int at) { return (head[at] << 24) | (head[at + 1] << 16) | (head[at + 2] << 8) | head[at + 3]; };
     EXPECT_EQ(be32(16), 270);
     EXPECT_EQ(be32(20), 480);
+}
+
+// A scripted tap reaches the input manager whichever pass runs: the mouse pass of a desktop, or the
+// touch pass with --touch.
+TEST_F(EngineFixture, ScriptedTapDrivesEitherInputPass) {
+    std::ofstream(dir / "tap.json") << R"({"touches":[
+        {"frame":30,"finger":0,"phase":"began","x":100,"y":900},
+        {"frame":32,"finger":0,"phase":"ended","x":100,"y":900}]})";
+    for (bool touchPass : {false, true}) {
+        SCOPED_TRACE(touchPass ? "touch pass" : "mouse pass");
+        LaunchOptions o = Options(VideoMode::None);
+        o.inputFile = (dir / "tap.json").string();
+        o.touch = touchPass;
+        Engine engine;
+        std::string error;
+        ASSERT_TRUE(engine.Start(o, error)) << error;
+        std::vector<std::string> seen;
+        for (int frame = 1; frame <= 34; ++frame) {
+            engine.Step();
+            const BaseSystem::InputManager* input = BaseSystem::InputManager::instance();
+            ASSERT_NE(input, nullptr);
+            if (const BaseSystem::TouchInfo* t = input->GetTouchInfo(0)) {
+                seen.push_back(std::to_string(frame) + (t->IsBegan() ? ":began" : t->IsEnded() ? ":ended" : ":held"));
+                if (t->IsBegan()) {
+                    EXPECT_EQ(t->position(), Vec2(100, 900));       // touch space: top-left, as scripted
+                    EXPECT_EQ(t->nativePosition(), Vec2(100, 60));  // the platform's bottom-left pixels
+                }
+            }
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"30:began", "31:held", "32:ended"}));
+        ASSERT_TRUE(engine.Finish(error));
+    }
 }
 
 TEST_F(EngineFixture, BadFilesStopTheStartWithAReason) {
