@@ -80,8 +80,7 @@ ff::Routine FadeManager::Co_FadeIn(float time) {
 
 ff::Routine FadeManager::Co_FadeIn(ff::Color color, float time) {
     SetFadeColor(color);
-    FadeIn(time);
-    while (IsFading()) co_await ff::NextFrame{};
+    co_await Co_FadeIn(time);
 }
 
 ff::Routine FadeManager::Co_FadeOut(float time) {
@@ -91,8 +90,7 @@ ff::Routine FadeManager::Co_FadeOut(float time) {
 
 ff::Routine FadeManager::Co_FadeOut(ff::Color color, float time) {
     SetFadeColor(color);
-    FadeOut(time);
-    while (IsFading()) co_await ff::NextFrame{};
+    co_await Co_FadeOut(time);
 }
 
 void FadeManager::Stop() { stopFade(); }

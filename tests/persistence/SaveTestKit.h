@@ -5,6 +5,7 @@
 #include "persistence/LocalSaveData.h"
 #include "platform/scene/World.h"
 #include "platform/storage/DataFolder.h"
+#include "tests/storage/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,8 @@
 
 namespace savekit {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "ff-save-XXXXXX").string();
-        if (::mkdtemp(tmpl.data())) m_path = tmpl;
-        EXPECT_FALSE(m_path.empty());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+/// One temp-folder kit for every test folder that needs a real folder on disk.
+using TempFolder = ::TempFolder;
 
 /// Collects debug-log lines while alive (and keeps them off stderr).
 class LogCapture {
