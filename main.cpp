@@ -1,4 +1,5 @@
-// The flankfall executable: everything lives in platform/app; main only hands over the command line.
+// The flankfall executable: the engine in platform/app runs the game's content.
 #include "platform/app/Application.h"
+#include "scenes/GameContent.h"
 
-int main(int argc, char** argv) { return ff::RunApplication(argc, argv); }
+int main(int argc, char** argv) { return ff::RunApplication(argc, argv, Flankfall::MakeGameContent()); }

@@ -1,6 +1,6 @@
 #pragma once
 // The start-up hook: runs once at app start, before any object of the first scene wakes, and builds the
-// framework (SystemManager::Create). Registered with ff::Registry by its own translation unit.
+// framework (SystemManager::Create). The game's content list (scenes/GameContent.cpp) names it.
 
 namespace ff {
 class World;

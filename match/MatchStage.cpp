@@ -8,7 +8,6 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
-#include "platform/scene/Registry.h"
 
 #include <string>
 
@@ -122,10 +121,6 @@ void BuildMatchStage(ff::World& world) {
                   &board.transform());
         }
     }
-}
-
-namespace {
-const bool registered = ff::Registry::AddScene(MATCH_SCENE_NAME, &BuildMatchStage);
 }
 
 }  // namespace Flankfall

@@ -3,7 +3,6 @@
 #include "scenes/LogoArt.h"
 #include "platform/render/Draw2D.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -105,9 +104,5 @@ void BuildLogoScene(ff::World& world) {
         scene.m_images = {&emblem, &word};
     });
 }
-
-namespace {
-const bool registered = ff::Registry::AddScene(std::string(LogoScene::SCENE_NAME), &BuildLogoScene);
-}  // namespace
 
 }  // namespace Logo

@@ -2,6 +2,7 @@
 // The scene that opens the app: its logo images fade in over a second, stay three, fade out over one, and
 // then the match scene is loaded. A touch does not skip it.
 
+#include "framework/SceneNames.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 
@@ -19,9 +20,9 @@ class LogoScene : public ff::Component {
 public:
     static constexpr float FADE_TIME = 1.0f;
     static constexpr float WAIT_TIME = 3.0f;
-    static constexpr std::string_view NEXT_SCENE_NAME = "Flankfall";
+    static constexpr std::string_view NEXT_SCENE_NAME = ProjectName::SceneNames::MATCH;
     /// The name the scene is registered under.
-    static constexpr std::string_view SCENE_NAME = "Logo";
+    static constexpr std::string_view SCENE_NAME = ProjectName::SceneNames::LOGO;
 
     /// The logo images (scene data); set before the component wakes. May be empty.
     std::vector<ff::Image*> m_images;

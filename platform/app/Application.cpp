@@ -9,7 +9,7 @@
 
 namespace ff {
 
-int RunApplication(int argc, char** argv) {
+int RunApplication(int argc, char** argv, const GameContent& content) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = ParseCommandLine(args);
     if (!parsed.ok()) {
@@ -20,7 +20,7 @@ int RunApplication(int argc, char** argv) {
         std::cout << UsageText();
         return 0;
     }
-    Engine engine;
+    Engine engine(content);
     std::string error;
     if (!engine.Start(parsed.options, error)) {
         std::cerr << "flankfall: " << error << '\n';

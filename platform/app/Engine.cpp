@@ -17,7 +17,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/input/SystemLanguage.h"
-#include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 
 #include <SDL.h>
@@ -31,6 +30,7 @@ namespace ff {
 
 struct Engine::Parts {
     LaunchOptions options;
+    GameContent content;
     bool sdlStarted = false;
     // Devices are declared before the world so they outlive it (the world's components use them).
     std::unique_ptr<AudioDevice> audio;
@@ -67,7 +67,7 @@ struct Engine::Parts {
     }
 };
 
-Engine::Engine() : m(std::make_unique<Parts>()) {}
+Engine::Engine(GameContent content) : m(std::make_unique<Parts>()) { m->content = std::move(content); }
 
 Engine::~Engine() = default;
 
@@ -183,11 +183,11 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         }
     }
 
-    Registry::Install(world);
-    Registry::RunStartupHooks(world);
-    const char* first = o.skipLogo ? "Flankfall" : "Logo";
+    if (m->content.install) m->content.install(world);
+    if (m->content.startup) m->content.startup(world);
+    const std::string& first = o.skipLogo ? m->content.skipLogoScene : m->content.firstScene;
     if (!world.HasScene(first)) {
-        LogWarning(std::string("no scene named \"") + first + "\" in this build; starting empty");
+        LogWarning("no scene named \"" + first + "\" in this build; starting empty");
     } else {
         world.LoadSceneNow(first);
     }

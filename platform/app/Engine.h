@@ -3,6 +3,7 @@
 // Tests and benchmarks can make one too, with the same options the command line gives.
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/GameContent.h"
 
 #include <memory>
 #include <string>
@@ -14,7 +15,8 @@ class Session;
 
 class Engine {
 public:
-    Engine();
+    /// The game's content is installed into the world at Start.
+    explicit Engine(GameContent content);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;

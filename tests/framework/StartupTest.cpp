@@ -7,7 +7,7 @@
 #include "framework/LocalizeTextManager.h"
 #include "framework/RenderManager.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Registry.h"
+#include "framework/InitializeSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -96,7 +96,7 @@ TEST_F(Startup, ServicesAreReadyBeforeTheFirstSceneWakesAndSurviveSceneLoads) {
     fw.world.RegisterScene("Second", [](ff::World& w) { w.CreateObject("Other"); });
 
     // the hook is registered for the application, which runs it before loading the first scene
-    ff::Registry::RunStartupHooks(fw.world);
+    InitializeSystem::RuntimeInitializeApplication(fw.world);
     ASSERT_TRUE(fw.world.LoadSceneNow("First"));
     EXPECT_TRUE(probeComponent->sawServices);
 

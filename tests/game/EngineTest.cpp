@@ -3,6 +3,7 @@
 #include "framework/InputManager.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Session.h"
+#include "scenes/GameContent.h"
 #include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ TEST_F(EngineFixture, LogoHandsOverToTheMatchSceneAndQuitSaves) {
     o.frames = 420;
     o.dumpFile = (dir / "d.jsonl").string();
     o.dumpEvery = 60;
-    Engine engine;
+    Engine engine(Flankfall::MakeGameContent());
     std::string error;
     ASSERT_TRUE(engine.Start(o, error)) << error;
     EXPECT_EQ(engine.world().sceneName(), "Logo");
@@ -75,7 +76,7 @@ TEST_F(EngineFixture, OffscreenScreenshotOfTheRequestedFrame) {
     o.frames = 12;
     o.screenshotFile = (dir / "s.png").string();
     o.screenshotFrame = 10;
-    Engine engine;
+    Engine engine(Flankfall::MakeGameContent());
     std::string error;
     ASSERT_TRUE(engine.Start(o, error)) << error;
     engine.Run();
@@ -100,7 +101,7 @@ TEST_F(EngineFixture, ScriptedTapDrivesEitherInputPass) {
         LaunchOptions o = Options(VideoMode::None);
         o.inputFile = (dir / "tap.json").string();
         o.touch = touchPass;
-        Engine engine;
+        Engine engine(Flankfall::MakeGameContent());
         std::string error;
         ASSERT_TRUE(engine.Start(o, error)) << error;
         std::vector<std::string> seen;
@@ -126,7 +127,7 @@ TEST_F(EngineFixture, BadFilesStopTheStartWithAReason) {
         std::ofstream(dir / "bad.json") << "{\"touches\": [ {\"frame\": 1 ";
         LaunchOptions o = Options(VideoMode::None);
         o.inputFile = (dir / "bad.json").string();
-        Engine engine;
+        Engine engine(Flankfall::MakeGameContent());
         std::string error;
         EXPECT_FALSE(engine.Start(o, error));
         EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
@@ -134,7 +135,7 @@ TEST_F(EngineFixture, BadFilesStopTheStartWithAReason) {
     {
         LaunchOptions o = Options(VideoMode::None);
         o.dumpFile = (dir / "no-such-folder" / "d.jsonl").string();
-        Engine engine;
+        Engine engine(Flankfall::MakeGameContent());
         std::string error;
         EXPECT_FALSE(engine.Start(o, error));
         EXPECT_NE(error.find("dump"), std::string::npos) << error;
@@ -143,7 +144,7 @@ TEST_F(EngineFixture, BadFilesStopTheStartWithAReason) {
         std::ofstream(dir / "plain-file") << "x";
         LaunchOptions o = Options(VideoMode::None);
         o.dataDir = (dir / "plain-file").string();
-        Engine engine;
+        Engine engine(Flankfall::MakeGameContent());
         std::string error;
         EXPECT_FALSE(engine.Start(o, error));
         EXPECT_FALSE(error.empty());
@@ -152,7 +153,7 @@ TEST_F(EngineFixture, BadFilesStopTheStartWithAReason) {
         LaunchOptions o = Options(VideoMode::Offscreen);
         o.screenshotFile = (dir / "no-such-folder" / "s.png").string();
         o.screenshotFrame = 1;
-        Engine engine;
+        Engine engine(Flankfall::MakeGameContent());
         std::string error;
         EXPECT_FALSE(engine.Start(o, error));
         EXPECT_NE(error.find("screenshot"), std::string::npos) << error;
@@ -160,7 +161,7 @@ TEST_F(EngineFixture, BadFilesStopTheStartWithAReason) {
     {
         LaunchOptions o = Options(VideoMode::None);
         o.language = "Klingon";
-        Engine engine;
+        Engine engine(Flankfall::MakeGameContent());
         std::string error;
         EXPECT_FALSE(engine.Start(o, error));
         EXPECT_NE(error.find("Klingon"), std::string::npos) << error;
@@ -172,7 +173,7 @@ TEST_F(EngineFixture, MatchesLimitCountsReportedResults) {
     o.matches = 2;
     o.frames = 1000;
     o.dumpFile = (dir / "d.jsonl").string();
-    Engine engine;
+    Engine engine(Flankfall::MakeGameContent());
     std::string error;
     ASSERT_TRUE(engine.Start(o, error)) << error;
     int steps = 0;

@@ -1,0 +1,78 @@
+#pragma once
+// Scene data: the values a scene or template supplies to its components, kept as JSON under assets/.
+// A component describes its tunables in a struct with defaults, then fills it from its section:
+//
+//   struct CameraData { float duration = 2.2f; ff::Vec3 offset{0, 4, -6}; };
+//   SceneData data = SceneData::Load(world, "Scenes/Flankfall.json").Section("camera");
+//   data.Read("duration", m_data.duration);
+//   data.Read("offset", m_data.offset);
+//
+// A missing or malformed entry is a warning (naming the file and the path of the entry) and the field
+// keeps its default, so content faults never stop the game.
+
+#include "platform/math/Types.h"
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ff {
+class World;
+}
+
+namespace BaseSystem {
+
+class SceneData {
+public:
+    /// An empty section: every Read keeps its default (and warns, naming `where`).
+    SceneData();
+    SceneData(std::shared_ptr<const nlohmann::json> root, const nlohmann::json* node, std::string where);
+
+    /// The JSON file at `path` under assets/, parsed once per process and shared. A missing or malformed
+    /// file is a warning and gives an empty section.
+    static SceneData Load(ff::World& world, std::string_view path);
+    /// The same from text (tests, tools); `source` names it in warnings.
+    static SceneData FromText(std::string_view text, std::string_view source);
+
+    /// The object at `key` (an empty section, with a warning, if absent or not an object).
+    SceneData Section(std::string_view key) const;
+    /// The array of objects at `key`, one section each (empty, with a warning, if absent or not an array).
+    std::vector<SceneData> Sections(std::string_view key) const;
+
+    bool Has(std::string_view key) const;
+    /// The object's own path in warnings, e.g. "Scenes/Flankfall.json: hud.clock".
+    const std::string& where() const { return m_where; }
+    const nlohmann::json* node() const { return m_node; }
+
+    // Each Read fills `io` from the entry when it is present and well-formed; otherwise it warns and leaves
+    // `io` as it was. Numbers are finite; a colour is "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
+    bool Read(std::string_view key, float& io) const;
+    bool Read(std::string_view key, int& io) const;
+    bool Read(std::string_view key, bool& io) const;
+    bool Read(std::string_view key, std::string& io) const;
+    bool Read(std::string_view key, ff::Vec2& io) const;
+    bool Read(std::string_view key, ff::Vec3& io) const;
+    bool Read(std::string_view key, ff::Color& io) const;
+    bool Read(std::string_view key, std::vector<float>& io) const;
+    bool Read(std::string_view key, std::vector<int>& io) const;
+    bool Read(std::string_view key, std::vector<std::string>& io) const;
+
+    /// Reads without a warning when the entry is absent (still warns when it is malformed).
+    template <class T>
+    bool ReadOptional(std::string_view key, T& io) const {
+        return Has(key) && Read(key, io);
+    }
+
+private:
+    const nlohmann::json* entry(std::string_view key) const;
+    void warn(std::string_view key, std::string_view problem) const;
+
+    std::shared_ptr<const nlohmann::json> m_root;  // keeps m_node alive
+    const nlohmann::json* m_node = nullptr;
+    std::string m_where;
+};
+
+}  // namespace BaseSystem

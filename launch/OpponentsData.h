@@ -1,0 +1,28 @@
+#pragma once
+// The opponents the player meets, in order: one entry per Blue win, wrapping around.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ff {
+class Texture;
+}
+
+namespace Flankfall {
+
+/// One opponent.
+struct OpponentsParam {
+    std::string nameText;                     ///< display name on the HUD
+    std::shared_ptr<ff::Texture> flagImage;   ///< flag shown beside the name (drawn by the game)
+    float wise = 0.0f;                        ///< 0..1: how narrowly it keeps to the best cells
+    float warlike = 0.0f;                     ///< 0..1: how much it likes cells an enemy guards
+    float agility = 0.0f;                     ///< 0..1: how short its pauses are
+};
+
+/// The list of opponents (scene data).
+struct OpponentsData {
+    std::vector<OpponentsParam> data;
+};
+
+}  // namespace Flankfall

@@ -1,0 +1,20 @@
+#include "match/BattleDefines.h"
+
+namespace Flankfall {
+
+const char* ToString(ColorId c) {
+    switch (c) {
+        case ColorId::Blue: return "Blue";
+        case ColorId::Red: return "Red";
+        case ColorId::Neutral: return "Neutral";
+        case ColorId::COUNT: break;
+    }
+    return "COUNT";
+}
+
+std::string IVec2::ToString(const std::optional<IVec2>& v) {
+    if (!v) return "(x,x)";
+    return "(" + std::to_string(v->x) + ", " + std::to_string(v->y) + ")";
+}
+
+}  // namespace Flankfall

@@ -1,0 +1,173 @@
+#pragma once
+// The match master: owns the board and the two teams and drives one match from the first frame to the
+// reload of the scene. Its lifecycle (setup, play, result) is in FlankfallMaster.cpp, the board rules and
+// the spawners in FlankfallMasterRules.cpp. Reached from every match object through Instance().
+
+#include "framework/SceneSingleton.h"
+#include "launch/OpponentsData.h"
+#include "match/BattleDefines.h"
+#include "platform/math/Types.h"
+#include "platform/scene/Component.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ff {
+class Canvas;
+class GameObject;
+}  // namespace ff
+
+namespace Flankfall {
+
+class Tile;
+class Soldier;
+class Catapult;
+class JumpTarget;
+class JumpTargetController;
+class EnemyAI;
+class RagdollMaker;
+class Bomberman;
+class StopClock;
+class Coin;
+class PowerGaugeUI;
+class TimerUI;
+class ResultUI;
+class OpponentsName;
+
+class FlankfallMaster : public ff::Component, public BaseSystem::SceneSingleton<FlankfallMaster> {
+public:
+    // --- constants ---------------------------------------------------------------------------------------
+    static constexpr float TILE_WIDTH = 2.0f;
+    static constexpr int GAME_FIELD_CELL_X = 5;
+    static constexpr int GAME_FIELD_CELL_Z = 7;
+    static constexpr int START_SOLDIERS_NUM = 4;
+    /// Horizontal speed of a thrown soldier (flight time = horizontal distance / this).
+    static constexpr float SOLDER_THROWIN_SPEED_XZ = 9.0f;
+    static constexpr float GAME_PLAY_TIME = 60.0f;
+
+    enum class PlayingMode : int32_t { Setup = 0, Game = 1, Result = 2 };
+    enum class EndReason : int32_t { None = 0, TimeUp = 1, NoSoldier = 2, NoTiles = 3 };
+
+    /// One board cell as the rules see it.
+    struct TileCell {
+        ff::Ref<Tile> m_tile;
+        ColorId m_colorId = ColorId::Neutral;  ///< the rule colour (the tile animates towards it)
+        ff::Ref<Soldier> m_guardian;           ///< whose landing last claimed the cell
+        Treasure m_treasure = Treasure::None;
+    };
+
+    /// A candidate landing cell for the computer opponent.
+    struct Locatable {
+        int32_t m_x = 0;
+        int32_t m_y = 0;
+        float m_evaluation = 0.0f;
+    };
+
+    using TileGrid = std::array<std::array<TileCell, GAME_FIELD_CELL_Z>, GAME_FIELD_CELL_X>;  // [x][z]
+
+    // --- scene data (set by the scene builder before the component wakes) --------------------------------
+    std::string m_tilePrefab = "Tile";
+    std::string m_soldierPrefab = "Soldier";
+    std::string m_jumpTargetPrefab = "JumpTarget";
+    std::string m_bombermanPrefab = "Bomberman";
+    std::string m_clockPrefab = "StopClock";
+    std::array<std::string, 2> m_coinPrefabs = {"CoinBlue", "CoinRed"};
+    std::array<ff::Ref<Catapult>, 2> m_catapults;
+    ff::Ref<ff::Canvas> m_mainCanvas;
+    ff::Ref<PowerGaugeUI> m_powerGaugeUI;
+    ff::Ref<TimerUI> m_timerUI;
+    ff::Ref<ff::GameObject> m_touchToStartText;
+    ff::Ref<ResultUI> m_resultUI;
+    ff::Ref<OpponentsName> m_opponentsNameUI;
+    OpponentsData m_opponentsData;
+
+    // --- services ---------------------------------------------------------------------------------------
+    static FlankfallMaster* Instance() { return SceneSingleton::Instance(); }
+    bool IsGamePlaying() const { return m_isGameWorking; }
+    PlayingMode GetPlayingMode() const { return m_playingMode; }
+    /// This frame's time step for the team; 0 while the team is paused.
+    float DeltaTime(ColorId colorId) const;
+    /// Freezes or releases one team (soldiers, catapult and marker).
+    void SetTeamColorPause(ColorId colorId, bool isPause);
+    bool IsTeamPaused(ColorId colorId) const { return m_teamPauseFlag[Index(colorId)]; }
+
+    // --- board and rules --------------------------------------------------------------------------------
+    TileGrid& GetTileCell() { return m_tileCellStatus; }
+    ColorId GetTileColor(IVec2 location) const;
+    /// World position of the centre of cell (x, y): (2x - 4, 0, 2y - 6). No range test.
+    static ff::Vec3 GetTileLocation(int x, int y);
+    /// The cell a point is over (height ignored), or none off the board.
+    static std::optional<IVec2> GetWorldToTileLocation(ff::Vec3 point);
+    /// A thrown soldier has landed: claims its cell and starts every flanked run. The claimed tile, or
+    /// null when the soldier is off the board or the cell already had its colour.
+    Tile* ReverseTile(ColorId newColorId, Soldier* newSoldier);
+    /// Sets one cell's colour directly (no release), then recounts.
+    void ReverseTileOne(ColorId newColorId, int locationX, int locationZ, ff::Vec3 axis);
+    /// Recounts both teams' tiles, shows them on the gauge and ends the match by conquest.
+    void UpdateTileScore();
+    /// Every cell not of teamId, scored for the computer opponent (unsorted, column-major).
+    std::vector<Locatable> CalcLocatable(ColorId teamId, float warlike) const;
+
+    // --- spawners (at the world root) ---------------------------------------------------------------------
+    Soldier* PopupNewSoldierFromTile(ColorId newColorId, ff::Vec3 newPosition, ff::Quat newRotation);
+    Bomberman* PopupBombermanFromTile(ff::Vec3 newPosition, ff::Quat newRotation);
+    StopClock* PopupStopClockFromTile(ff::Vec3 newPosition);
+    Coin* PopupCoin(ff::Vec3 newPosition, ColorId colorId);
+
+    // --- teams ---------------------------------------------------------------------------------------------
+    void SubmitDeathReport(Soldier* soldier, ColorId hisColor);
+    void ChangeSidesSoldier(Soldier* soldier, ColorId newColorId);
+    /// That team's living soldiers (entries may have gone; skip them).
+    std::vector<ff::Ref<Soldier>>& GetSoldierList(ColorId colorId) { return m_soldiersList[Index(colorId)]; }
+    Catapult* GetCatapult(ColorId colorId) const;
+    RagdollMaker* GetRagdollMaker() const;
+    JumpTarget* GetJumpTarget(ColorId colorId) const;
+
+    // --- read-outs (HUD, dump, tests) -----------------------------------------------------------------
+    float timeLeft() const { return m_timeLeft; }
+    EndReason endReason() const { return m_endReason; }
+    ColorId winner() const { return m_winnerColorId; }
+    const std::array<int, 2>& tileScore() const { return m_tileScore; }
+    const OpponentsParam& opponentsParam() const { return m_opponentsParam; }
+    static int WinningCount() { return ms_winningCount; }
+
+    // --- component callbacks -------------------------------------------------------------------------
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    ff::Routine CoModeSetup();
+    ff::Routine CoModeGame();
+    ff::Routine CoModeResult();
+    ff::Routine CoLetsDance();
+    ff::Routine CoReverseTiles(ColorId colorId, int startX, int startZ, IVec2 searchDir);
+    int estimateScore(ColorId colorId, int startX, int startZ, IVec2 searchDir) const;
+    /// Sets the end once: later reasons do not replace the first.
+    void setEnd(EndReason reason, ColorId winner);
+
+    PlayingMode m_playingMode = PlayingMode::Setup;
+    bool m_isGameWorking = false;
+    ff::Ref<JumpTargetController> m_jumpTargetController;
+    ff::Ref<EnemyAI> m_enemyAI;
+    ff::Ref<RagdollMaker> m_ragdollMaker;
+    std::array<ff::Ref<JumpTarget>, 2> m_jumpTargets;
+    std::array<std::vector<ff::Ref<Soldier>>, 3> m_soldiersList;
+    std::array<float, 3> m_teamDeltaTime{};
+    std::array<bool, 3> m_teamPauseFlag{};
+    std::array<int, 2> m_tileScore{};
+    OpponentsParam m_opponentsParam;
+    ff::Vec2 m_canvasSize{0.0f};
+    TileGrid m_tileCellStatus;
+    float m_timeLeft = GAME_PLAY_TIME;
+    static inline int ms_winningCount = 0;
+    EndReason m_endReason = EndReason::None;
+    ColorId m_winnerColorId = ColorId::Neutral;
+    std::array<IVec2, 8> m_searchDirection = {
+        IVec2{-1, 0}, IVec2{1, 0}, IVec2{0, -1}, IVec2{0, 1}, IVec2{-1, -1}, IVec2{1, -1}, IVec2{-1, 1}, IVec2{1, 1}};
+};
+
+}  // namespace Flankfall
