@@ -91,12 +91,11 @@ void BuildMatchStage(ff::World& world) {
     l.SetIntensity(number(sun, "intensity", 0.6f));
     l.SetShadows(true);
     l.SetShadowStrength(number(sun, "shadowStrength", 0.55f));
-    if (ff::Renderer* renderer = world.Get<ff::Renderer>()) {
-        renderer->SetShadowDistance(number(sun, "shadowDistance", 50.0f));
-        const json& ambient = section(data, "ambient");
-        renderer->SetAmbient(color(ambient, "sky", Color::FromHex(0x7A8494)),
-                             color(ambient, "ground", Color::FromHex(0x4D4845)));
-    }
+    ff::RenderSettings& render = world.renderSettings();
+    render.shadowDistance = number(sun, "shadowDistance", 50.0f);
+    const json& ambient = section(data, "ambient");
+    render.ambientSky = color(ambient, "sky", Color::FromHex(0x7A8494));
+    render.ambientGround = color(ambient, "ground", Color::FromHex(0x4D4845));
 
     const json& sea = section(data, "sea");
     const Vec3 seaSize = vec3(sea, "size", {80, 0, 80});

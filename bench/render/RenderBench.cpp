@@ -138,7 +138,7 @@ int main() {
         std::cerr << error << "\n";
         return 1;
     }
-    renderer->SetShadowDistance(50.0f);
+    world->renderSettings().shadowDistance = 50.0f;
     std::vector<Body> bodies;
     std::vector<LineRenderer*> lines;
     BuildScene(*world, bodies, lines);

@@ -213,7 +213,6 @@ bool Renderer::ensureFramebuffers() {
 int Renderer::screenWidth() const { return std::max(1, m_device.pixelWidth()); }
 int Renderer::screenHeight() const { return std::max(1, m_device.pixelHeight()); }
 
-void Renderer::SetShadowDistance(float distance) { m_shadowDistance = std::max(0.0f, distance); }
 
 void Renderer::SetShadowMapSize(int texels) {
     int size = 256;

@@ -75,15 +75,9 @@ public:
     const RenderStats& lastFrameStats() const { return m_stats; }
 
     // --- settings ------------------------------------------------------------------------------------
-    /// Shadows are drawn for what lies within this distance of the camera (world units).
-    float shadowDistance() const { return m_shadowDistance; }
-    void SetShadowDistance(float distance);
+    // Shadow distance and ambient light are the scene's: World::renderSettings().
     /// Shadow map size in texels per side (power of two, 256..4096).
     void SetShadowMapSize(int texels);
-    /// Ambient light from the sky (surfaces facing up) and from the ground (facing down), blended by normal.
-    void SetAmbient(Color sky, Color ground) { m_ambientSky = sky; m_ambientGround = ground; }
-    Color ambientSky() const { return m_ambientSky; }
-    Color ambientGround() const { return m_ambientGround; }
     /// Multisampling of the frame buffer (0 or 1 off; 2, 4). Takes effect on the next frame.
     void SetMultisample(int samples);
 
@@ -105,7 +99,8 @@ private:
     bool ensureFramebuffers();
     void releaseFramebuffers();
     void collectGarbage();
-    void drawShadowMap(const Light& light, const Camera& camera, float aspect, Mat4& outLightViewProj);
+    void drawShadowMap(const Light& light, const Camera& camera, float aspect, float shadowDistance,
+                       Mat4& outLightViewProj);
     void drawScene(const Camera* camera, const Light* light);
     void draw2D();
 
@@ -117,9 +112,6 @@ private:
     std::vector<Light*> m_lights;
     RenderStats m_stats;
     int m_frameWidth = 0, m_frameHeight = 0;
-    float m_shadowDistance = 40.0f;
-    Color m_ambientSky = Color(0.50f, 0.53f, 0.60f);
-    Color m_ambientGround = Color(0.30f, 0.28f, 0.27f);
 };
 
 }  // namespace ff

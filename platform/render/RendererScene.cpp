@@ -153,6 +153,8 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     const Mat4 view = camera->viewMatrix();
     const Mat4 viewProj = camera->projectionMatrix(aspect) * view;
     const Vec3 camPos = q.cameraPosition;
+    const RenderSettings& settings = m_world.renderSettings();
+    const float shadowDistance = std::max(0.0f, settings.shadowDistance);
     const auto batchStart = std::chrono::steady_clock::now();
 
     // --- opaque batches ---------------------------------------------------------------------------------
@@ -184,7 +186,7 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
 
     // --- shadow casters, batched by mesh alone ------------------------------------------------------------
     m.shadowBatches.clear();
-    const bool shadows = light && light->shadows() && m_shadowDistance > 0.0f;
+    const bool shadows = light && light->shadows() && shadowDistance > 0.0f;
     if (shadows) {
         m.order.clear();
         for (uint32_t i = 0; i < q.meshes.size(); ++i)
@@ -215,7 +217,7 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     Mat4 lightViewProj(1.0f);
     bool shadowMapDrawn = false;
     if (shadows && !m.shadowBatches.empty()) {
-        drawShadowMap(*light, *camera, aspect, lightViewProj);
+        drawShadowMap(*light, *camera, aspect, shadowDistance, lightViewProj);
         shadowMapDrawn = true;
         glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
         glViewport(0, 0, m.fbWidth, m.fbHeight);
@@ -231,11 +233,11 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     const float li = light ? light->intensity() : 0.0f;
     glUniform3f(lit.lightDir, lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(lit.lightColor, lc.r * li, lc.g * li, lc.b * li);
-    glUniform3f(lit.sky, m_ambientSky.r, m_ambientSky.g, m_ambientSky.b);
-    glUniform3f(lit.ground, m_ambientGround.r, m_ambientGround.g, m_ambientGround.b);
+    glUniform3f(lit.sky, settings.ambientSky.r, settings.ambientSky.g, settings.ambientSky.b);
+    glUniform3f(lit.ground, settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b);
     glUniform1f(lit.shadowStrength, light ? std::clamp(light->shadowStrength(), 0.0f, 1.0f) : 0.0f);
     glUniform3f(lit.cameraPos, camPos.x, camPos.y, camPos.z);
-    glUniform2f(lit.shadowRange, m_shadowDistance * 0.85f, m_shadowDistance);
+    glUniform2f(lit.shadowRange, shadowDistance * 0.85f, shadowDistance);
     glUniform1f(lit.shadowTexel, 1.0f / float(m.shadowSize));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMapDrawn ? m.shadowTexture : 0);
@@ -339,7 +341,8 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::drawShadowMap(const Light& light, const Camera& camera, float aspect, Mat4& outLightViewProj) {
+void Renderer::drawShadowMap(const Light& light, const Camera& camera, float aspect, float shadowDistance,
+                             Mat4& outLightViewProj) {
     Impl& m = *m_impl;
     if (m.shadowBuiltSize != m.shadowSize) {
         if (!m.shadowTexture) glGenTextures(1, &m.shadowTexture);
@@ -369,7 +372,7 @@ void Renderer::drawShadowMap(const Light& light, const Camera& camera, float asp
     Vec3 vMin(1e30f), vMax(-1e30f);
     {
         const float nearD = camera.nearClipPlane();
-        const float farD = std::max(nearD + 0.01f, std::min(m_shadowDistance, camera.farClipPlane()));
+        const float farD = std::max(nearD + 0.01f, std::min(shadowDistance, camera.farClipPlane()));
         const float t = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
         const Transform& ct = camera.transform();
         for (float d : {nearD, farD})

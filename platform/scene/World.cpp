@@ -266,6 +266,7 @@ bool World::LoadSceneNow(std::string_view name) {
         return false;
     }
     unloadScene();
+    m_renderSettings = RenderSettings{};
     m_sceneName = std::string(name);
     Build([&] { it->second(*this); });
     return true;

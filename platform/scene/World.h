@@ -4,6 +4,7 @@
 
 #include "platform/math/Types.h"
 #include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/RenderSettings.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/Time.h"
@@ -37,6 +38,10 @@ public:
     const Time& time() const { return m_time; }
     RoutineScheduler& routines() { return m_routines; }
     ObjectTable& objects() { return m_table; }
+    /// The current scene's shadow distance and ambient light. Back to the defaults each time a scene is
+    /// loaded (before its builder runs); the renderer, when there is one, reads them every frame.
+    RenderSettings& renderSettings() { return m_renderSettings; }
+    const RenderSettings& renderSettings() const { return m_renderSettings; }
 
     // --- objects -------------------------------------------------------------------------------------
     /// A new active object at the origin, as a root or a child of `parent`.
@@ -144,6 +149,7 @@ private:
 
     Time m_time;
     ObjectTable m_table;
+    RenderSettings m_renderSettings;
     RoutineScheduler m_routines{m_time};
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;  // every live component, in creation order

@@ -188,6 +188,30 @@ TEST(Scenes, LoadReplacesAllButPersistentObjectsAtTheEndOfTheFrame) {
     EXPECT_EQ(world.sceneName(), "Two");
 }
 
+TEST(Scenes, RenderSettingsBelongToTheSceneAndResetOnEachLoad) {
+    // no renderer here: a headless run must still hold what the scene set
+    World world;
+    const RenderSettings defaults;
+    world.RegisterScene("Lit", [](World& w) {
+        EXPECT_EQ(w.renderSettings(), RenderSettings{}) << "a scene starts from the defaults";
+        w.renderSettings().shadowDistance = 12.0f;
+        w.renderSettings().ambientSky = Color(1, 0, 0);
+    });
+    world.RegisterScene("Plain", [](World&) {});
+    ASSERT_TRUE(world.LoadSceneNow("Lit"));
+    world.Frame();
+    EXPECT_EQ(world.renderSettings().shadowDistance, 12.0f);
+    EXPECT_EQ(world.renderSettings().ambientSky, Color(1, 0, 0));
+    world.LoadScene("Plain");
+    world.Frame();
+    EXPECT_EQ(world.renderSettings(), defaults);
+    world.LoadSceneNow("Lit");  // loading the same scene again also starts from the defaults
+    EXPECT_EQ(world.renderSettings().shadowDistance, 12.0f);
+    world.LoadScene("Missing");  // an unknown name changes nothing
+    world.Frame();
+    EXPECT_EQ(world.renderSettings().shadowDistance, 12.0f);
+}
+
 TEST(Lookup, ByNameAndByPath) {
     World world;
     GameObject& root = world.CreateObject("Corvid");

@@ -59,7 +59,7 @@ TEST_F(BoxOnPlane, NoShadowWhereItIsSwitchedOffOrOutOfRange) {
         Build();
         sun->SetShadows(c.lightShadows);
         box->SetCastShadows(c.boxCasts);
-        renderer->SetShadowDistance(c.distance);
+        world->renderSettings().shadowDistance = c.distance;
         Render();
         const Rgba shadow = AtWorld(*camera, inShadow), lit = AtWorld(*camera, litPlane);
         EXPECT_NEAR(shadow.luminance(), lit.luminance(), lit.luminance() * 0.08f) << shadow << " vs " << lit;
@@ -198,6 +198,20 @@ TEST_F(BoxOnPlane, RibbonTextSpriteAndParticlesDrawWhereTheyAre) {
     particles.Simulate(20.0f);
     EXPECT_EQ(particles.particleCount(), 0);
     EXPECT_FALSE(particles.isAlive());
+}
+
+TEST_F(BoxOnPlane, TheSceneAmbientLightsTheShadedSide) {
+    // the plane in the box's shadow gets little but ambient light, so the scene's ambient shows there
+    Build();
+    world->renderSettings().ambientSky = Color(0, 0, 0);
+    world->renderSettings().ambientGround = Color(0, 0, 0);
+    Render();
+    const Rgba dark = AtWorld(*camera, inShadow);
+    world->renderSettings().ambientSky = Color(0.2f, 0.2f, 1.0f);
+    Render();
+    const Rgba blue = AtWorld(*camera, inShadow);
+    EXPECT_GT(blue.b, dark.b + 60) << blue << " vs " << dark;
+    EXPECT_GT(blue.b, blue.r + 40) << blue;
 }
 
 }  // namespace
