@@ -39,6 +39,11 @@ void SoftenLimit(btGeneric6DofSpring2Constraint& c, int axis, SoftJointLimitSpri
 
 }  // namespace
 
+bool CharacterJoint::isBroken() const {
+    // the solver switches a joint off when it breaks; DropJoint records it
+    return m_broken || (m_backend && m_backend->constraint && !m_backend->constraint->isEnabled());
+}
+
 CharacterJoint::~CharacterJoint() {
     if (m_physics && m_backend) m_physics->RemoveJoint(*this);
 }
@@ -154,9 +159,10 @@ void PhysicsWorld::Impl::BuildJoint(JointBackend& j) {
     else
         cj.m_connectedAnchor = FromBt(frameB.getOrigin());
 
-    btGeneric6DofSpring2Constraint* c =
-        b ? new btGeneric6DofSpring2Constraint(*a->body, *b->body, frameA, frameB, RO_XYZ)
-          : new btGeneric6DofSpring2Constraint(*a->body, frameA, RO_XYZ);
+    // Always the two-body form, own body first: Bullet's one-body form takes its body as the second one,
+    // which would measure the world against the body and mirror the twist range.
+    btRigidBody& partner = b ? *b->body : btTypedConstraint::getFixedBody();
+    auto* c = new btGeneric6DofSpring2Constraint(*a->body, partner, frameA, frameB, RO_XYZ);
     c->setLinearLowerLimit(btVector3(0, 0, 0));
     c->setLinearUpperLimit(btVector3(0, 0, 0));
     // x twists between its two limits; y and z swing symmetrically (below 90° as the Euler order needs)

@@ -1,6 +1,10 @@
 #pragma once
 // A ball joint with a twist axis and two swing limits, for ragdolls: it ties the Rigidbody on its own
-// object to a connected body (or to the world when there is none). Angles are in degrees.
+// object to a connected body (or to the world when there is none). Angles are in degrees and measure how
+// the own body has turned, relative to the connected body (or the world), from the pose both had when the
+// joint was made: a positive twist is a positive turn about the twist axis (AngleAxis), swing 1 turns
+// about the swing axis and swing 2 about the third axis. Twist runs from the low to the high limit; each
+// swing is symmetric (swing 1 at most 89°, swing 2 at most 177°).
 
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
@@ -12,11 +16,10 @@ class PhysicsWorld;
 class Rigidbody;
 struct JointBackend;
 
-/// A limit angle in degrees; bounciness 0..1; contactDistance is how early the limit starts acting.
+/// A limit angle in degrees; bounciness 0..1 is how much of the speed into the limit bounces back.
 struct SoftJointLimit {
     float limit = 0.0f;
     float bounciness = 0.0f;
-    float contactDistance = 0.0f;
 };
 
 /// Softens a limit: 0 spring means a hard limit; damper damps the motion near it.
@@ -64,19 +67,15 @@ public:
     /// Whether the two joined bodies collide with each other (default false).
     bool enableCollision() const { return m_enableCollision; }
     void SetEnableCollision(bool on);
-    /// Force / torque above which the joint breaks (infinite by default). A broken joint stays broken.
+    /// Force (N) / torque (N·m) above which the joint breaks (infinite by default). The solver has one
+    /// threshold per joint, so the smaller of the two is what breaks it, compared with what the joint
+    /// carries in one step. A broken joint stays broken.
     float breakForce() const { return m_breakForce; }
     void SetBreakForce(float f);
     float breakTorque() const { return m_breakTorque; }
     void SetBreakTorque(float t);
-
-    // Kept for copies of a ragdoll set-up; the solver does not use them.
-    bool enableProjection = false;
-    float projectionDistance = 0.1f;
-    float projectionAngle = 180.0f;
-    bool enablePreprocessing = true;
-    float massScale = 1.0f;
-    float connectedMassScale = 1.0f;
+    /// True once the joint has broken (it then holds nothing, for good).
+    bool isBroken() const;
 
     void OnEnable() override;
     void OnDisable() override;
