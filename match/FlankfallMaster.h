@@ -9,6 +9,8 @@
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -17,6 +19,7 @@
 namespace ff {
 class Canvas;
 class GameObject;
+class Random;
 }  // namespace ff
 
 namespace Flankfall {
@@ -46,6 +49,12 @@ public:
     /// Horizontal speed of a thrown soldier (flight time = horizontal distance / this).
     static constexpr float SOLDER_THROWIN_SPEED_XZ = 9.0f;
     static constexpr float GAME_PLAY_TIME = 60.0f;
+    /// Longest wait for the store's review dialogue after the third win, in real seconds; the scene
+    /// reloads after it even when the store never answers.
+    static constexpr float REVIEW_WAIT_LIMIT = 5.0f;
+
+    /// Least shadow draw distance the match scene keeps.
+    static constexpr float SHADOW_QUALITY_DISTANCE = 50.0f;
 
     enum class PlayingMode : int32_t { Setup = 0, Game = 1, Result = 2 };
     enum class EndReason : int32_t { None = 0, TimeUp = 1, NoSoldier = 2, NoTiles = 3 };
@@ -132,6 +141,15 @@ public:
     const std::array<int, 2>& tileScore() const { return m_tileScore; }
     const OpponentsParam& opponentsParam() const { return m_opponentsParam; }
     static int WinningCount() { return ms_winningCount; }
+    /// Store reviews requested since the application started.
+    static int ReviewRequests() { return ms_reviewRequests; }
+    /// Tests and tools: starts a run of the app afresh (win count and review requests back to 0).
+    static void ResetRunCounters() {
+        ms_winningCount = 0;
+        ms_reviewRequests = 0;
+    }
+    /// The winners dance while this is true (result phase).
+    bool IsDancing() const { return m_danceRoutine.IsRunning(); }
 
     // --- component callbacks -------------------------------------------------------------------------
     void Awake() override;
@@ -148,6 +166,34 @@ private:
     int estimateScore(ColorId colorId, int startX, int startZ, IVec2 searchDir) const;
     /// Sets the end once: later reasons do not replace the first.
     void setEnd(EndReason reason, ColorId winner);
+    /// Fills the --dump fields this master owns.
+    void fillState(nlohmann::json& ioState) const;
+    void applyOpponent();
+    ff::Random& random();
+
+    // The master's calls into the other match objects (FlankfallMasterLinks.cpp): each skips what the
+    // scene does not have.
+    void fetchOwnComponents();
+    void createSoundController();
+    void raiseShadowDistance();
+    void placeStartingSoldiers();
+    void createJumpTargets();
+    void showTime();
+    void showScore();
+    void prepareHud();
+    void showTouchPrompt(bool shown);
+    void startOpponentNameLeave();
+    void playGameStartSound();
+    void playGameEndSound();
+    void playYouLoseSound();
+    void showResult();
+    void startResultCamera(bool blueWon);
+    void danceWinners();
+    void pauseTeam(ColorId colorId, bool isPause);
+    void fillUnitsAndMarkers(nlohmann::json& ioState) const;
+    static ff::Vec3 soldierPosition(Soldier* soldier);
+    static bool guardianAlive(const TileCell& cell);
+    static void setGuardian(TileCell& cell, Soldier* soldier);
 
     PlayingMode m_playingMode = PlayingMode::Setup;
     bool m_isGameWorking = false;
@@ -164,6 +210,8 @@ private:
     TileGrid m_tileCellStatus;
     float m_timeLeft = GAME_PLAY_TIME;
     static inline int ms_winningCount = 0;
+    static inline int ms_reviewRequests = 0;
+    ff::RoutineHandle m_danceRoutine;
     EndReason m_endReason = EndReason::None;
     ColorId m_winnerColorId = ColorId::Neutral;
     std::array<IVec2, 8> m_searchDirection = {

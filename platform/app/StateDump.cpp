@@ -30,6 +30,11 @@ void StateDump::Write(const World& world, const Session& session) {
         {"soldiers", nullptr},
         {"winningCount", nullptr},
         {"opponent", nullptr},
+        {"units", nullptr},
+        {"markers", nullptr},
+        {"items", nullptr},
+        {"paused", nullptr},
+        {"reviewRequests", nullptr},
     };
     session.FillState(state);
     m_out << state.dump() << '\n';

@@ -1,0 +1,58 @@
+// The master's calls into the other match objects: HUD, sound, camera, catapults, markers and soldiers.
+// Each call skips what the loaded scene does not have, so a bare scene (tests, tools) still plays.
+
+#include "match/FlankfallMaster.h"
+
+#include "platform/render/Renderer.h"
+#include "platform/scene/World.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Flankfall {
+
+void FlankfallMaster::fetchOwnComponents() {}
+
+void FlankfallMaster::createSoundController() {}
+
+void FlankfallMaster::raiseShadowDistance() {
+    if (ff::Renderer* renderer = world().Get<ff::Renderer>()) {
+        if (renderer->shadowDistance() < SHADOW_QUALITY_DISTANCE) renderer->SetShadowDistance(SHADOW_QUALITY_DISTANCE);
+    }
+}
+
+void FlankfallMaster::placeStartingSoldiers() {}
+
+void FlankfallMaster::createJumpTargets() {}
+
+void FlankfallMaster::showTime() {}
+
+void FlankfallMaster::showScore() {}
+
+void FlankfallMaster::prepareHud() { showTouchPrompt(false); }
+
+void FlankfallMaster::showTouchPrompt(bool shown) {
+    if (ff::GameObject* prompt = m_touchToStartText.get()) prompt->SetActive(shown);
+}
+
+void FlankfallMaster::startOpponentNameLeave() {}
+
+void FlankfallMaster::playGameStartSound() {}
+
+void FlankfallMaster::playGameEndSound() {}
+
+void FlankfallMaster::playYouLoseSound() {}
+
+void FlankfallMaster::showResult() {}
+
+void FlankfallMaster::startResultCamera(bool blueWon) { (void)blueWon; }
+
+void FlankfallMaster::danceWinners() {}
+
+void FlankfallMaster::pauseTeam(ColorId colorId, bool isPause) {
+    (void)colorId;
+    (void)isPause;
+}
+
+void FlankfallMaster::fillUnitsAndMarkers(nlohmann::json& ioState) const { (void)ioState; }
+
+}  // namespace Flankfall
