@@ -3,7 +3,6 @@
 
 #include "match/FlankfallMaster.h"
 
-#include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 
 #include <nlohmann/json.hpp>
@@ -15,9 +14,8 @@ void FlankfallMaster::fetchOwnComponents() {}
 void FlankfallMaster::createSoundController() {}
 
 void FlankfallMaster::raiseShadowDistance() {
-    if (ff::Renderer* renderer = world().Get<ff::Renderer>()) {
-        if (renderer->shadowDistance() < SHADOW_QUALITY_DISTANCE) renderer->SetShadowDistance(SHADOW_QUALITY_DISTANCE);
-    }
+    ff::RenderSettings& render = world().renderSettings();
+    if (render.shadowDistance < SHADOW_QUALITY_DISTANCE) render.shadowDistance = SHADOW_QUALITY_DISTANCE;
 }
 
 void FlankfallMaster::placeStartingSoldiers() {}

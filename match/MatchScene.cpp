@@ -11,7 +11,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Renderer.h"
 #include "platform/scene/World.h"
 
 namespace Flankfall {
@@ -36,6 +35,8 @@ void buildBareStage(ff::World& world, bool needCamera, bool needArena) {
         c.SetClearColor(ff::Color::FromHex(0x8FD3F0));
     }
     if (!needArena) return;
+    world.renderSettings().ambientSky = ff::Color::FromHex(0x7A8494);
+    world.renderSettings().ambientGround = ff::Color::FromHex(0x4D4845);
     ff::GameObject& light = world.CreateObject("Directional Light");
     light.transform().SetRotation(ff::EulerDegrees(52.0f, 28.0f, 0.0f));
     auto& l = light.AddComponent<ff::Light>();
