@@ -1,0 +1,73 @@
+#pragma once
+// The built-in player (--autoplay): plays Blue through the real input path with synthetic touches, as a
+// player's finger would — a tap to start, for each throw a touch, a drag from where it started and a
+// release over the chosen cell, and a tap on the result to go on to the next match.
+
+#include "match/FlankfallMaster.h"
+#include "platform/math/Types.h"
+#include "platform/scene/Component.h"
+
+#include <optional>
+#include <string_view>
+
+namespace ff {
+class GameObject;
+class Random;
+class World;
+}  // namespace ff
+
+namespace Flankfall {
+
+/// The autoplayer's tunables (assets/Scenes/AutoPlayer.json).
+struct AutoPlayerData {
+    /// 0..1: how narrowly it keeps to the best cells, how fast it thinks and how well it aims.
+    float skill = 0.5f;
+    /// Seconds on the result screen before the tap that goes on.
+    float resultWait = 1.5f;
+};
+
+class AutoPlayer : public ff::Component {
+public:
+    /// The finger the autoplayer touches with (the first finger also works the mouse, so both of the
+    /// input manager's passes see it).
+    static constexpr int FINGER = 0;
+    /// Where every drag starts, as fractions of the screen from the bottom-left.
+    static constexpr float START_X = 0.5f;
+    static constexpr float START_Y = 0.3f;
+
+    /// The scene data file under assets/.
+    static constexpr std::string_view DATA_PATH = "Scenes/AutoPlayer.json";
+
+    /// Overrides the skill of every autoplayer made from now on (the balance tool); nullopt: the data's.
+    static void SetSkillOverride(std::optional<float> skill);
+
+    AutoPlayerData m_data;
+
+    // --- the decision, usable without a scene --------------------------------------------------------
+    /// Percent of the ranked candidate list the player picks from at a skill (40 at 0, 1 at 1).
+    static int PickPercent(float skill);
+    /// Seconds it thinks before touching, for a random draw r in 0..1.
+    static float ThinkSeconds(float skill, float r);
+    /// Largest aiming error in board units (1.2 at skill 0, 0 at skill 1).
+    static float AimError(float skill);
+    /// Pixels of drag that move Blue's marker by (dx, dz) board units on a screen `screenHeight` pixels
+    /// tall, with the aim control's coefficients. Bottom-left pixels: +y is up the screen.
+    static ff::Vec2 DragForMove(ff::Vec2 boardMove, float screenHeight, float coeffX, float coeffZ);
+
+    /// Throws released so far in this match.
+    int throwCount() const { return m_throwCount; }
+
+    void Awake() override;
+    void Start() override;
+
+private:
+    ff::Routine CoPlay();
+
+    int m_throwCount = 0;
+};
+
+/// Adds an AutoPlayer to the master's object when the session was started with --autoplay (one call
+/// from the match scene's builder). Returns it, or null when not asked.
+AutoPlayer* AddAutoPlayerIfAsked(ff::World& world, ff::GameObject& masterObject);
+
+}  // namespace Flankfall
