@@ -1,38 +1,6 @@
 #include "framework/DebugLog.h"
 
-#include <iostream>
-
 namespace BaseSystem {
-namespace {
-
-LogSink& Sink() {
-    static LogSink sink;
-    return sink;
-}
-
-}  // namespace
-
-void DebugLog::Write(LogLevel level, std::string_view text) {
-    if (const LogSink& sink = Sink()) {
-        sink(level, text);
-        return;
-    }
-    switch (level) {
-        case LogLevel::Info:
-            break;
-        case LogLevel::Warning:
-            std::cerr << "warning: ";
-            break;
-        case LogLevel::Error:
-            std::cerr << "error: ";
-            break;
-    }
-    std::cerr << text << '\n';
-}
-
-LogSink DebugLog::SetSink(LogSink sink) {
-    return std::exchange(Sink(), std::move(sink));
-}
 
 std::string DebugLog::FunctionName(std::string_view signature) {
     // cut the parameter list: the first '(' outside template brackets

@@ -1,9 +1,11 @@
 #pragma once
-// The debug log: information, warnings and errors written to the platform log (stderr unless a sink is
-// set). GameDebug's calls exist only in builds with GAME_DEBUG; elsewhere they compile to nothing.
+// The debug log: information, warnings and errors written to the platform log (ff::WriteLog: stderr unless a
+// sink is set, the same log the engine's own warnings go to). GameDebug's calls exist only in builds with
+// GAME_DEBUG; elsewhere they compile to nothing, and must cost nothing.
 //
-//   GameDebug::Log("loaded");                                  // cheap values: pass them directly
-//   GameDebug::Log([&] { return "[Decrypt]:\n" + text; });     // costly or side-effecting: pass a callable,
+//   GameDebug::Log("loaded");                                  // a value already at hand: pass it directly
+//   GameDebug::LogWarning(name);                               // (a literal, a variable, a number)
+//   GameDebug::Log([&] { return "[Decrypt]:\n" + text; });     // anything that has to be built: a callable,
 //                                                              // which only runs in GAME_DEBUG builds
 //   GameDebug::DetailsLog("hello");                            // file, function and line filled in
 
@@ -16,19 +18,21 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/scene/Log.h"
+
 namespace BaseSystem {
 
-enum class LogLevel { Info, Warning, Error };
-
-/// Receives every line the debug log writes. Runs on the caller's thread, inside the logging call.
-using LogSink = std::function<void(LogLevel level, std::string_view text)>;
+using LogLevel = ff::LogLevel;
+/// Receives every line of the process's log. Runs on the caller's thread, inside the logging call.
+using LogSink = ff::LogSink;
 
 /// Always-present entry to the platform log (what GameDebug writes through).
 class DebugLog {
 public:
-    static void Write(LogLevel level, std::string_view text);
-    /// Replaces where lines go (null restores stderr); returns the previous sink. For tests and tools.
-    static LogSink SetSink(LogSink sink);
+    static void Write(LogLevel level, std::string_view text) { ff::WriteLog(level, text); }
+    /// Replaces where lines go (null restores stderr) for the engine's warnings too; returns the previous
+    /// sink. For tests and tools.
+    static LogSink SetSink(LogSink sink) { return ff::SetLogSink(std::move(sink)); }
 
     /// The bare function name from a compiler's full signature ("void ns::Game::Run(int)" -> "Run").
     static std::string FunctionName(std::string_view signature);

@@ -6,27 +6,28 @@
 namespace BaseSystem {
 
 void OverrideSprite::Init() {
-    m_block = PropertyBlock{};
+    m_initialised = true;
     m_sprite = gameObject().GetComponent<ff::SpriteRenderer>();
-    if (m_sprite) m_block->mainTex = m_sprite->sprite();
+    m_own = m_sprite ? m_sprite->sprite() : nullptr;
+    m_applied = m_own;
 }
 
 void OverrideSprite::SetOverrideTexture(std::shared_ptr<ff::Texture> texture) {
+    if (!m_initialised) Init();
     m_texture = std::move(texture);
-    if (!m_block) Init();
-    m_block->mainTex = m_texture;
 }
 
 void OverrideSprite::Awake() {
-    Init();
-    SetOverrideTexture(m_texture);
+    if (!m_initialised) Init();
 }
 
 void OverrideSprite::LateUpdate() {
-    // no override texture means the sprite keeps its own picture
-    if (m_sprite && m_block && m_block->mainTex && m_sprite->sprite() != m_block->mainTex) {
-        m_sprite->SetSprite(m_block->mainTex);
-    }
+    if (!m_sprite) return;
+    // the sprite showing something we did not give it means the game changed its own picture
+    if (m_sprite->sprite() != m_applied) m_own = m_sprite->sprite();
+    const std::shared_ptr<ff::Texture>& wanted = m_texture ? m_texture : m_own;
+    if (m_sprite->sprite() != wanted) m_sprite->SetSprite(wanted);
+    m_applied = wanted;
 }
 
 }  // namespace BaseSystem

@@ -155,6 +155,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--at-frame needs --screenshot FILE";
     } else if (!o.screenshotFile.empty() && o.video == VideoMode::None && o.videoGiven) {
         result.error = "--screenshot needs rendering (--video window or offscreen)";
+    } else if (!o.screenshotFile.empty() && o.frames && o.screenshotFrame > *o.frames) {
+        // the run would end before the picture is taken
+        result.error = "--at-frame " + std::to_string(o.screenshotFrame) + " is after the last frame (--frames " +
+                       std::to_string(*o.frames) + ")";
     } else if (o.dumpEvery > 0 && o.dumpFile.empty()) {
         result.error = "--dump-every needs --dump FILE";
     }

@@ -51,6 +51,8 @@ struct Engine::Parts {
     StateDump dump;
     uint64_t resultsDumped = 0;
     bool finished = false;
+    bool screenshotTaken = false;
+    std::string screenshotError;  // why the asked-for picture could not be written
 
     ~Parts() {
         // the renderer unhooks itself from the world and its components; the world's components then go
@@ -202,7 +204,11 @@ bool Engine::Step() {
     const uint64_t frame = world.time().frameCount();
     if (m->renderer && !o.screenshotFile.empty() && frame == o.screenshotFrame) {
         std::string error;
-        if (!m->renderer->SaveScreenshotPNG(o.screenshotFile, &error)) LogWarning("screenshot: " + error);
+        if (m->renderer->SaveScreenshotPNG(o.screenshotFile, &error)) {
+            m->screenshotTaken = true;
+        } else {
+            m->screenshotError = error;
+        }
     }
     if (m->graphics) m->screen->SetSize(m->graphics->pixelWidth(), m->graphics->pixelHeight());
 
@@ -245,6 +251,18 @@ bool Engine::Finish(std::string& outError) {
     }
     if (std::string e = m->input->StopRecording(); !e.empty()) {
         outError = e;
+        return false;
+    }
+    // a run that was asked for a picture and has none has failed, whichever way it ended
+    if (!m->options.screenshotFile.empty() && !m->screenshotTaken) {
+        if (!m->screenshotError.empty()) {
+            outError = "screenshot: " + m->screenshotError;
+        } else if (!m->renderer) {
+            outError = "screenshot: nothing was rendered (no renderer in this run)";
+        } else {
+            outError = "screenshot: the run ended at frame " + std::to_string(world.time().frameCount()) +
+                       ", before frame " + std::to_string(m->options.screenshotFrame);
+        }
         return false;
     }
     return true;

@@ -7,13 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace ff {
 
@@ -148,20 +145,14 @@ TouchScript ParseTouchScript(std::string_view text, std::string_view sourceName)
 }
 
 TouchScript LoadTouchScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // a regular file only, and a bounded one: /dev/zero or a fifo would otherwise be read forever
+    const ReadResult read = ReadWholeFile(path, MAX_TOUCH_SCRIPT_BYTES);
+    if (!read) {
         TouchScript out;
-        out.error = path + ": cannot read the touch script (" + std::strerror(errno) + ")";
+        out.error = path + ": cannot read the touch script (" + read.error + ")";
         return out;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        TouchScript out;
-        out.error = path + ": cannot read the touch script";
-        return out;
-    }
-    return ParseTouchScript(text.str(), path);
+    return ParseTouchScript(read.bytes, path);
 }
 
 std::string TouchScriptToJson(const std::vector<ScriptedTouch>& touches) {

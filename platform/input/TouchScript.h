@@ -7,6 +7,7 @@
 
 #include "platform/input/Touch.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,7 +34,10 @@ struct TouchScript {
 
 /// Parses script text. `sourceName` starts the error line (a path, or a label for text from elsewhere).
 [[nodiscard]] TouchScript ParseTouchScript(std::string_view text, std::string_view sourceName = "touch script");
-/// Reads and parses a script file; a missing or unreadable file is an error like a malformed one.
+/// Largest script file LoadTouchScript reads (a minute of ten fingers moving every frame is far less).
+inline constexpr size_t MAX_TOUCH_SCRIPT_BYTES = size_t(16) << 20;
+/// Reads and parses a script file; a missing or unreadable file, one that is not a regular file (a device, a
+/// pipe, a folder) or one above MAX_TOUCH_SCRIPT_BYTES is an error like a malformed one.
 [[nodiscard]] TouchScript LoadTouchScript(const std::string& path);
 
 /// The events as script text (one event per line, readable in a diff).

@@ -1,11 +1,8 @@
 #include "platform/scene/World.h"
 
 #include <algorithm>
-#include <iostream>
 
 namespace ff {
-
-void LogWarning(std::string_view message) { std::cerr << "warning: " << message << '\n'; }
 
 World::World() = default;
 

@@ -6,6 +6,7 @@
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/RenderSettings.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/Time.h"
 
@@ -173,7 +174,5 @@ private:
     bool m_quitNotified = false;
 };
 
-/// Logs a warning line to stderr ("warning: ..."). Content problems use this and carry on with a safe value.
-void LogWarning(std::string_view message);
 
 }  // namespace ff

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace ff {
 namespace {
@@ -62,7 +64,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path) {
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
     ReadResult r;
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -79,8 +81,9 @@ ReadResult ReadWholeFile(const std::string& path) {
         r.error = "not a regular file '" + path + "'";
         return r;
     }
-    if (size_t(st.st_size) > MAX_READ_BYTES) {
-        r.error = "file too large '" + path + "'";
+    maxBytes = std::min(maxBytes, MAX_READ_BYTES);
+    if (size_t(st.st_size) > maxBytes) {
+        r.error = "file too large '" + path + "' (more than " + std::to_string(maxBytes) + " bytes)";
         return r;
     }
     r.bytes.resize(size_t(st.st_size));
@@ -88,8 +91,12 @@ ReadResult ReadWholeFile(const std::string& path) {
     // the size is a hint: a file that grows or shrinks while we read is still read to its end
     for (;;) {
         if (got == r.bytes.size()) {
-            if (r.bytes.size() >= MAX_READ_BYTES) break;
-            r.bytes.resize(r.bytes.size() + 4096);
+            if (got > maxBytes) {
+                r.error = "file too large '" + path + "' (grew past " + std::to_string(maxBytes) + " bytes)";
+                r.bytes.clear();
+                return r;
+            }
+            r.bytes.resize(std::min(r.bytes.size() + 4096, maxBytes + 1));
         }
         const ssize_t n = ::read(fd.get(), r.bytes.data() + got, r.bytes.size() - got);
         if (n < 0) {

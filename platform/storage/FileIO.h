@@ -27,8 +27,9 @@ struct [[nodiscard]] WriteResult {
 /// Largest file ReadWholeFile accepts; anything bigger is not one of ours.
 inline constexpr size_t MAX_READ_BYTES = size_t(256) << 20;
 
-/// Reads a regular file whole. A missing file, a folder, an unreadable or oversized file is an error.
-ReadResult ReadWholeFile(const std::string& path);
+/// Reads a regular file whole. A missing file, a folder, a device or pipe, an unreadable file, or one of more
+/// than `maxBytes` (also when it grows past that while being read) is an error.
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes = MAX_READ_BYTES);
 
 struct AtomicWriteOptions {
     /// Called after the temporary file is written and synced, before it is renamed over `path`.

@@ -69,6 +69,7 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
         {{"--video", "none", "--screenshot", "a.png", "--at-frame", "3"}, "needs rendering"},
         {{"--dump-every", "10"}, "needs --dump"},
         {{"--screenshot", "a.png", "--at-frame", "0"}, "a frame number from 1"},
+        {{"--screenshot", "a.png", "--at-frame", "100", "--frames", "5"}, "after the last frame (--frames 5)"},
         {{"--dump-every", "0", "--dump", "d"}, "above 0"},
         {{"--dump", ""}, "--dump needs a value"},
     };

@@ -41,3 +41,32 @@ TEST(OverrideSprite, TheSpriteDrawsTheOverrideAndFollowsANewOne) {
     world.Frame();
     EXPECT_EQ(sprite.sprite(), second);
 }
+
+TEST(OverrideSprite, ClearingTheOverrideBringsTheSpritesOwnPictureBack) {
+    ff::World world;
+    world.time().SetFixedStep(true);
+    const auto own = std::make_shared<Picture>();
+    const auto later = std::make_shared<Picture>();
+    const auto over = std::make_shared<Picture>();
+    ff::GameObject& go = world.CreateObject("Flag");
+    ff::SpriteRenderer& sprite = go.AddComponent<ff::SpriteRenderer>();
+    sprite.SetSprite(own);
+    BaseSystem::OverrideSprite& o = go.AddComponent<BaseSystem::OverrideSprite>();
+
+    o.SetOverrideTexture(over);
+    world.Frame();
+    ASSERT_EQ(sprite.sprite(), over);
+    o.SetOverrideTexture(nullptr);
+    world.Frame();
+    EXPECT_EQ(sprite.sprite(), own);
+
+    // a picture given to the sprite while overridden is its own from then on
+    o.SetOverrideTexture(over);
+    world.Frame();
+    sprite.SetSprite(later);
+    world.Frame();
+    EXPECT_EQ(sprite.sprite(), over) << "the override still shows";
+    o.SetOverrideTexture(nullptr);
+    world.Frame();
+    EXPECT_EQ(sprite.sprite(), later);
+}

@@ -90,6 +90,33 @@ TEST_F(EngineFixture, OffscreenScreenshotOfTheRequestedFrame) {
     EXPECT_EQ(be32(20), 480);
 }
 
+TEST_F(EngineFixture, AScreenshotThatWasNeverTakenFailsTheRun) {
+    // a run that stops before the asked-for frame, or has no renderer, must not end as a success
+    struct Case {
+        const char* what;
+        VideoMode video;
+        const char* mentions;
+    };
+    for (const Case& c : {Case{"ends too early", VideoMode::Offscreen, "before frame 10"},
+                          Case{"no rendering", VideoMode::None, "nothing was rendered"}}) {
+        SCOPED_TRACE(c.what);
+        LaunchOptions o = Options(c.video);
+        o.screenWidth = 90;
+        o.screenHeight = 160;
+        o.skipLogo = true;
+        o.frames = 5;
+        o.screenshotFile = (dir / "s.png").string();
+        o.screenshotFrame = 10;
+        Engine engine(Flankfall::MakeGameContent());
+        std::string error;
+        ASSERT_TRUE(engine.Start(o, error)) << error;
+        engine.Run();
+        EXPECT_FALSE(engine.Finish(error));
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_FALSE(fs::exists(o.screenshotFile));
+    }
+}
+
 // A scripted tap reaches the input manager whichever pass runs: the mouse pass of a desktop, or the
 // touch pass with --touch.
 TEST_F(EngineFixture, ScriptedTapDrivesEitherInputPass) {
@@ -157,6 +184,15 @@ TEST_F(EngineFixture, BadFilesStopTheStartWithAReason) {
         std::string error;
         EXPECT_FALSE(engine.Start(o, error));
         EXPECT_NE(error.find("screenshot"), std::string::npos) << error;
+    }
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        // a device is refused at once rather than read for ever
+        LaunchOptions o = Options(VideoMode::None);
+        o.inputFile = device;
+        Engine engine(Flankfall::MakeGameContent());
+        std::string error;
+        EXPECT_FALSE(engine.Start(o, error));
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     }
     {
         LaunchOptions o = Options(VideoMode::None);

@@ -106,6 +106,22 @@ TEST_F(TouchScriptFile, SaveThenLoadGivesTheSameEvents) {
     EXPECT_TRUE(empty.touches.empty());
 }
 
+TEST_F(TouchScriptFile, DevicesFoldersAndOversizedFilesAreRefusedUnread) {
+    const std::string big = path("big.json");
+    std::ofstream(big) << R"({"touches":[]})";
+    std::filesystem::resize_file(big, MAX_TOUCH_SCRIPT_BYTES + 1);  // sparse: costs no disk
+    struct Case {
+        std::string file;
+        const char* mentions;
+    };
+    for (const Case& c : {Case{"/dev/zero", "not a regular file"}, Case{"/dev/null", "not a regular file"},
+                          Case{m_dir.string(), "not a regular file"}, Case{big, "too large"}}) {
+        const TouchScript s = LoadTouchScript(c.file);
+        EXPECT_FALSE(s.ok()) << c.file;
+        EXPECT_NE(s.error.find(c.mentions), std::string::npos) << s.error;
+    }
+}
+
 TEST_F(TouchScriptFile, MissingFileAndMissingFolderAreErrors) {
     const TouchScript s = LoadTouchScript(path("absent.json"));
     EXPECT_FALSE(s.ok());

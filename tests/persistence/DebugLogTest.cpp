@@ -16,7 +16,8 @@ TEST(GameDebug, LevelsAndValuesReachTheLog) {
     LogCapture log;
     BaseSystem::BasicGameDebug<true>::Log("info text");
     BaseSystem::BasicGameDebug<true>::LogWarning(42);
-    BaseSystem::BasicGameDebug<true>::LogError(std::string("bad"));
+    const std::string bad = "bad";
+    BaseSystem::BasicGameDebug<true>::LogError(bad);
     BaseSystem::BasicGameDebug<true>::Log(true);
     BaseSystem::BasicGameDebug<true>::Log(1.5f);
     BaseSystem::BasicGameDebug<true>::Log([] { return std::string("made late"); });
