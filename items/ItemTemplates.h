@@ -1,5 +1,6 @@
 #pragma once
-// The templates this folder builds, registered by name with a world.
+// The templates this folder builds, registered by name with a world: "Bomberman", "StopClock", "CoinBlue"
+// and "CoinRed". Their looks come from assets/Scenes/Items.json.
 
 namespace ff {
 class World;
@@ -8,5 +9,8 @@ class World;
 namespace Flankfall {
 
 void RegisterItemTemplates(ff::World& world);
+
+/// The bomb character alone (RegisterItemTemplates registers it too).
+void RegisterBombermanTemplate(ff::World& world);
 
 }  // namespace Flankfall

@@ -1,0 +1,165 @@
+#include "items/ItemLinks.h"
+
+#include "items/Coin.h"
+#include "match/FlankfallMaster.h"
+#include "platform/scene/GameObject.h"
+
+#include <cmath>
+
+// Parts of the match that are not in the tree yet stay switched off here until they land.
+#define ITEMS_LINK_MASTER 0
+#define ITEMS_LINK_TILE 0
+#define ITEMS_LINK_SOLDIER 0
+#define ITEMS_LINK_PRESENTATION 0
+
+#if ITEMS_LINK_TILE
+#include "match/Tile.h"
+#endif
+#if ITEMS_LINK_SOLDIER
+#include "units/Soldier.h"
+#endif
+#if ITEMS_LINK_PRESENTATION
+#include "presentation/SoundController.h"
+#include "presentation/VfxBank.h"
+#endif
+
+namespace Flankfall::ItemLinks {
+
+ff::Vec3 SafeNormalize(ff::Vec3 v) {
+    const float length = glm::length(v);
+    return length > 1e-6f ? v / length : ff::Vec3(0.0f);
+}
+
+bool IsGamePlaying() {
+    const FlankfallMaster* master = FlankfallMaster::Instance();
+    return master && master->IsGamePlaying();
+}
+
+void SetTeamColorPause(ColorId colorId, bool isPause) {
+#if ITEMS_LINK_MASTER
+    if (FlankfallMaster* master = FlankfallMaster::Instance()) master->SetTeamColorPause(colorId, isPause);
+#else
+    (void)colorId;
+    (void)isPause;
+#endif
+}
+
+bool IsTeamPaused(ColorId colorId) {
+    const FlankfallMaster* master = FlankfallMaster::Instance();
+    return master && master->IsTeamPaused(colorId);
+}
+
+void ReverseTileOne(ColorId newColorId, IVec2 location, ff::Vec3 axis) {
+#if ITEMS_LINK_MASTER
+    if (FlankfallMaster* master = FlankfallMaster::Instance()) {
+        master->ReverseTileOne(newColorId, location.x, location.y, axis);
+    }
+#else
+    (void)newColorId;
+    (void)location;
+    (void)axis;
+#endif
+}
+
+std::optional<ClaimedTile> ClaimedTileOn(ff::GameObject& object) {
+#if ITEMS_LINK_TILE
+    const Tile* tile = object.GetComponent<Tile>();
+    if (!tile || tile->GetColorId() == ColorId::Neutral) return std::nullopt;
+    const std::optional<IVec2> location = tile->Location();
+    if (!location) return std::nullopt;
+    return ClaimedTile{*location, object.transform().position()};
+#else
+    (void)object;
+    return std::nullopt;
+#endif
+}
+
+int BlastAttackId() { return -100; }
+
+bool DamageSoldierIn(ff::GameObject& object, int attackId, float damage, ff::Vec3 forceDir, float forceValue) {
+#if ITEMS_LINK_SOLDIER
+    Soldier* soldier = object.GetComponentInParent<Soldier>();
+    if (!soldier) return false;
+    soldier->PutDamage(attackId, damage, forceDir, forceValue, nullptr);
+    return true;
+#else
+    (void)object, (void)attackId, (void)damage, (void)forceDir, (void)forceValue;
+    return false;
+#endif
+}
+
+Soldier* SoldierOn(ff::GameObject& object) {
+#if ITEMS_LINK_SOLDIER
+    return object.GetComponent<Soldier>();
+#else
+    (void)object;
+    return nullptr;
+#endif
+}
+
+void TemptEnemies(Coin& coin, ColorId colorId) {
+#if ITEMS_LINK_SOLDIER
+    FlankfallMaster* master = FlankfallMaster::Instance();
+    if (!master) return;
+    // a lured soldier may change the list (a side change): walk a copy
+    const std::vector<ff::Ref<Soldier>> soldiers = master->GetSoldierList(colorId);
+    for (const ff::Ref<Soldier>& ref : soldiers) {
+        Soldier* soldier = ref.get();
+        if (soldier && soldier->IsAlive()) soldier->TemptationByCoin(&coin);
+    }
+#else
+    (void)coin;
+    (void)colorId;
+#endif
+}
+
+bool ConvertSoldier(Soldier& soldier, ColorId newColorId) {
+#if ITEMS_LINK_SOLDIER
+    if (!soldier.IsAlive() || soldier.GetColorId() == newColorId) return false;
+    // the master unfreezes only the soldiers still on its list, so one that leaves a frozen team would stay
+    // frozen for good: let it go before it changes sides (its new team's pause, if any, does not take it)
+    if (IsTeamPaused(soldier.GetColorId())) soldier.SetGamePause(false);
+    soldier.ChangeSides(newColorId);
+    return true;
+#else
+    (void)soldier;
+    (void)newColorId;
+    return false;
+#endif
+}
+
+int PlayBombTimer(int priority) {
+#if ITEMS_LINK_PRESENTATION
+    ProjectName::SoundController* sound = ProjectName::SoundController::Instance();
+    if (!sound) return -1;
+    const int serial = sound->Play(ProjectName::SEID::BombTimer, priority, 1.0f, 0.0f);
+    if (serial >= 0) sound->SetSeLoopFlag(serial, true);
+    return serial;
+#else
+    (void)priority;
+    return -1;
+#endif
+}
+
+void StopSound(int serial) {
+#if ITEMS_LINK_PRESENTATION
+    if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance()) sound->StopSeById(serial);
+#else
+    (void)serial;
+#endif
+}
+
+void CreateExplosion(bool second, ff::Vec3 position, float lifeTime, float scale) {
+#if ITEMS_LINK_PRESENTATION
+    VfxBank* bank = VfxBank::Instance();
+    if (!bank) return;
+    const VfxBank::Type type = second ? VfxBank::Type::BomberExplosion2 : VfxBank::Type::BomberExplosion;
+    if (ff::GameObject* fx = bank->Create(type, position, ff::Quat(1, 0, 0, 0), nullptr, lifeTime)) {
+        fx->transform().SetLocalScale(ff::Vec3(scale));
+    }
+#else
+    (void)second, (void)position, (void)lifeTime, (void)scale;
+#endif
+}
+
+}  // namespace Flankfall::ItemLinks
