@@ -11,21 +11,21 @@
 
 namespace BaseSystem {
 
-FadeManager* FadeManager::ms_instance = nullptr;
 
-FadeManager::~FadeManager() {
-    if (ms_instance == this) ms_instance = nullptr;
-}
+FadeManager::~FadeManager() = default;
 
 FadeManager* FadeManager::Create(ff::World& world) {
-    if (!ms_instance) {
+    if (!Instance()) {
         ff::GameObject& go = world.CreateObject("FadeManager");
-        ms_instance = &go.AddComponent<FadeManager>();
+        // registered here too: inside World::Build its Awake comes later
+        FadeManager& manager = go.AddComponent<FadeManager>();
+        manager.RegisterInstance(&manager);
     }
-    return ms_instance;
+    return Instance();
 }
 
 void FadeManager::Awake() {
+    RegisterInstance(this);
     ff::Canvas* canvas = SystemManager::systemCanvas();
     ff::GameObject& fade = world().CreateObject("Fade", canvas ? &canvas->transform() : nullptr);
     ff::Image& image = fade.AddComponent<ff::Image>();

@@ -4,6 +4,7 @@
 
 #include "platform/math/Types.h"
 #include "platform/routine/Routine.h"
+#include "framework/SceneSingleton.h"
 #include "platform/scene/Component.h"
 
 namespace ff {
@@ -13,7 +14,7 @@ class World;
 
 namespace BaseSystem {
 
-class FadeManager : public ff::Component {
+class FadeManager : public ff::Component, public SceneSingleton<FadeManager> {
 public:
     static constexpr float DEFAULT_FADE_TIME = 0.5f;
     const ff::Color DEFAULT_FADE_COLOR{0.0f, 0.0f, 0.0f, 1.0f};
@@ -23,7 +24,7 @@ public:
     /// Makes the "FadeManager" object when there is none; returns the manager. Needs the system canvas
     /// (the system manager makes it first); without one the overlay is a root object and draws nothing.
     static FadeManager* Create(ff::World& world);
-    static FadeManager* instance() { return ms_instance; }
+    static FadeManager* instance() { return Instance(); }
 
     /// The overlay's colour (DEFAULT_FADE_COLOR when there is no overlay).
     ff::Color fadeColor() const;
@@ -63,7 +64,6 @@ private:
     ff::Image* m_fadeImage = nullptr;
     ff::RoutineHandle m_fadeRoutine;
 
-    static FadeManager* ms_instance;
 };
 
 }  // namespace BaseSystem

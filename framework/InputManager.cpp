@@ -12,23 +12,23 @@
 
 namespace BaseSystem {
 
-InputManager* InputManager::ms_instance = nullptr;
 
 InputManager::InputManager() = default;
 
-InputManager::~InputManager() {
-    if (ms_instance == this) ms_instance = nullptr;
-}
+InputManager::~InputManager() = default;
 
 InputManager* InputManager::Create(ff::World& world) {
-    if (!ms_instance) {
+    if (!Instance()) {
         ff::GameObject& go = world.CreateObject("InputManager");
-        ms_instance = &go.AddComponent<InputManager>();
+        // registered here too: inside World::Build its Awake comes later
+        InputManager& manager = go.AddComponent<InputManager>();
+        manager.RegisterInstance(&manager);
     }
-    return ms_instance;
+    return Instance();
 }
 
 void InputManager::Awake() {
+    RegisterInstance(this);
     ff::World& w = world();
     w.DontDestroyOnLoad(gameObject());
     for (int i = 0; i < FINGER_COUNT; ++i) {

@@ -5,6 +5,7 @@
 
 #include "framework/TouchInfoRecord.h"
 #include "platform/math/Types.h"
+#include "framework/SceneSingleton.h"
 #include "platform/scene/Component.h"
 
 #include <array>
@@ -18,7 +19,7 @@ class World;
 
 namespace BaseSystem {
 
-class InputManager : public ff::Component {
+class InputManager : public ff::Component, public SceneSingleton<InputManager> {
 public:
     static constexpr int FINGER_COUNT = 4;
     static constexpr int RECORD_FRAME_SIZE = 5;
@@ -33,7 +34,7 @@ public:
 
     /// Makes the "InputManager" object when there is none; returns the manager in every case.
     static InputManager* Create(ff::World& world);
-    static InputManager* instance() { return ms_instance; }
+    static InputManager* instance() { return Instance(); }
 
     /// Forces the touch pass (true) or the mouse pass (false) from now on, whatever the launch options say.
     /// Without it the touch pass runs on a phone or with --touch, the mouse pass elsewhere.
@@ -101,7 +102,6 @@ private:
     ff::Vec3 m_lowPassAcceleration{0.0f};
     bool m_useTouch = false;
 
-    static InputManager* ms_instance;
 };
 
 }  // namespace BaseSystem

@@ -9,21 +9,23 @@
 
 namespace BaseSystem {
 
-LocalizeTextManager* LocalizeTextManager::ms_instance = nullptr;
 
-LocalizeTextManager::~LocalizeTextManager() {
-    if (ms_instance == this) ms_instance = nullptr;
-}
+LocalizeTextManager::~LocalizeTextManager() = default;
 
 ff::GameObject* LocalizeTextManager::Create(ff::World& world) {
-    if (!ms_instance) {
+    if (!Instance()) {
         ff::GameObject& go = world.CreateObject("LocalizeTextManager");
-        ms_instance = &go.AddComponent<LocalizeTextManager>();
+        // registered here too: inside World::Build its Awake comes later
+        LocalizeTextManager& manager = go.AddComponent<LocalizeTextManager>();
+        manager.RegisterInstance(&manager);
     }
-    return &ms_instance->gameObject();
+    return &Instance()->gameObject();
 }
 
-void LocalizeTextManager::Awake() { world().DontDestroyOnLoad(gameObject()); }
+void LocalizeTextManager::Awake() {
+    RegisterInstance(this);
+    world().DontDestroyOnLoad(gameObject());
+}
 
 void LocalizeTextManager::Start() {
     const ff::Screen* screen = world().Get<ff::Screen>();

@@ -3,6 +3,7 @@
 // other language, and a device that cannot tell, gets English) and answers lookups by key.
 
 #include "platform/routine/Routine.h"
+#include "framework/SceneSingleton.h"
 #include "platform/scene/Component.h"
 
 #include <array>
@@ -17,7 +18,7 @@ class World;
 
 namespace BaseSystem {
 
-class LocalizeTextManager : public ff::Component {
+class LocalizeTextManager : public ff::Component, public SceneSingleton<LocalizeTextManager> {
 public:
     static constexpr std::string_view BASE_CSV_NAME = "TextQPN07_";
     /// The languages with a table of their own, in order; the first is the fallback.
@@ -29,7 +30,6 @@ public:
 
     /// Makes the "LocalizeTextManager" object when there is none; returns the manager's object.
     static ff::GameObject* Create(ff::World& world);
-    static LocalizeTextManager* Instance() { return ms_instance; }
 
     /// Loads the table for `lang` (a platform language name) unless that table is already loaded or
     /// loading. Synchronous loads finish inside the call; asynchronous ones a frame later. Loading another
@@ -66,7 +66,6 @@ private:
     bool m_setuped = false;
     bool m_loadStarted = false;
 
-    static LocalizeTextManager* ms_instance;
 };
 
 }  // namespace BaseSystem

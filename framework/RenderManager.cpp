@@ -8,14 +8,12 @@
 
 namespace BaseSystem {
 
-RenderManager* RenderManager::ms_instance = nullptr;
 float RenderManager::ms_renderingScale = 0.0f;
 ff::Rect RenderManager::ms_renderingRect{};
 ff::Vec2 RenderManager::mOffset{0.0f};
 
 RenderManager::~RenderManager() {
-    if (ms_instance == this) {
-        ms_instance = nullptr;
+    if (Instance() == this) {
         ms_renderingScale = 0.0f;
         ms_renderingRect = {};
         mOffset = ff::Vec2(0.0f);
@@ -23,14 +21,17 @@ RenderManager::~RenderManager() {
 }
 
 RenderManager* RenderManager::Create(ff::World& world) {
-    if (!ms_instance) {
+    if (!Instance()) {
         ff::GameObject& go = world.CreateObject("RenderManager");
-        ms_instance = &go.AddComponent<RenderManager>();
+        // registered here too: inside World::Build its Awake comes later
+        RenderManager& manager = go.AddComponent<RenderManager>();
+        manager.RegisterInstance(&manager);
     }
-    return ms_instance;
+    return Instance();
 }
 
 void RenderManager::Awake() {
+    RegisterInstance(this);
     world().DontDestroyOnLoad(gameObject());
     mOffset = ff::Vec2(0.0f);
     ms_renderingScale = 0.0f;

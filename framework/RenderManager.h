@@ -7,6 +7,7 @@
 // origin top-left, y down.
 
 #include "platform/math/Types.h"
+#include "framework/SceneSingleton.h"
 #include "platform/scene/Component.h"
 
 namespace ff {
@@ -15,13 +16,13 @@ class World;
 
 namespace BaseSystem {
 
-class RenderManager : public ff::Component {
+class RenderManager : public ff::Component, public SceneSingleton<RenderManager> {
 public:
     ~RenderManager() override;
 
     /// Makes the "RenderManager" object when there is none; returns the manager.
     static RenderManager* Create(ff::World& world);
-    static RenderManager* instance() { return ms_instance; }
+    static RenderManager* instance() { return Instance(); }
 
     /// App units per screen pixel; 0 until the manager has first been active.
     static float renderingScale() { return ms_renderingScale; }
@@ -47,7 +48,6 @@ public:
 private:
     void UpdateParameter();
 
-    static RenderManager* ms_instance;
     static float ms_renderingScale;
     static ff::Rect ms_renderingRect;
     static ff::Vec2 mOffset;

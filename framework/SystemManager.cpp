@@ -19,7 +19,6 @@
 
 namespace BaseSystem {
 
-SystemManager* SystemManager::ms_instance = nullptr;
 ff::Canvas* SystemManager::ms_systemCanvas = nullptr;
 ff::Vec2 SystemManager::ms_nativeScreenSize{0.0f};
 ff::Vec2 SystemManager::ms_screenSize{0.0f};
@@ -58,19 +57,19 @@ int64_t heapInUse() {
 }  // namespace
 
 SystemManager::~SystemManager() {
-    if (ms_instance == this) {
-        ms_instance = nullptr;
+    if (Instance() == this) {
         ms_systemCanvas = nullptr;
     }
 }
 
 SystemManager* SystemManager::Create(ff::World& world) {
-    if (!ms_instance) {
+    if (!Instance()) {
         ff::GameObject& go = world.CreateObject("SystemManager");
         SystemManager& manager = go.AddComponent<SystemManager>();
-        ms_instance = &manager;
+        // only now: Instance() stays null while its Awake builds the services
+        manager.RegisterInstance(&manager);
     }
-    return ms_instance;
+    return Instance();
 }
 
 bool SystemManager::SetSaveStoreFactory(ServiceFactory factory) {

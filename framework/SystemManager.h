@@ -4,6 +4,7 @@
 // metrics that the render manager and the touch records read.
 
 #include "platform/math/Types.h"
+#include "framework/SceneSingleton.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace BaseSystem {
 /// Which limit the screen's shape passes.
 enum class OverPermissionAspectResult { None = 0, HdivV = 1, VdivH = 2 };
 
-class SystemManager : public ff::Component {
+class SystemManager : public ff::Component, public SceneSingleton<SystemManager> {
 public:
     static constexpr int SYSTEM_CANVAS_SORT_ORDER = 100;
     static constexpr float PERMISSION_H_DIV_V_ASPECT_RATIO = 1.7827778f;
@@ -39,7 +40,6 @@ public:
     /// Makes the "SystemManager" object and runs the whole start-up (below) when there is no manager yet;
     /// returns the manager. Instance() is null while the services are being built and set when this returns.
     static SystemManager* Create(ff::World& world);
-    static SystemManager* Instance() { return ms_instance; }
 
     /// Installs the save store's Create, called in the start-up after the screen metrics and before the input
     /// manager. The save store lives in persistence/, which builds on this library, so it registers itself
@@ -98,7 +98,6 @@ private:
 
     ff::GameObject* mSystemGroupObject = nullptr;
 
-    static SystemManager* ms_instance;
     static ff::Canvas* ms_systemCanvas;
     static ff::Vec2 ms_nativeScreenSize;
     static ff::Vec2 ms_screenSize;
