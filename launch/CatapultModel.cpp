@@ -1,0 +1,150 @@
+#include "launch/CatapultModel.h"
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+#include <string>
+
+namespace Flankfall {
+
+namespace {
+
+constexpr ff::Color WOOD = ff::Color::FromHex(0xB07A44);
+constexpr ff::Color WOOD_DARK = ff::Color::FromHex(0x7A5230);
+constexpr ff::Color IRON = ff::Color::FromHex(0x5E646C);
+constexpr ff::Color ROPE = ff::Color::FromHex(0xD9C28F);
+
+// the arm turns about this point (frame space)
+constexpr ff::Vec3 ARM_PIVOT{0.0f, 0.78f, 0.15f};
+constexpr float ARM_LENGTH = 1.7f;
+
+ff::GameObject& part(ff::World& world, ff::GameObject& parent, const char* name, std::shared_ptr<ff::Mesh> mesh,
+                     const std::shared_ptr<ff::Material>& material, ff::Vec3 position, ff::Quat rotation = {1, 0, 0, 0}) {
+    ff::GameObject& o = world.CreateObject(name, &parent.transform());
+    o.SetLayer(parent.layer());
+    o.transform().SetLocalPosition(position);
+    o.transform().SetLocalRotation(rotation);
+    o.AddComponent<ff::MeshRenderer>(std::move(mesh), material);
+    return o;
+}
+
+ff::Quat armAngle(float degrees) { return ff::EulerDegrees(degrees, 0.0f, 0.0f); }
+
+}  // namespace
+
+CatapultParts BuildCatapultModel(ff::World& world, ff::GameObject& root) {
+    CatapultParts parts;
+    auto wood = std::make_shared<ff::Material>(WOOD, "CatapultWood");
+    auto woodDark = std::make_shared<ff::Material>(WOOD_DARK, "CatapultWoodDark");
+    auto iron = std::make_shared<ff::Material>(IRON, "CatapultIron");
+    auto rope = std::make_shared<ff::Material>(ROPE, "CatapultRope");
+    auto team = std::make_shared<ff::Material>(ff::Color(1, 1, 1), "CatapultTeam");
+
+    // the frame moves as one piece in the throw's recoil
+    ff::GameObject& frame = world.CreateObject("Frame", &root.transform());
+    frame.SetLayer(root.layer());
+
+    const auto rail = ff::Mesh::Box({0.24f, 0.24f, 2.7f}, 0.04f);
+    const auto plank = ff::Mesh::Box({1.5f, 0.16f, 0.34f}, 0.03f);
+    const auto wheel = ff::Mesh::Cylinder(0.36f, 0.18f, 18);
+    const auto hub = ff::Mesh::Cylinder(0.12f, 0.24f, 10);
+    const auto post = ff::Mesh::Box({0.2f, 1.25f, 0.2f}, 0.03f);
+    const auto brace = ff::Mesh::Box({0.14f, 1.1f, 0.14f}, 0.02f);
+    const auto bar = ff::Mesh::Box({1.5f, 0.2f, 0.22f}, 0.04f);
+    const auto pad = ff::Mesh::Box({0.5f, 0.14f, 0.3f}, 0.04f);
+    const ff::Quat wheelTurn = ff::EulerDegrees(0.0f, 0.0f, 90.0f);
+
+    for (float side : {-1.0f, 1.0f}) {
+        part(world, frame, "Rail", rail, wood, {0.72f * side, 0.42f, 0.0f});
+        for (float z : {-0.95f, 0.95f}) {
+            part(world, frame, "Wheel", wheel, woodDark, {0.92f * side, 0.36f, z}, wheelTurn);
+            part(world, frame, "Hub", hub, iron, {0.95f * side, 0.36f, z}, wheelTurn);
+        }
+        // an upright pair carries the stop bar that the arm strikes at the top of the throw
+        part(world, frame, "Post", post, wood, {0.55f * side, 1.05f, 0.55f});
+        part(world, frame, "Brace", brace, woodDark, {0.55f * side, 0.95f, 1.0f}, ff::EulerDegrees(-28.0f, 0.0f, 0.0f));
+    }
+    for (float z : {-1.15f, 0.0f, 1.15f}) part(world, frame, "Plank", plank, wood, {0.0f, 0.42f, z});
+    part(world, frame, "StopBar", bar, woodDark, {0.0f, 1.62f, 0.55f});
+    part(world, frame, "StopPad", pad, rope, {0.0f, 1.62f, 0.42f});
+    // the twisted rope bundle that drives the arm
+    part(world, frame, "Skein", ff::Mesh::Cylinder(0.2f, 1.25f, 14), rope, ARM_PIVOT, wheelTurn);
+
+    // the pennant on a pole at the back corner shows whose catapult it is
+    part(world, frame, "Pole", ff::Mesh::Cylinder(0.04f, 1.6f, 8), woodDark, {-0.72f, 1.2f, -1.2f});
+    ff::GameObject& flag =
+        part(world, frame, "Pennant", ff::Mesh::Box({0.04f, 0.38f, 0.62f}, 0.0f), team, {-0.72f, 1.8f, -1.52f});
+    parts.teamParts.push_back(flag.GetComponent<ff::MeshRenderer>());
+
+    // the arm: a beam out to the back ending in the spoon
+    ff::GameObject& arm = world.CreateObject("Arm", &root.transform());
+    arm.SetLayer(root.layer());
+    arm.transform().SetLocalPosition(ARM_PIVOT);
+    arm.transform().SetLocalRotation(armAngle(CATAPULT_ARM_REST_DEG));
+    parts.arm = &arm;
+    part(world, arm, "Beam", ff::Mesh::Box({0.18f, 0.18f, ARM_LENGTH}, 0.03f), wood,
+         {0.0f, 0.0f, -ARM_LENGTH * 0.5f + 0.15f});
+    part(world, arm, "Band", ff::Mesh::Box({0.22f, 0.22f, 0.12f}, 0.02f), iron, {0.0f, 0.0f, -0.9f});
+    ff::GameObject& cup =
+        part(world, arm, "Spoon", ff::Mesh::Cylinder(0.42f, 0.12f, 18), woodDark, {0.0f, 0.1f, -ARM_LENGTH + 0.05f});
+    (void)cup;
+    ff::GameObject& rim = part(world, arm, "SpoonRim", ff::Mesh::Cylinder(0.46f, 0.06f, 18), team,
+                               {0.0f, 0.17f, -ARM_LENGTH + 0.05f});
+    parts.teamParts.push_back(rim.GetComponent<ff::MeshRenderer>());
+    ff::GameObject& seat = world.CreateObject("SpoonCenter", &arm.transform());
+    seat.SetLayer(root.layer());
+    seat.transform().SetLocalPosition({0.0f, 0.2f, -ARM_LENGTH + 0.05f});
+    parts.spoonCenter = &seat;
+
+    auto& body = root.AddComponent<ff::BoxCollider>();
+    body.SetSize({1.9f, 1.2f, 2.8f});
+    body.SetCenter({0.0f, 0.6f, 0.0f});
+    parts.body = &body;
+    return parts;
+}
+
+std::shared_ptr<const ff::AnimatorController> CatapultAnimatorController() {
+    static const std::shared_ptr<const ff::AnimatorController> controller = [] {
+        auto idle = std::make_shared<ff::AnimationClip>("CatapultIdle", 1.0f, true);
+        idle->AddRotationKey("Arm", 0.0f, armAngle(CATAPULT_ARM_REST_DEG));
+        idle->AddPositionKey("Frame", 0.0f, ff::Vec3(0.0f));
+
+        // a fast swing up to the stop bar, a small bounce off it, then the slow winch back down
+        auto th = std::make_shared<ff::AnimationClip>("CatapultThrow", CATAPULT_THROW_LENGTH, false);
+        th->AddRotationKey("Arm", 0.0f, armAngle(CATAPULT_ARM_REST_DEG));
+        th->AddRotationKey("Arm", 0.04f, armAngle(CATAPULT_ARM_REST_DEG + 12.0f));
+        th->AddRotationKey("Arm", CATAPULT_FIRE_TIME, armAngle(55.0f));
+        th->AddRotationKey("Arm", 0.17f, armAngle(CATAPULT_ARM_TOP_DEG));
+        th->AddRotationKey("Arm", 0.23f, armAngle(CATAPULT_ARM_TOP_DEG - 9.0f));
+        th->AddRotationKey("Arm", 0.3f, armAngle(CATAPULT_ARM_TOP_DEG));
+        th->AddRotationKey("Arm", 0.5f, armAngle(CATAPULT_ARM_TOP_DEG));
+        th->AddRotationKey("Arm", CATAPULT_THROW_LENGTH, armAngle(CATAPULT_ARM_REST_DEG));
+        th->AddPositionKey("Frame", 0.0f, ff::Vec3(0.0f));
+        th->AddPositionKey("Frame", 0.17f, ff::Vec3(0.0f, 0.0f, 0.0f));
+        th->AddPositionKey("Frame", 0.21f, ff::Vec3(0.0f, 0.09f, 0.06f));
+        th->AddPositionKey("Frame", 0.32f, ff::Vec3(0.0f));
+        th->AddEvent(CATAPULT_FIRE_TIME, "AnimEvent_Fire");
+
+        auto c = std::make_shared<ff::AnimatorController>("Catapult");
+        c->AddTrigger("Launch");
+        c->AddState("Idle", idle);
+        c->AddState("Throw", th);
+        c->SetDefaultState("Idle");
+        ff::AnimatorTransition& go = c->AddTransition("Idle", "Throw");
+        go.conditions.push_back({ff::ConditionMode::If, ff::StringToHash("Launch"), 0.0f});
+        ff::AnimatorTransition& back = c->AddTransition("Throw", "Idle");
+        back.hasExitTime = true;
+        back.exitTime = 1.0f;
+        return c;
+    }();
+    return controller;
+}
+
+}  // namespace Flankfall

@@ -1,0 +1,19 @@
+#pragma once
+// The launch parts' calls into the match master, in one place.
+
+#include "match/BattleDefines.h"
+
+namespace ff {
+class World;
+}
+
+namespace Flankfall {
+
+class Catapult;
+
+/// The team's time step this frame (0 while it is paused); the plain frame time without a master.
+float TeamDeltaTime(const ff::World& world, ColorId colorId);
+/// The team's catapult, or null without a master.
+Catapult* TeamCatapult(ColorId colorId);
+
+}  // namespace Flankfall
