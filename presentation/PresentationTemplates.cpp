@@ -1,9 +1,17 @@
 #include "presentation/PresentationTemplates.h"
 
-#include "platform/scene/World.h"
+#include "presentation/MatchHud.h"
+#include "presentation/SoundController.h"
+#include "presentation/StageTemplates.h"
+#include "presentation/VfxBank.h"
 
 namespace Flankfall {
 
-void RegisterPresentationTemplates(ff::World& world) { (void)world; }
+void RegisterPresentationTemplates(ff::World& world) {
+    ProjectName::RegisterSoundControllerTemplate(world);
+    RegisterVfxTemplates(world);
+    RegisterMatchHudTemplate(world);
+    RegisterStageTemplates(world);
+}
 
 }  // namespace Flankfall

@@ -95,4 +95,27 @@ std::shared_ptr<AudioClip> Track::Finish(std::string name, float peak, double ed
     return AudioClip::FromFloat(std::move(name), std::move(m_samples), m_rate);
 }
 
+void Strike(Track& tr, double start, const Mode* modes, size_t count, float amplitude) {
+    for (size_t m = 0; m < count; ++m) {
+        const Mode& mode = modes[m];
+        const size_t first = tr.IndexAt(start);
+        const size_t last = std::min(tr.size(), tr.IndexAt(start + mode.tau * 9.0));
+        for (size_t i = first; i < last; ++i) {
+            const double t = tr.TimeAt(i) - start;
+            tr[i] += float(amplitude * mode.level * Env(t, 0.0004, mode.tau) * std::sin(TWO_PI * mode.hz * t));
+        }
+    }
+}
+
+void Click(Track& tr, double start, double tau, double cutHz, float amplitude, uint32_t seed) {
+    Noise noise(seed);
+    Filter hp;
+    const size_t first = tr.IndexAt(start);
+    const size_t last = std::min(tr.size(), tr.IndexAt(start + tau * 8.0));
+    for (size_t i = first; i < last; ++i) {
+        const double t = tr.TimeAt(i) - start;
+        tr[i] += amplitude * Env(t, 0.0002, tau) * hp.Process(noise.Next(), cutHz, 0.7, tr.rate()).high;
+    }
+}
+
 }  // namespace ff::synth

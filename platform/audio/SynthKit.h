@@ -1,7 +1,7 @@
 #pragma once
-// The few building blocks the synthesised clips are made of: a fixed-seed noise source, a state-variable
-// filter, envelopes, tuned notes with a handful of timbres, and the finishing pass every clip gets.
-// Internal to platform/audio.
+// The synthesiser: the building blocks sounds are made of in code. A fixed-seed noise source, a
+// state-variable filter, envelopes, struck resonances and noise clicks, tuned notes with a handful of
+// timbres, and the finishing pass every clip gets. The same recipe gives the same samples on every machine.
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,8 @@ class AudioClip;
 namespace ff::synth {
 
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
+/// The rate clips are usually built at, frames per second.
+constexpr int SAMPLE_RATE = 48000;
 
 /// White noise in -1..1 from a 32-bit xorshift: the same sequence for a seed on every machine.
 class Noise {
@@ -100,6 +102,18 @@ private:
     int m_rate;
     std::vector<float> m_samples;
 };
+
+/// One damped resonance of a struck body: frequency, level and decay time constant in seconds.
+struct Mode {
+    double hz;
+    double level;
+    double tau;
+};
+
+/// Adds a strike at `start`: each mode a decaying sine (sounding for nine time constants).
+void Strike(Track& track, double start, const Mode* modes, size_t count, float amplitude);
+/// Adds a click of high-passed noise above `cutHz`, fading with time constant `tau`; `seed` picks the noise.
+void Click(Track& track, double start, double tau, double cutHz, float amplitude, uint32_t seed);
 
 /// Soft saturation: unity gain near 0, never beyond ±1.
 inline float Saturate(float x, float drive) {

@@ -1,15 +1,16 @@
-// The jingles: short tunes on the toy timbres of SynthKit. Notes are semitones from A4 (C5 = 3, G4 = -2).
+// The jingles: short tunes on the synthesiser's toy timbres. Notes are semitones from A4 (C5 = 3, G4 = -2).
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/Synth.h"
 #include "platform/audio/SynthKit.h"
+#include "presentation/GameSounds.h"
 
-namespace ff {
+namespace Flankfall {
 
-using namespace synth;
+using namespace ff::synth;
+using ff::AudioClip;
 
 namespace {
 
-constexpr int R = Synth::SAMPLE_RATE;
+constexpr int R = GameSounds::SAMPLE_RATE;
 
 // One note on two instruments at once: the tune's voice and a bell that gives it an edge.
 void voiced(Track& tr, double start, double duration, double semis, float amplitude, Timbre voice, double tau) {
@@ -19,7 +20,7 @@ void voiced(Track& tr, double start, double duration, double semis, float amplit
 
 }  // namespace
 
-std::shared_ptr<AudioClip> Synth::StartJingle() {
+std::shared_ptr<AudioClip> GameSounds::StartJingle() {
     Track tr(0.9, R);
     const double rising[] = {3, 7, 10};  // C5 E5 G5
     for (int k = 0; k < 3; ++k) voiced(tr, 0.1 * k, 0.09, rising[k], 0.5f, Timbre::Pulse, 0.2);
@@ -29,7 +30,7 @@ std::shared_ptr<AudioClip> Synth::StartJingle() {
     return tr.Finish("start", 0.7f, 0.01);
 }
 
-std::shared_ptr<AudioClip> Synth::EndJingle() {
+std::shared_ptr<AudioClip> GameSounds::EndJingle() {
     Track tr(1.1, R);
     tr.AddNote(0.0, 0.3, Note(10), 0.8f, Timbre::Bell, 0.35);  // G5
     tr.AddNote(0.0, 0.3, Note(10), 0.15f, Timbre::Pulse, 0.2);
@@ -40,7 +41,7 @@ std::shared_ptr<AudioClip> Synth::EndJingle() {
     return tr.Finish("end", 0.7f, 0.01);
 }
 
-std::shared_ptr<AudioClip> Synth::DefeatJingle() {
+std::shared_ptr<AudioClip> GameSounds::DefeatJingle() {
     Track tr(1.6, R);
     const double falling[] = {-2, -3, -4};  // G4 F#4 F4
     for (int k = 0; k < 3; ++k) tr.AddNote(0.33 * k, 0.28, Note(falling[k]), 0.6f, Timbre::Brass, 1.0);
@@ -52,21 +53,4 @@ std::shared_ptr<AudioClip> Synth::DefeatJingle() {
     return tr.Finish("defeat", 0.65f, 0.01);
 }
 
-std::shared_ptr<AudioClip> Synth::WinJingle() {
-    Track tr(1.4, R);
-    struct Step {
-        double start, duration, semis;
-    };
-    static constexpr Step FANFARE[] = {
-        {0.0, 0.1, -2}, {0.12, 0.1, 3}, {0.24, 0.1, 7}, {0.36, 0.2, 10}, {0.6, 0.08, 7}, {0.7, 0.55, 10},
-    };
-    for (const Step& s : FANFARE) {
-        tr.AddNote(s.start, s.duration, Note(s.semis), 0.5f, Timbre::Brass, 0.6);
-        tr.AddNote(s.start, s.duration, Note(s.semis), 0.2f, Timbre::Pulse, 0.4);
-    }
-    tr.AddNote(0.7, 0.55, Note(3), 0.3f, Timbre::Bell, 0.5);  // C5 E5 under the last G5
-    tr.AddNote(0.7, 0.55, Note(7), 0.3f, Timbre::Bell, 0.5);
-    return tr.Finish("win", 0.75f, 0.01);
-}
-
-}  // namespace ff
+}  // namespace Flankfall

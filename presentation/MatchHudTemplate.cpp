@@ -1,0 +1,290 @@
+// The "MatchHUD" canvas. Layout follows the phone screen: the score gauge across the top with the clock
+// under it, the opponent's name in the middle before play, the touch prompt in the lower third and the result
+// banner in the middle. Everything sits inside the safe area; sizes are canvas units of the 720-wide canvas.
+#include "presentation/HudArt.h"
+#include "presentation/MatchHud.h"
+#include "presentation/OpponentsName.h"
+#include "presentation/PowerGaugeUI.h"
+#include "presentation/ResultUI.h"
+#include "presentation/TextBlinkUI.h"
+#include "presentation/TextShadow.h"
+#include "presentation/TimerUI.h"
+
+#include "framework/SafeAreaPadding.h"
+#include "framework/SceneData.h"
+#include "framework/SetLocalize.h"
+#include "match/BattleDefines.h"
+#include "platform/render/Draw2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace Flankfall {
+
+namespace {
+
+using ff::Color;
+using ff::Vec2;
+
+/// The HUD's tunables (scene data "hud" in Scenes/Presentation.json).
+struct HudLayout {
+    int sortingOrder = 10;
+    float bandTop = 12.0f;          // gap between the safe area's top and the gauge
+    Vec2 boxSize{150.0f, 116.0f};   // a score box
+    float boxInset = 16.0f;         // from the side of the safe area to a box's edge
+    int scoreFontSize = 60;
+    float barHeight = 40.0f;
+    Vec2 clockSize{236.0f, 88.0f};
+    float clockGap = 8.0f;          // between the gauge and the clock
+    int clockFontSize = 66;
+    float nameY = 110.0f;           // the opponent's name, above the screen's centre
+    int nameFontSize = 60;
+    int vsFontSize = 44;
+    Vec2 flagSize{168.0f, 112.0f};
+    float promptY = -300.0f;        // the touch prompt, below the centre
+    int promptFontSize = 50;
+    float bannerWidth = 620.0f;
+    float bannerY = 90.0f;
+    int titleFontSize = 64;
+    int reasonFontSize = 72;
+    Color blue = Color::FromHex(0x2F7BFF);
+    Color red = Color::FromHex(0xFF4A4A);
+    Color ink = Color::FromHex(0x141B2D);
+    Color nameColor = Color::FromHex(0xFFE9A8);
+};
+
+HudLayout readLayout(ff::World& world) {
+    HudLayout l;
+    const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, "Scenes/Presentation.json");
+    if (!data.Has("hud")) return l;
+    const BaseSystem::SceneData hud = data.Section("hud");
+    hud.ReadOptional("sortingOrder", l.sortingOrder);
+    hud.ReadOptional("bandTop", l.bandTop);
+    hud.ReadOptional("boxSize", l.boxSize);
+    hud.ReadOptional("boxInset", l.boxInset);
+    hud.ReadOptional("scoreFontSize", l.scoreFontSize);
+    hud.ReadOptional("barHeight", l.barHeight);
+    hud.ReadOptional("clockSize", l.clockSize);
+    hud.ReadOptional("clockGap", l.clockGap);
+    hud.ReadOptional("clockFontSize", l.clockFontSize);
+    hud.ReadOptional("nameY", l.nameY);
+    hud.ReadOptional("nameFontSize", l.nameFontSize);
+    hud.ReadOptional("vsFontSize", l.vsFontSize);
+    hud.ReadOptional("flagSize", l.flagSize);
+    hud.ReadOptional("promptY", l.promptY);
+    hud.ReadOptional("promptFontSize", l.promptFontSize);
+    hud.ReadOptional("bannerWidth", l.bannerWidth);
+    hud.ReadOptional("bannerY", l.bannerY);
+    hud.ReadOptional("titleFontSize", l.titleFontSize);
+    hud.ReadOptional("reasonFontSize", l.reasonFontSize);
+    hud.ReadOptional("nameColor", l.nameColor);
+    return l;
+}
+
+struct Builder {
+    ff::World& world;
+    ff::Draw2D* draw;  // null in a headless run: pictures are left out, plain rectangles stay
+
+    ff::GameObject& element(ff::Transform& parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position,
+                            Vec2 size) {
+        ff::GameObject& o = world.CreateObject(name, &parent);
+        ff::RectTransform& rt = ff::RectTransform::Of(o);
+        rt.SetAnchors(anchor, anchor);
+        rt.SetPivot(pivot);
+        rt.SetAnchoredPosition(position);
+        rt.SetSizeDelta(size);
+        return o;
+    }
+    ff::Image& image(ff::GameObject& o, const HudArt::Picture* picture, Color tint = Color()) {
+        ff::Image& img = o.AddComponent<ff::Image>();
+        img.SetRaycastTarget(false);
+        img.SetColor(tint);
+        if (draw && picture) img.SetSprite(HudArt::Upload(*draw, *picture));
+        return img;
+    }
+    // A text with its drop shadow (the shadow is made first, so it draws underneath).
+    ff::Text& text(ff::Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, int fontSize,
+                   Color colour, float shadowOffset = 3.0f) {
+        ff::GameObject& shadowObject = element(parent, (std::string(name) + "Shadow").c_str(), anchor, {0.5f, 0.5f},
+                                               position + Vec2(shadowOffset, -shadowOffset), size);
+        ff::Text& shadow = shadowObject.AddComponent<ff::Text>();
+        ff::GameObject& o = element(parent, name, anchor, {0.5f, 0.5f}, position, size);
+        ff::Text& t = o.AddComponent<ff::Text>();
+        for (ff::Text* each : {&shadow, &t}) {
+            each->SetFontSize(fontSize);
+            each->SetAlignment(ff::TextAnchor::MiddleCenter);
+            each->SetHorizontalOverflow(ff::Text::HorizontalWrap::Overflow);
+            each->SetVerticalOverflow(ff::Text::VerticalWrap::Overflow);
+            each->SetRaycastTarget(false);
+        }
+        t.SetColor(colour);
+        shadow.SetColor(Color(0.03f, 0.05f, 0.1f, 0.55f));
+        shadowObject.AddComponent<TextShadow>().m_source = &t;
+        return t;
+    }
+    void localise(ff::Text& t, const char* key, const char* fallback) {
+        t.SetText(fallback);
+        t.gameObject().AddComponent<BaseSystem::SetLocalize>().SetTextId(key);
+    }
+};
+
+void buildGauge(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& hud) {
+    const float bandHeight = l.boxSize.y;
+    ff::GameObject& band = b.element(safe, "Gauge", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -l.bandTop}, {0.0f, bandHeight});
+    ff::RectTransform& bandRect = ff::RectTransform::Of(band);
+    bandRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});  // across the whole width
+
+    // the bar first, so the boxes cover its ends
+    ff::GameObject& bar = b.element(band.transform(), "GaugeBar", {0.5f, 1.0f}, {0.5f, 0.5f},
+                                    {0.0f, -bandHeight * 0.45f}, {400.0f, l.barHeight});
+    PowerGaugeUI& gauge = bar.AddComponent<PowerGaugeUI>();
+    const HudArt::Picture back = HudArt::Plate(256, 40, Color(0.08f, 0.1f, 0.18f, 0.7f), Color(1, 1, 1, 0.9f), 18.0f);
+    b.image(bar, &back).SetType(ff::Image::Type::Simple);
+    const HudArt::Picture fillPicture = HudArt::Plate(256, 40, Color(1, 1, 1, 1), Color(1, 1, 1, 0), 16.0f);
+    for (int team = 0; team < 2; ++team) {
+        ff::GameObject& fill = b.element(bar.transform(), team == 0 ? "FillBlue" : "FillRed", {0.5f, 0.5f},
+                                         {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+        ff::RectTransform& rt = ff::RectTransform::Of(fill);
+        rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+        rt.SetSizeDelta({-6.0f, -8.0f});
+        ff::Image& img = b.image(fill, &fillPicture, team == 0 ? l.blue : l.red);
+        img.SetType(ff::Image::Type::Filled);
+        img.SetFillMethod(ff::Image::FillMethod::Horizontal);
+        img.SetFillOrigin(team == 0 ? ff::Image::ORIGIN_LEFT : ff::Image::ORIGIN_RIGHT);
+        img.SetFillAmount(0.0f);
+        gauge.m_colorImage[size_t(team)] = &img;
+    }
+    // a mark at the middle: the line a team must pass to lead
+    ff::GameObject& mid = b.element(bar.transform(), "Middle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {4.0f, l.barHeight});
+    b.image(mid, nullptr, Color(1, 1, 1, 0.85f));
+
+    for (int team = 0; team < 2; ++team) {
+        const float x = (l.boxInset + l.boxSize.x * 0.5f) * (team == 0 ? 1.0f : -1.0f);
+        // each box is anchored to its own top corner of the band, so its anchored position is its place from
+        // that corner of the screen's top band
+        ff::GameObject& box = b.element(band.transform(), team == 0 ? "ScoreBlue" : "ScoreRed",
+                                        {team == 0 ? 0.0f : 1.0f, 1.0f}, {0.5f, 0.5f}, {x, -bandHeight * 0.5f},
+                                        l.boxSize);
+        const HudArt::Picture picture = HudArt::Box(int(l.boxSize.x * 2), int(l.boxSize.y * 2),
+                                                    team == 0 ? l.blue : l.red, 30.0f);
+        b.image(box, &picture);
+        // the count sits a little low, leaving the top of the box for the opponent's name when it arrives
+        b.text(box.transform(), "Count", {0.5f, 0.5f}, {0.0f, -12.0f}, {l.boxSize.x, l.boxSize.y}, l.scoreFontSize,
+               Color(1, 1, 1, 1), 3.0f)
+            .SetText("0");
+        gauge.m_scores[size_t(team)] = &box.AddComponent<ScoreUI>();
+    }
+    hud.m_powerGaugeUI = &gauge;
+}
+
+void buildClock(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& hud) {
+    const float y = -(l.bandTop + l.boxSize.y + l.clockGap);
+    ff::GameObject& clock = b.element(safe, "Clock", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, l.clockSize);
+    const HudArt::Picture plate = HudArt::Plate(int(l.clockSize.x), int(l.clockSize.y), Color(0.08f, 0.1f, 0.18f, 0.72f),
+                                                Color(1, 1, 1, 0.85f), l.clockSize.y * 0.45f);
+    b.image(clock, &plate);
+    ff::Text& t = b.text(clock.transform(), "Time", {0.5f, 0.5f}, {0.0f, 2.0f}, l.clockSize, l.clockFontSize,
+                         Color(1, 1, 1, 1), 2.0f);
+    t.SetText("60'00");
+    TimerUI& timer = clock.AddComponent<TimerUI>();
+    timer.m_timeText = &t;
+    hud.m_timerUI = &timer;
+}
+
+void buildOpponentsName(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& hud) {
+    // anchored at the centre: the master aims the flight at (canvas size / 2 + the Red box's position)
+    ff::GameObject& group = b.element(safe, "OpponentsName", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, l.nameY}, {600.0f, 90.0f});
+    OpponentsName& name = group.AddComponent<OpponentsName>();
+    const float flagY = l.flagSize.y * 0.5f + 60.0f;
+    ff::Text& vs = b.text(group.transform(), "Vs", {0.5f, 0.5f}, {0.0f, flagY + l.flagSize.y * 0.5f + 40.0f},
+                          {300.0f, 60.0f}, l.vsFontSize, Color(1, 1, 1, 1));
+    b.localise(vs, "VS", "vs");
+    ff::GameObject& flag = b.element(group.transform(), "Flag", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, flagY}, l.flagSize);
+    ff::Image& flagImage = b.image(flag, nullptr);
+    flagImage.SetPreserveAspect(true);
+    flagImage.SetEnabled(false);  // until a flag is given
+    ff::Text& text = b.text(group.transform(), "Name", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 90.0f}, l.nameFontSize,
+                            l.nameColor, 4.0f);
+    name.m_nameText = &text;
+    name.m_flagImage = &flagImage;
+    name.m_vsText = &vs;
+    hud.m_opponentsNameUI = &name;
+}
+
+void buildTouchPrompt(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& hud) {
+    ff::GameObject& prompt = b.element(safe, MatchHud::TOUCH_TO_START_NAME, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {0.0f, l.promptY}, {640.0f, 80.0f});
+    ff::Text& t = b.text(prompt.transform(), "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 80.0f}, l.promptFontSize,
+                         Color(1, 1, 1, 1));
+    b.localise(t, "TOUCH_TO_START", "Touch to Start");
+    t.gameObject().AddComponent<TextBlinkUI>();
+    hud.m_touchToStartText = &prompt;
+}
+
+void buildResult(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& hud) {
+    ff::GameObject& panel = b.element(safe, MatchHud::RESULT_NAME, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0, 0});
+    ff::RectTransform::Of(panel).StretchToParent();
+    ResultUI& result = panel.AddComponent<ResultUI>();
+    const Vec2 bannerSize(l.bannerWidth, l.bannerWidth * 0.5f);
+    ff::GameObject& banner = b.element(panel.transform(), "Banner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, l.bannerY},
+                                       bannerSize);
+    ff::Image& bannerImage = b.image(banner, nullptr);
+    if (b.draw) {
+        result.m_winnerSprites[0] = HudArt::Upload(*b.draw, HudArt::WinBanner(int(l.bannerWidth)));
+        result.m_winnerSprites[1] = HudArt::Upload(*b.draw, HudArt::LoseBanner(int(l.bannerWidth)));
+    }
+    bannerImage.SetSprite(result.m_winnerSprites[0]);
+    // the title sits on the ribbon's band (two thirds down the banner)
+    const float bandY = bannerSize.y * (0.5f - 0.66f);
+    result.m_titleText = &b.text(banner.transform(), "Title", {0.5f, 0.5f}, {0.0f, bandY}, {bannerSize.x * 0.8f, 80.0f},
+                                 l.titleFontSize, Color(1, 1, 1, 1), 3.0f);
+    result.m_reasonText = &b.text(panel.transform(), "Reason", {0.5f, 0.5f}, {0.0f, l.bannerY - bannerSize.y * 0.5f - 50.0f},
+                                  {680.0f, 100.0f}, l.reasonFontSize, Color(1, 1, 1, 1), 4.0f);
+    result.m_winnerImage = &bannerImage;
+    ff::Text& next = b.text(panel.transform(), "Continue", {0.5f, 0.5f}, {0.0f, l.promptY}, {640.0f, 80.0f},
+                            l.promptFontSize, Color(1, 1, 1, 1));
+    b.localise(next, "TOUCH_TO_CONTINUE", "Touch to Continue");
+    next.gameObject().AddComponent<TextBlinkUI>();
+    panel.SetActive(false);
+    hud.m_resultUI = &result;
+}
+
+}  // namespace
+
+void RegisterMatchHudTemplate(ff::World& world) {
+    world.RegisterTemplate(MatchHud::TEMPLATE_NAME, [](ff::World& w) -> ff::GameObject* {
+        const HudLayout l = readLayout(w);
+        Builder b{w, w.Get<ff::Draw2D>()};
+        ff::GameObject& root = w.CreateObject(MatchHud::TEMPLATE_NAME);
+        ff::Canvas& canvas = root.AddComponent<ff::Canvas>();
+        canvas.SetSortingOrder(l.sortingOrder);
+        ff::CanvasScaler& scaler = root.AddComponent<ff::CanvasScaler>();
+        scaler.SetUiScaleMode(ff::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler.SetReferenceResolution({ProjectName::CommonDefines::GAME_CANVAS_WIDTH,
+                                       ProjectName::CommonDefines::GAME_CANVAS_HEIGHT});
+        // the whole 720 x 1280 stays on screen; a taller phone gets more height, not a cropped width
+        scaler.SetScreenMatchMode(ff::CanvasScaler::ScreenMatchMode::Expand);
+        MatchHud& hud = root.AddComponent<MatchHud>();
+        hud.m_canvas = &canvas;
+
+        ff::GameObject& safe = w.CreateObject(MatchHud::SAFE_AREA_NAME, &root.transform());
+        ff::RectTransform::Of(safe).StretchToParent();
+        safe.AddComponent<BaseSystem::SafeAreaPadding>();
+
+        buildGauge(b, l, safe.transform(), hud);
+        buildClock(b, l, safe.transform(), hud);
+        // after the gauge, so the name draws over Red's box when it lands there
+        buildOpponentsName(b, l, safe.transform(), hud);
+        buildTouchPrompt(b, l, safe.transform(), hud);
+        buildResult(b, l, safe.transform(), hud);
+        return &root;
+    });
+}
+
+}  // namespace Flankfall

@@ -1,0 +1,42 @@
+#include "presentation/OpponentsName.h"
+
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+
+namespace Flankfall {
+
+void OpponentsName::SetName(const std::string& name, std::shared_ptr<ff::Texture> flag) {
+    if (ff::Text* text = m_nameText.get()) text->SetText(name);
+    if (ff::Image* image = m_flagImage.get()) {
+        // without a picture an Image draws a plain rectangle: hide it instead
+        image->SetEnabled(flag != nullptr);
+        image->SetSprite(std::move(flag));
+    }
+}
+
+void OpponentsName::Leave(ff::Vec2 scoreUiPos) { StartRoutine(CoLeaveAnim(scoreUiPos)); }
+
+ff::Routine OpponentsName::CoLeaveAnim(ff::Vec2 goalPos) {
+    if (ff::Text* vs = m_vsText.get()) vs->gameObject().SetActive(false);
+    ff::RectTransform& rect = ff::RectTransform::Of(gameObject());
+    const ff::Vec2 start = rect.anchoredPosition();
+    const ff::Vec2 end = goalPos + ff::Vec2(0.0f, LEAVE_RISE);
+    const ff::Vec3 endScale = ff::Vec3(1.0f) * LEAVE_SCALE;
+    float elapsed = 0.0f;
+    while (elapsed < LEAVE_TIME) {
+        elapsed += time().deltaTime();
+        const float t = std::clamp(elapsed * 2.0f, 0.0f, 1.0f);
+        rect.SetAnchoredPosition(start + (end - start) * t);
+        rect.SetLocalScale(ff::Vec3(1.0f) + (endScale - ff::Vec3(1.0f)) * t);
+        co_await ff::NextFrame{};
+    }
+    if (ff::Text* text = m_nameText.get()) text->SetColor(ff::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    co_await ff::NextFrame{};
+}
+
+}  // namespace Flankfall
