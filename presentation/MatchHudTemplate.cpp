@@ -217,10 +217,12 @@ void buildOpponentsName(Builder& b, const HudLayout& l, ff::Transform& safe, Mat
     hud.m_opponentsNameUI = &name;
 }
 
-void buildTouchPrompt(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& hud) {
-    ff::GameObject& prompt = b.element(safe, MatchHud::TOUCH_TO_START_NAME, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                       {0.0f, l.promptY}, {640.0f, 80.0f});
-    ff::Text& t = b.text(prompt.transform(), "Text", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 80.0f}, l.promptFontSize,
+// The prompt is a child of the canvas itself (tools find it by name there), with its own safe-area fit.
+void buildTouchPrompt(Builder& b, const HudLayout& l, ff::Transform& canvas, MatchHud& hud) {
+    ff::GameObject& prompt = b.world.CreateObject(MatchHud::TOUCH_TO_START_NAME, &canvas);
+    ff::RectTransform::Of(prompt).StretchToParent();
+    prompt.AddComponent<BaseSystem::SafeAreaPadding>();
+    ff::Text& t = b.text(prompt.transform(), "Text", {0.5f, 0.5f}, {0.0f, l.promptY}, {640.0f, 80.0f}, l.promptFontSize,
                          Color(1, 1, 1, 1));
     b.localise(t, "TOUCH_TO_START", "Touch to Start");
     t.gameObject().AddComponent<TextBlinkUI>();
@@ -281,7 +283,7 @@ void RegisterMatchHudTemplate(ff::World& world) {
         buildClock(b, l, safe.transform(), hud);
         // after the gauge, so the name draws over Red's box when it lands there
         buildOpponentsName(b, l, safe.transform(), hud);
-        buildTouchPrompt(b, l, safe.transform(), hud);
+        buildTouchPrompt(b, l, root.transform(), hud);
         buildResult(b, l, safe.transform(), hud);
         return &root;
     });
