@@ -68,19 +68,7 @@ ff::Routine FlankfallMaster::CoModeSetup() {
 
     ProjectName::GameSaveData::Create(world());
     createSoundController();
-    for (int x = 0; x < GAME_FIELD_CELL_X; ++x) {
-        for (int z = 0; z < GAME_FIELD_CELL_Z; ++z) {
-            TileCell& cell = m_tileCellStatus[size_t(x)][size_t(z)];
-            cell = TileCell{};
-            ff::GameObject* object = world().Instantiate(m_tilePrefab, GetTileLocation(x, z), ff::Quat(1, 0, 0, 0),
-                                                         &transform());
-            Tile* tile = object ? object->GetComponent<Tile>() : nullptr;
-            if (!tile) continue;  // the rules still run on the bare grid
-            tile->SetLocation(x, z);
-            object->transform().SetPosition(GetTileLocation(x, z));
-            cell.m_tile = tile;
-        }
-    }
+    BuildBoard();
     co_await ff::NextFrame{};
 
     placeStartingSoldiers();
@@ -95,6 +83,22 @@ ff::Routine FlankfallMaster::CoModeSetup() {
     UpdateTileScore();
     prepareHud();
     StartRoutine(CoModeGame());
+}
+
+void FlankfallMaster::BuildBoard() {
+    for (int x = 0; x < GAME_FIELD_CELL_X; ++x) {
+        for (int z = 0; z < GAME_FIELD_CELL_Z; ++z) {
+            TileCell& cell = m_tileCellStatus[size_t(x)][size_t(z)];
+            cell = TileCell{};
+            ff::GameObject* object = world().Instantiate(m_tilePrefab, GetTileLocation(x, z), ff::Quat(1, 0, 0, 0),
+                                                         &transform());
+            Tile* tile = object ? object->GetComponent<Tile>() : nullptr;
+            if (!tile) continue;  // the rules still run on the bare grid
+            tile->SetLocation(x, z);
+            object->transform().SetPosition(GetTileLocation(x, z));
+            cell.m_tile = tile;
+        }
+    }
 }
 
 void FlankfallMaster::applyOpponent() {

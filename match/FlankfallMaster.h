@@ -112,6 +112,13 @@ public:
     /// A thrown soldier has landed: claims its cell and starts every flanked run. The claimed tile, or
     /// null when the soldier is off the board or the cell already had its colour.
     Tile* ReverseTile(ColorId newColorId, Soldier* newSoldier);
+    /// The claim of ReverseTile once the landing cell is known: turns the cell to newColorId (with
+    /// `newSoldier`, which may be null, as its guardian) unless it has that colour, then starts every run it
+    /// closes. Tools and tests call it without a soldier.
+    Tile* ClaimCell(ColorId newColorId, IVec2 cell, Soldier* newSoldier);
+    /// Builds the 5 x 7 grid with a tile on each cell (setup does this; tests and benchmarks call it on a
+    /// master whose lifecycle is not running).
+    void BuildBoard();
     /// Sets one cell's colour directly (no release), then recounts.
     void ReverseTileOne(ColorId newColorId, int locationX, int locationZ, ff::Vec3 axis);
     /// Recounts both teams' tiles, shows them on the gauge and ends the match by conquest.

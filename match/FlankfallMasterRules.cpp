@@ -59,7 +59,12 @@ Tile* FlankfallMaster::ReverseTile(ColorId newColorId, Soldier* newSoldier) {
     if (!newSoldier) return nullptr;
     const std::optional<IVec2> cell = GetWorldToTileLocation(soldierPosition(newSoldier));
     if (!cell) return nullptr;
-    TileCell& c = m_tileCellStatus[size_t(cell->x)][size_t(cell->y)];
+    return ClaimCell(newColorId, *cell, newSoldier);
+}
+
+Tile* FlankfallMaster::ClaimCell(ColorId newColorId, IVec2 cell, Soldier* newSoldier) {
+    if (!onBoard(cell.x, cell.y)) return nullptr;
+    TileCell& c = m_tileCellStatus[size_t(cell.x)][size_t(cell.y)];
     Tile* claimed = nullptr;
     if (c.m_colorId != newColorId) {
         const ff::Vec3 axis = newColorId == ColorId::Blue ? ff::Vec3(-1, 0, 0) : ff::Vec3(1, 0, 0);
@@ -70,8 +75,8 @@ Tile* FlankfallMaster::ReverseTile(ColorId newColorId, Soldier* newSoldier) {
     }
     // a cell that already had the colour still closes the runs it ends
     for (const IVec2& dir : m_searchDirection) {
-        if (estimateScore(newColorId, cell->x, cell->y, dir) > 0)
-            StartRoutine(CoReverseTiles(newColorId, cell->x, cell->y, dir));
+        if (estimateScore(newColorId, cell.x, cell.y, dir) > 0)
+            StartRoutine(CoReverseTiles(newColorId, cell.x, cell.y, dir));
     }
     return claimed;
 }

@@ -111,6 +111,7 @@ ff::Routine Tile::CoPopupNewSoldier(ColorId colorId, float delayTime, ff::Vec3 r
     const ff::Vec3 position = transform().position() + WORLD_UP * -2.0f;
     ff::Random& random = randomOf(world());
     if (random.Range(0, 100) <= 93) {
+        ++m_releaseCounts[size_t(Treasure::None)];
         master->PopupNewSoldierFromTile(colorId, position, facing);
         co_return;
     }
@@ -120,7 +121,7 @@ ff::Routine Tile::CoPopupNewSoldier(ColorId colorId, float delayTime, ff::Vec3 r
                                             ? std::vector<Treasure>{Treasure::Bomb, Treasure::StopTimer, Treasure::Coin}
                                             : std::vector<Treasure>{Treasure::Bomb, Treasure::Coin};
     const Treasure item = table[size_t(random.Range(0, 100)) % table.size()];
-    m_lastRelease = item;
+    ++m_releaseCounts[size_t(item)];
     switch (item) {
         case Treasure::Bomb:
             master->PopupBombermanFromTile(position, ff::AngleAxis(180.0f, WORLD_UP));

@@ -66,8 +66,8 @@ public:
 
     /// Bodies on the soldier layer touching the tile now (for tests and the shove).
     size_t TouchingBodyCount() const { return m_collidedSoldierBook.size(); }
-    /// The item the last release gave out (None after soldiers only).
-    Treasure LastRelease() const { return m_lastRelease; }
+    /// Releases so far by kind: [None] counts soldiers, the others the items.
+    const std::array<int, 4>& ReleaseCounts() const { return m_releaseCounts; }
 
     void Start() override;
     void OnCollisionEnter(const ff::Collision& collision) override;
@@ -96,7 +96,7 @@ private:
     ff::Ref<ff::BoxCollider> m_boxColl;
     ff::Quat m_futureRot{1, 0, 0, 0};
     Treasure m_treasure = Treasure::None;
-    Treasure m_lastRelease = Treasure::None;
+    std::array<int, 4> m_releaseCounts{};
     std::vector<Touching> m_collidedSoldierBook;
 };
 

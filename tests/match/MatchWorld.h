@@ -1,0 +1,78 @@
+#pragma once
+// A world holding a master whose lifecycle is switched off, with its real board of Tile copies, Bullet
+// physics and a seeded random generator, stepped at the fixed 1/60 s. Boards are written as the dump
+// writes them: one string of five B/R/N letters per row, row z = 0 first.
+
+#include "match/FlankfallMaster.h"
+#include "match/MatchTemplates.h"
+#include "match/Tile.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/random/Random.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace fftest {
+
+using Flankfall::ColorId;
+using Flankfall::FlankfallMaster;
+using Flankfall::IVec2;
+using Flankfall::Tile;
+
+struct MatchWorld {
+    ff::World world;
+    ff::PhysicsWorld physics{world};
+    ff::Random random{7};
+    ff::Resources resources;
+    FlankfallMaster* master = nullptr;
+
+    MatchWorld() {
+        world.time().SetFixedStep(true);
+        world.Provide<ff::Random>(&random);
+        world.Provide<ff::Resources>(&resources);
+        Flankfall::RegisterMatchTemplates(world);
+        ff::GameObject& o = world.CreateObject("FlankfallMaster");
+        master = &o.AddComponent<FlankfallMaster>();
+        master->SetEnabled(false);  // the rules alone: no setup, no clock
+        master->BuildBoard();
+        world.Frame();
+    }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame();
+    }
+    /// Steps whole frames covering `seconds` of game time.
+    void Seconds(float seconds) { Frames(int(std::ceil(seconds * 60.0f - 1e-3f))); }
+
+    static ColorId Letter(char c) { return c == 'B' ? ColorId::Blue : c == 'R' ? ColorId::Red : ColorId::Neutral; }
+
+    /// Sets the rule colours of the rows given (row z = 0 first); the tiles are left as they are.
+    void SetBoard(const std::vector<std::string>& rows) {
+        auto& grid = master->GetTileCell();
+        for (size_t z = 0; z < rows.size(); ++z) {
+            for (size_t x = 0; x < rows[z].size(); ++x) grid[x][z].m_colorId = Letter(rows[z][x]);
+        }
+    }
+    std::vector<std::string> Board() const {
+        std::vector<std::string> rows;
+        auto& grid = master->GetTileCell();
+        for (size_t z = 0; z < 7; ++z) {
+            std::string row;
+            for (size_t x = 0; x < 5; ++x) {
+                const ColorId c = grid[x][z].m_colorId;
+                row += c == ColorId::Blue ? 'B' : c == ColorId::Red ? 'R' : 'N';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    char At(int x, int z) const { return Board()[size_t(z)][size_t(x)]; }
+    Tile& TileAt(int x, int z) { return *master->GetTileCell()[size_t(x)][size_t(z)].m_tile; }
+};
+
+}  // namespace fftest
