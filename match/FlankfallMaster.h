@@ -201,6 +201,7 @@ private:
     static ff::Vec3 soldierPosition(Soldier* soldier);
     static bool guardianAlive(const TileCell& cell);
     static void setGuardian(TileCell& cell, Soldier* soldier);
+    ff::GameObject* instantiateKeepingRotation(const std::string& prefab, ff::Vec3 position);
 
     PlayingMode m_playingMode = PlayingMode::Setup;
     bool m_isGameWorking = false;

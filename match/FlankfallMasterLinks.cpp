@@ -3,13 +3,18 @@
 
 #include "match/FlankfallMaster.h"
 
+#include "launch/EnemyAI.h"
 #include "platform/scene/World.h"
+#include "units/RagdollMaker.h"
 
 #include <nlohmann/json.hpp>
 
 namespace Flankfall {
 
-void FlankfallMaster::fetchOwnComponents() {}
+void FlankfallMaster::fetchOwnComponents() {
+    m_enemyAI = gameObject().GetComponent<EnemyAI>();
+    m_ragdollMaker = gameObject().GetComponent<RagdollMaker>();
+}
 
 void FlankfallMaster::createSoundController() {}
 
@@ -20,7 +25,11 @@ void FlankfallMaster::raiseShadowDistance() {
 
 void FlankfallMaster::placeStartingSoldiers() {}
 
-void FlankfallMaster::createJumpTargets() {}
+void FlankfallMaster::createJumpTargets() {
+    // an empty ladder hands the computer nothing, so it keeps its own defaults
+    if (EnemyAI* ai = m_enemyAI.get())
+        ai->SetOpponentsParam(m_opponentsData.data.empty() ? nullptr : &m_opponentsParam);
+}
 
 void FlankfallMaster::showTime() {}
 

@@ -1,6 +1,10 @@
 // The spawners of what captured tiles release, and the bookkeeping of the two teams' soldiers.
 
 #include "framework/DebugLog.h"
+#include "items/Bomberman.h"
+#include "items/Coin.h"
+#include "items/StopClock.h"
+#include "units/RagdollMaker.h"
 #include "match/FlankfallMaster.h"
 #include "platform/scene/World.h"
 
@@ -15,23 +19,27 @@ Soldier* FlankfallMaster::PopupNewSoldierFromTile(ColorId newColorId, ff::Vec3 n
 }
 
 Bomberman* FlankfallMaster::PopupBombermanFromTile(ff::Vec3 newPosition, ff::Quat newRotation) {
-    (void)newPosition;
-    (void)newRotation;
-    BaseSystem::GameDebug::Log("[Popup] bomb character not in this build yet");
-    return nullptr;
+    ff::GameObject* object = world().Instantiate(m_bombermanPrefab, newPosition, newRotation);
+    return object ? object->GetComponent<Bomberman>() : nullptr;
 }
 
 StopClock* FlankfallMaster::PopupStopClockFromTile(ff::Vec3 newPosition) {
-    (void)newPosition;
-    BaseSystem::GameDebug::Log("[Popup] stop clock not in this build yet");
-    return nullptr;
+    ff::GameObject* object = instantiateKeepingRotation(m_clockPrefab, newPosition);
+    return object ? object->GetComponent<StopClock>() : nullptr;
 }
 
 Coin* FlankfallMaster::PopupCoin(ff::Vec3 newPosition, ColorId colorId) {
-    (void)newPosition;
-    (void)colorId;
-    BaseSystem::GameDebug::Log("[Popup] coin not in this build yet");
-    return nullptr;
+    const size_t team = size_t(Index(colorId));
+    if (team >= m_coinPrefabs.size()) return nullptr;
+    ff::GameObject* object = instantiateKeepingRotation(m_coinPrefabs[team], newPosition);
+    return object ? object->GetComponent<Coin>() : nullptr;
+}
+
+ff::GameObject* FlankfallMaster::instantiateKeepingRotation(const std::string& prefab, ff::Vec3 position) {
+    // a copy is built at its template's own pose, then only moved
+    ff::GameObject* object = world().Instantiate(prefab);
+    if (object) object->transform().SetPosition(position);
+    return object;
 }
 
 void FlankfallMaster::SubmitDeathReport(Soldier* soldier, ColorId hisColor) {
@@ -49,7 +57,7 @@ Catapult* FlankfallMaster::GetCatapult(ColorId colorId) const {
     return nullptr;
 }
 
-RagdollMaker* FlankfallMaster::GetRagdollMaker() const { return nullptr; }
+RagdollMaker* FlankfallMaster::GetRagdollMaker() const { return m_ragdollMaker.get(); }
 
 JumpTarget* FlankfallMaster::GetJumpTarget(ColorId colorId) const {
     (void)colorId;

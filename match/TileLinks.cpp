@@ -2,6 +2,7 @@
 
 #include "match/FlankfallMaster.h"
 #include "match/Tile.h"
+#include "items/StopClock.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace Flankfall {
@@ -12,8 +13,7 @@ bool Tile::shovable(const ff::Rigidbody& body, ff::Vec3 contactPoint, float base
 }
 
 void Tile::setClockColor(StopClock* clock, ColorId colorId) {
-    (void)clock;
-    (void)colorId;
+    if (clock) clock->SetColorId(colorId);
 }
 
 void Tile::playReverseSound() {}

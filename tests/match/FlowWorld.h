@@ -1,0 +1,131 @@
+#pragma once
+// The match lifecycle in a world of its own: the framework (input manager, fades, save store), the match's
+// own templates and a "Flankfall" scene holding only the master, so nothing but the master moves the board.
+// Touches go through the real input path; analytics land in a temp folder.
+
+#include "MatchWorld.h"
+
+#include "framework/InitializeSystem.h"
+#include "framework/SceneNames.h"
+#include "match/Ids.h"
+#include "platform/app/Session.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/StoreReview.h"
+#include "platform/storage/DataFolder.h"
+#include "tests/storage/TempFolder.h"
+
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace fftest {
+
+struct FlowWorld {
+    TempFolder folder;
+    ff::Screen screen;
+    std::unique_ptr<ff::Session> session;
+    ff::World world;
+    ff::PhysicsWorld physics{world};
+    ff::Random random{11};
+    ff::Resources resources;
+    ff::DataFolder data{folder.path()};
+    ff::Analytics analytics{data};
+    std::unique_ptr<ff::Input> input;
+    std::unique_ptr<ff::StoreReview> store = std::make_unique<ff::StoreReview>();
+    /// Called on each new master before it wakes (the scene data a test wants to change).
+    std::function<void(FlankfallMaster&)> prepare;
+
+    FlowWorld() {
+        FlankfallMaster::ResetRunCounters();
+        screen.SetSize(540, 960);
+        screen.SetSystemLanguage("English");
+        session = std::make_unique<ff::Session>(ff::LaunchOptions{});
+        world.time().SetFixedStep(true);
+        world.Provide<ff::Screen>(&screen);
+        world.Provide<ff::Session>(session.get());
+        world.Provide<ff::Random>(&random);
+        world.Provide<ff::Resources>(&resources);
+        world.Provide<ff::DataFolder>(&data);
+        world.Provide<ff::Analytics>(&analytics);
+        world.Provide<ff::StoreReview>(store.get());
+        input = std::make_unique<ff::Input>(world, screen);
+        BaseSystem::InitializeSystem::RuntimeInitializeApplication(world);
+        Flankfall::RegisterMatchTemplates(world);
+        world.RegisterScene(std::string(ProjectName::SceneNames::MATCH), [this](ff::World& w) {
+            w.Build([&] {
+                ff::GameObject& o = w.CreateObject("FlankfallMaster");
+                FlankfallMaster& m = o.AddComponent<FlankfallMaster>();
+                o.AddComponent<Flankfall::Ids>();
+                m.m_opponentsData.data = {{"First", nullptr, 0.2f, 0.2f, 0.2f}, {"Second", nullptr, 0.5f, 0.5f, 0.5f}};
+                if (prepare) prepare(m);
+            });
+        });
+    }
+    ~FlowWorld() { FlankfallMaster::ResetRunCounters(); }
+
+    void Start() { world.LoadSceneNow(ProjectName::SceneNames::MATCH); }
+    FlankfallMaster& master() const { return *FlankfallMaster::Instance(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame();
+    }
+    void Seconds(float s) { Frames(int(std::ceil(s * 60.0f - 1e-3f))); }
+    /// A finger down for one frame and up in the next.
+    void Tap() {
+        input->InjectTouch(0, ff::TouchPhase::Began, {270, 480});
+        world.Frame();
+        input->InjectTouch(0, ff::TouchPhase::Ended, {270, 480});
+        world.Frame();
+    }
+    /// Steps until `done` holds; false when `maxFrames` pass first.
+    bool Until(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            world.Frame();
+        }
+        return done();
+    }
+    /// Taps until play has begun.
+    bool StartPlay() {
+        for (int i = 0; i < 40 && !master().IsGamePlaying(); ++i) {
+            Tap();
+            Seconds(0.25f);
+        }
+        return master().IsGamePlaying();
+    }
+    /// Turns every Red cell Blue: Red is left without tiles.
+    void ConquerForBlue() {
+        for (int x = 0; x < 5; ++x) {
+            for (int z = 0; z < 7; ++z) {
+                if (master().GetTileCell()[size_t(x)][size_t(z)].m_colorId == ColorId::Red)
+                    master().ReverseTileOne(ColorId::Blue, x, z, {1, 0, 0});
+            }
+        }
+    }
+    /// Taps on the result until the scene has been loaded again.
+    bool LeaveResult() {
+        const ff::Ref<FlankfallMaster> before(&master());  // an address may be reused, a handle is not
+        for (int i = 0; i < 60 && before; ++i) {
+            Tap();
+            Seconds(0.5f);
+        }
+        return !before && FlankfallMaster::Instance();
+    }
+    bool PlayABlueWin() {
+        if (!StartPlay()) return false;
+        ConquerForBlue();
+        if (!Until([&] { return master().GetPlayingMode() == FlankfallMaster::PlayingMode::Result; })) return false;
+        Seconds(0.6f);
+        return LeaveResult();
+    }
+    std::vector<nlohmann::json> Events() const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(folder / std::string(ff::Analytics::FILE_NAME));
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+        return out;
+    }
+};
+
+}  // namespace fftest
