@@ -1,0 +1,52 @@
+#include "units/CollisionCounter.h"
+
+#include "framework/DebugLog.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Flankfall {
+
+namespace {
+const CollisionCounter::ColliderList EMPTY_LIST;
+}
+
+const CollisionCounter::ColliderList* CollisionCounter::list(int layer) const {
+    if (layer < 0 || layer >= int(m_countArray.size())) {
+        BaseSystem::GameDebug::LogWarning([&] {
+            return "[CollisionCounter] layer out of range: " + std::to_string(layer);
+        });
+        return nullptr;
+    }
+    return &m_countArray[size_t(layer)];
+}
+
+int CollisionCounter::GetCount(int layer) const {
+    const ColliderList* l = list(layer);
+    return l ? int(l->size()) : 0;
+}
+
+const CollisionCounter::ColliderList& CollisionCounter::GetCollided(int layer) const {
+    const ColliderList* l = list(layer);
+    return l ? *l : EMPTY_LIST;
+}
+
+void CollisionCounter::OnTriggerEnter(ff::Collider& other) {
+    const int layer = other.gameObject().layer();
+    // objects may sit on engine layers above the game's; they are simply not counted
+    if (layer < 0 || layer >= int(m_countArray.size())) return;
+    ColliderList& l = m_countArray[size_t(layer)];
+    if (std::find(l.begin(), l.end(), &other) == l.end()) l.emplace_back(&other);
+}
+
+void CollisionCounter::OnTriggerExit(ff::Collider& other) {
+    const int layer = other.gameObject().layer();
+    if (layer < 0 || layer >= int(m_countArray.size())) return;
+    ColliderList& l = m_countArray[size_t(layer)];
+    const auto it = std::find(l.begin(), l.end(), &other);
+    if (it != l.end()) l.erase(it);
+}
+
+}  // namespace Flankfall
