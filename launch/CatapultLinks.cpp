@@ -12,6 +12,8 @@ Soldier* Catapult::soldierToLaunch() const { return nullptr; }
 
 Soldier* Catapult::seatedSoldier() const { return nullptr; }
 
+int Catapult::GetCountOfPeopleWaiting() const { return 0; }
+
 bool Catapult::isRiderUsable() const { return false; }
 
 bool Catapult::isRiderReady() const { return false; }

@@ -71,7 +71,7 @@ void JumpLocus::Awake() {
 void JumpLocus::Start() {
     if (ff::LineRenderer* line = m_lineRend.get()) line->SetPositionCount(LINE_POSITION_COUNT);
     if (m_material) m_material->SetColor(m_materialColor);
-    if (Catapult* catapult = TeamCatapult(m_colorId)) {
+    if (Catapult* catapult = TeamCatapult(world(), m_colorId)) {
         m_myCatapult = catapult;
         if (ff::Transform* spoon = catapult->GetSpoonCenterTr()) m_catapultSpoonTr = &spoon->gameObject();
     }

@@ -50,6 +50,9 @@ void JumpTarget::Inactivate() {
 }
 
 void JumpTarget::Activate() {
+    // the range is also set here: a move in the frame of the first Activate comes before the start-up
+    m_rangeMin = ff::Vec3(-4.0f, 0.0f, -6.0f);
+    m_rangeMax = ff::Vec3(4.0f, 0.0f, 6.0f);
     gameObject().SetActive(true);
     m_isActive = true;
     const float edgeZ = m_colorId == ColorId::Blue ? -EDGE_Z : EDGE_Z;

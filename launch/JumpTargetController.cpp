@@ -22,7 +22,7 @@ void JumpTargetController::Awake() {
 }
 
 void JumpTargetController::Start() {
-    m_myCatapult = TeamCatapult(ColorId::Blue);
+    m_myCatapult = TeamCatapult(world(), ColorId::Blue);
 }
 
 void JumpTargetController::LinkJumpTarget(JumpTarget* jumpTarget) {

@@ -4,32 +4,21 @@
 #include "match/FlankfallMaster.h"
 #include "platform/scene/World.h"
 
-// the master's services are not in the tree yet: until they are, team time is game time and the
-// catapult is looked up in the scene
-#define FF_MASTER_SERVICES 0
-
 namespace Flankfall {
 
 float TeamDeltaTime(const ff::World& world, ColorId colorId) {
-#if FF_MASTER_SERVICES
     if (const FlankfallMaster* master = FlankfallMaster::Instance()) return master->DeltaTime(colorId);
-#else
-    (void)colorId;
-#endif
     return world.time().deltaTime();
 }
 
-Catapult* TeamCatapult(ColorId colorId) {
-#if FF_MASTER_SERVICES
-    if (const FlankfallMaster* master = FlankfallMaster::Instance()) return master->GetCatapult(colorId);
+Catapult* TeamCatapult(const ff::World& world, ColorId colorId) {
+    if (const FlankfallMaster* master = FlankfallMaster::Instance()) {
+        if (Catapult* catapult = master->GetCatapult(colorId)) return catapult;
+    }
+    // a scene without a master (a preview, a tool) still pairs each side's parts by colour
+    for (Catapult* catapult : world.FindObjectsOfType<Catapult>())
+        if (catapult->m_myColorId == colorId) return catapult;
     return nullptr;
-#else
-    const FlankfallMaster* master = FlankfallMaster::Instance();
-    if (!master) return nullptr;
-    for (Catapult* c : master->world().FindObjectsOfType<Catapult>())
-        if (c->m_myColorId == colorId) return c;
-    return nullptr;
-#endif
 }
 
 }  // namespace Flankfall
