@@ -3,6 +3,7 @@
 #include "LaunchWorld.h"
 
 #include "platform/animation/Animator.h"
+#include "presentation/VfxBank.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -129,4 +130,35 @@ TEST(Catapult, PausedTheThrowStandsStillAndTheReleaseWaits) {
     EXPECT_EQ(c.animator()->speed(), 1.0f);
     w.Frames(20);
     EXPECT_EQ(log.events.size(), 1u);
+}
+
+TEST(Catapult, AFrozenCatapultShowsOneShockEffectUntilThePauseEndsOrItsLifetimeRunsOut) {
+    LaunchWorld w;
+    Flankfall::RegisterVfxTemplates(w.world);
+    ASSERT_NE(w.world.Instantiate("VfxBank"), nullptr);
+    Catapult& c = w.MakeCatapult(ColorId::Red);
+    w.Frames(2);
+    c.SetGamePause(true);
+    ff::GameObject* shock = c.electricShock();
+    ASSERT_NE(shock, nullptr);
+    EXPECT_EQ(shock->transform().parent(), &c.transform());
+    EXPECT_EQ(shock->transform().localPosition(), Vec3(0.0f, 0.2f, 0.0f));
+    EXPECT_EQ(shock->transform().localScale(), Vec3(3.0f));
+    c.SetGamePause(true);  // the same pause again: still the one effect
+    EXPECT_EQ(c.electricShock(), shock);
+    ff::Ref<ff::GameObject> first = shock;
+    c.SetGamePause(false);
+    w.Frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(c.electricShock(), nullptr);
+
+    c.SetGamePause(true);
+    ff::Ref<ff::GameObject> second = c.electricShock();
+    ASSERT_TRUE(second);
+    w.Seconds(29.5f);
+    EXPECT_TRUE(second);
+    w.Seconds(1.0f);
+    EXPECT_FALSE(second);
+    c.SetGamePause(false);  // nothing left to remove
+    EXPECT_EQ(c.electricShock(), nullptr);
 }
