@@ -4,6 +4,7 @@
 // release over the chosen cell, and a tap on the result to go on to the next match.
 
 #include "match/FlankfallMaster.h"
+#include "platform/input/Touch.h"
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 
@@ -62,6 +63,13 @@ public:
 
 private:
     ff::Routine CoPlay();
+    /// A touch and its release one frame later, where drags start.
+    ff::Routine CoTap();
+    /// One throw when Blue's marker is up and the catapult ready: think, touch, drag, release.
+    ff::Routine CoThrowOnce();
+    ff::Random& random() const;
+    ff::Vec2 screenSize() const;
+    void touch(ff::TouchPhase phase, ff::Vec2 position);
 
     int m_throwCount = 0;
 };

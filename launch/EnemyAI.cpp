@@ -1,5 +1,8 @@
 #include "launch/EnemyAI.h"
 
+#include "launch/Catapult.h"
+#include "launch/JumpTarget.h"
+
 #include "platform/random/Random.h"
 #include "platform/scene/World.h"
 
@@ -14,7 +17,10 @@ float lerpClamped(float from, float to, float t) { return from + (to - from) * s
 
 }  // namespace
 
-void EnemyAI::LinkJumpTarget(JumpTarget* jumpTarget) { (void)jumpTarget; }
+void EnemyAI::LinkJumpTarget(JumpTarget* jumpTarget) {
+    m_jumpTarget = jumpTarget;
+    if (jumpTarget) jumpTarget->Inactivate();
+}
 
 void EnemyAI::SetOpponentsParam(const OpponentsParam* param) {
     if (!param) return;
@@ -76,10 +82,79 @@ ff::Random& EnemyAI::random() const {
     return fallback;
 }
 
-void EnemyAI::Start() {}
+void EnemyAI::Start() {
+    if (FlankfallMaster* master = FlankfallMaster::Instance()) m_myCatapult = master->GetCatapult(ColorId::Red);
+    StartRoutine(CoEnemyThinking());
+}
 
-ff::Routine EnemyAI::CoEnemyThinking() { co_return; }
+namespace {
 
-ff::Routine EnemyAI::CoObserveGameEnd() { co_return; }
+bool isPlaying() {
+    const FlankfallMaster* master = FlankfallMaster::Instance();
+    return master && master->IsGamePlaying();
+}
+
+}  // namespace
+
+ff::Routine EnemyAI::CoEnemyThinking() {
+    while (!isPlaying()) co_await ff::NextFrame{};
+    StartRoutine(CoObserveGameEnd());
+    for (;;) {
+        if (!isPlaying()) co_return;
+        co_await ff::Seconds{random().Range(1.0f, 2.0f) * m_agilityAvalue};
+
+        // the target comes from the board as it is now; it is not re-read while waiting or steering
+        if (FlankfallMaster* master = FlankfallMaster::Instance()) {
+            std::vector<Locatable> list = master->CalcLocatable(ColorId::Red, m_warlikeValue);
+            RankCandidates(list, random());
+            m_targetPosition = ChooseTarget(list, m_wiseValue, random());
+        }
+
+        for (;;) {
+            if (!m_myCatapult) {
+                if (FlankfallMaster* master = FlankfallMaster::Instance()) m_myCatapult = master->GetCatapult(ColorId::Red);
+            }
+            const Catapult* catapult = m_myCatapult.get();
+            const JumpTarget* marker = m_jumpTarget.get();
+            if (catapult && marker && catapult->IsReadyToLaunch() && !marker->IsActive()) break;
+            co_await ff::NextFrame{};
+        }
+        m_jumpTarget->Activate();
+        co_await ff::NextFrame{};
+
+        for (;;) {
+            JumpTarget* marker = m_jumpTarget.get();
+            const FlankfallMaster* master = FlankfallMaster::Instance();
+            if (!marker || !master) break;
+            const ff::Vec3 shown = marker->GetTargetPosition();
+            if (!HasArrived(m_targetPosition, shown)) {
+                marker->Move(SteerStep(m_targetPosition, shown, master->DeltaTime(ColorId::Red)));
+                co_await ff::NextFrame{};
+                continue;
+            }
+            if (Catapult* catapult = m_myCatapult.get(); catapult && catapult->IsReadyToLaunch()) {
+                catapult->LaunchOne(shown);
+                ++m_throwCount;
+            }
+            co_await ff::NextFrame{};
+            break;
+        }
+        if (JumpTarget* marker = m_jumpTarget.get()) marker->ReportLaunched();
+
+        co_await ff::Seconds{random().Range(2.0f, 5.0f) * m_agilityAvalue};
+        m_targetPosition = ff::Vec3(0.0f);
+    }
+}
+
+ff::Routine EnemyAI::CoObserveGameEnd() {
+    for (;;) {
+        if (!isPlaying()) {
+            // the marker's own after-throw reaction is its routine, so it runs on
+            StopAllRoutines();
+            co_return;
+        }
+        co_await ff::NextFrame{};
+    }
+}
 
 }  // namespace Flankfall
