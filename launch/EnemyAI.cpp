@@ -122,28 +122,29 @@ ff::Routine EnemyAI::CoEnemyThinking() {
         m_jumpTarget->Activate();
         co_await ff::NextFrame{};
 
-        for (;;) {
-            JumpTarget* marker = m_jumpTarget.get();
-            const FlankfallMaster* master = FlankfallMaster::Instance();
-            if (!marker || !master) break;
-            const ff::Vec3 shown = marker->GetTargetPosition();
-            if (!HasArrived(m_targetPosition, shown)) {
-                marker->Move(SteerStep(m_targetPosition, shown, master->DeltaTime(ColorId::Red)));
-                co_await ff::NextFrame{};
-                continue;
-            }
-            if (Catapult* catapult = m_myCatapult.get(); catapult && catapult->IsReadyToLaunch()) {
-                catapult->LaunchOne(shown);
-                ++m_throwCount;
-            }
-            co_await ff::NextFrame{};
-            break;
-        }
+        co_await CoSteerAndLaunch();
         if (JumpTarget* marker = m_jumpTarget.get()) marker->ReportLaunched();
 
         co_await ff::Seconds{random().Range(2.0f, 5.0f) * m_agilityAvalue};
         m_targetPosition = ff::Vec3(0.0f);
     }
+}
+
+ff::Routine EnemyAI::CoSteerAndLaunch() {
+    for (;;) {
+        JumpTarget* marker = m_jumpTarget.get();
+        const FlankfallMaster* master = FlankfallMaster::Instance();
+        if (!marker || !master) co_return;
+        const ff::Vec3 shown = marker->GetTargetPosition();
+        if (HasArrived(m_targetPosition, shown)) break;
+        marker->Move(SteerStep(m_targetPosition, shown, master->DeltaTime(ColorId::Red)));
+        co_await ff::NextFrame{};
+    }
+    if (Catapult* catapult = m_myCatapult.get(); catapult && catapult->IsReadyToLaunch()) {
+        catapult->LaunchOne(m_jumpTarget->GetTargetPosition());
+        ++m_throwCount;
+    }
+    co_await ff::NextFrame{};
 }
 
 ff::Routine EnemyAI::CoObserveGameEnd() {

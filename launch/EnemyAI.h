@@ -48,6 +48,12 @@ public:
     ff::Routine CoEnemyThinking();
     /// Stops every routine of this component once the match is no longer in play.
     ff::Routine CoObserveGameEnd();
+    /// One steering run of the throw loop: moves the shown marker to targetPosition() at
+    /// TARGET_MOVE_SPEED of Red's time, then commands the throw if the catapult is ready, and ends a
+    /// frame later. Ends early if the marker or the master goes.
+    ff::Routine CoSteerAndLaunch();
+    /// Sets the point the next steering run heads for (the throw loop sets it from its choice).
+    void SetTargetPosition(ff::Vec3 target) { m_targetPosition = target; }
 
     // --- the decision, usable without a scene (tests, benchmarks) ---------------------------------------
     /// Orders candidates best first. Two candidates whose evaluations differ by less than 1.0 compare
