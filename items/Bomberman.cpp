@@ -28,8 +28,6 @@ bool IsGroundLayer(int layer) { return layer == CommonDefines::OBJ_LAYER_GROUND 
 
 Bomberman::Bomberman() : ANIM_TRIGGER_DAMAGE(ff::StringToHash("damage")) {}
 
-int Bomberman::BlastAttackId() { return ItemLinks::BlastAttackId(); }
-
 void Bomberman::Start() {
     m_rigidbody = gameObject().GetComponent<ff::Rigidbody>();
     m_animator = gameObject().GetComponentInChildren<ff::Animator>();
@@ -127,7 +125,7 @@ void Bomberman::explode() {
 
     // soldiers are thrown away from a point just under the bomb, so those level with it lift a little
     const ff::Vec3 pushFrom = center + ff::Vec3(0.0f, -0.2f, 0.0f);
-    const int attackId = BlastAttackId();
+    const int attackId = BLAST_ATTACK_ID;
     // the hits are handles first: a kill or a tile turn may change the scene under the list
     std::vector<ff::Ref<ff::Collider>> colliders(hits.begin(), hits.end());
     for (const ff::Ref<ff::Collider>& ref : colliders) {

@@ -7,6 +7,7 @@
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "units/AttackId.h"
 
 #include <vector>
 
@@ -43,7 +44,7 @@ public:
     /// The attack id every blast hands its victims: a soldier with several colliders in the sphere is hurt
     /// once. It is negative, so no fight serial (they count up from 1) can ever equal it and make a soldier
     /// that once took that blow shrug off the blast.
-    static int BlastAttackId();
+    static constexpr int BLAST_ATTACK_ID = BOMB_BLAST_ATTACK_ID;
 
     // --- scene data --------------------------------------------------------------------------------------
     /// The floating number that shows the seconds left.

@@ -7,14 +7,10 @@
 #include <cmath>
 
 // Parts of the match that are not in the tree yet stay switched off here until they land.
-#define ITEMS_LINK_MASTER 0
-#define ITEMS_LINK_TILE 0
 #define ITEMS_LINK_SOLDIER 0
 #define ITEMS_LINK_PRESENTATION 0
 
-#if ITEMS_LINK_TILE
 #include "match/Tile.h"
-#endif
 #if ITEMS_LINK_SOLDIER
 #include "units/Soldier.h"
 #endif
@@ -36,12 +32,7 @@ bool IsGamePlaying() {
 }
 
 void SetTeamColorPause(ColorId colorId, bool isPause) {
-#if ITEMS_LINK_MASTER
     if (FlankfallMaster* master = FlankfallMaster::Instance()) master->SetTeamColorPause(colorId, isPause);
-#else
-    (void)colorId;
-    (void)isPause;
-#endif
 }
 
 bool IsTeamPaused(ColorId colorId) {
@@ -50,31 +41,18 @@ bool IsTeamPaused(ColorId colorId) {
 }
 
 void ReverseTileOne(ColorId newColorId, IVec2 location, ff::Vec3 axis) {
-#if ITEMS_LINK_MASTER
     if (FlankfallMaster* master = FlankfallMaster::Instance()) {
         master->ReverseTileOne(newColorId, location.x, location.y, axis);
     }
-#else
-    (void)newColorId;
-    (void)location;
-    (void)axis;
-#endif
 }
 
 std::optional<ClaimedTile> ClaimedTileOn(ff::GameObject& object) {
-#if ITEMS_LINK_TILE
     const Tile* tile = object.GetComponent<Tile>();
     if (!tile || tile->GetColorId() == ColorId::Neutral) return std::nullopt;
     const std::optional<IVec2> location = tile->Location();
     if (!location) return std::nullopt;
     return ClaimedTile{*location, object.transform().position()};
-#else
-    (void)object;
-    return std::nullopt;
-#endif
 }
-
-int BlastAttackId() { return -100; }
 
 bool DamageSoldierIn(ff::GameObject& object, int attackId, float damage, ff::Vec3 forceDir, float forceValue) {
 #if ITEMS_LINK_SOLDIER

@@ -41,8 +41,6 @@ struct ClaimedTile {
 std::optional<ClaimedTile> ClaimedTileOn(ff::GameObject& object);
 
 // --- soldiers ---------------------------------------------------------------------------------------------
-/// The attack id of a bomb blast.
-int BlastAttackId();
 /// Hurts the soldier on the object or one of its parents (Soldier::PutDamage with no attacker). False when
 /// there is no soldier there.
 bool DamageSoldierIn(ff::GameObject& object, int attackId, float damage, ff::Vec3 forceDir, float forceValue);

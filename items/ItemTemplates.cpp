@@ -124,6 +124,7 @@ ff::GameObject* BuildCoin(ff::World& world, ColorId colorId, const char* name) {
 
 void RegisterItemTemplates(ff::World& world) {
     RegisterBombermanTemplate(world);
+    RegisterItemReporters();
     world.RegisterTemplate("StopClock", &BuildStopClock);
     world.RegisterTemplate("CoinBlue", [](ff::World& w) { return BuildCoin(w, ColorId::Blue, "CoinBlue"); });
     world.RegisterTemplate("CoinRed", [](ff::World& w) { return BuildCoin(w, ColorId::Red, "CoinRed"); });

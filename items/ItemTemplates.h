@@ -10,6 +10,9 @@ namespace Flankfall {
 
 void RegisterItemTemplates(ff::World& world);
 
+/// The items' reporters for the --dump state (RegisterItemTemplates installs them).
+void RegisterItemReporters();
+
 /// The bomb character alone (RegisterItemTemplates registers it too).
 void RegisterBombermanTemplate(ff::World& world);
 
