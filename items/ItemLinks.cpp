@@ -8,16 +8,13 @@
 
 // Parts of the match that are not in the tree yet stay switched off here until they land.
 #define ITEMS_LINK_SOLDIER 0
-#define ITEMS_LINK_PRESENTATION 0
 
 #include "match/Tile.h"
 #if ITEMS_LINK_SOLDIER
 #include "units/Soldier.h"
 #endif
-#if ITEMS_LINK_PRESENTATION
 #include "presentation/SoundController.h"
 #include "presentation/VfxBank.h"
-#endif
 
 namespace Flankfall::ItemLinks {
 
@@ -107,37 +104,24 @@ bool ConvertSoldier(Soldier& soldier, ColorId newColorId) {
 }
 
 int PlayBombTimer(int priority) {
-#if ITEMS_LINK_PRESENTATION
     ProjectName::SoundController* sound = ProjectName::SoundController::Instance();
     if (!sound) return -1;
     const int serial = sound->Play(ProjectName::SEID::BombTimer, priority, 1.0f, 0.0f);
     if (serial >= 0) sound->SetSeLoopFlag(serial, true);
     return serial;
-#else
-    (void)priority;
-    return -1;
-#endif
 }
 
 void StopSound(int serial) {
-#if ITEMS_LINK_PRESENTATION
     if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance()) sound->StopSeById(serial);
-#else
-    (void)serial;
-#endif
 }
 
 void CreateExplosion(bool second, ff::Vec3 position, float lifeTime, float scale) {
-#if ITEMS_LINK_PRESENTATION
     VfxBank* bank = VfxBank::Instance();
     if (!bank) return;
     const VfxBank::Type type = second ? VfxBank::Type::BomberExplosion2 : VfxBank::Type::BomberExplosion;
     if (ff::GameObject* fx = bank->Create(type, position, ff::Quat(1, 0, 0, 0), nullptr, lifeTime)) {
         fx->transform().SetLocalScale(ff::Vec3(scale));
     }
-#else
-    (void)second, (void)position, (void)lifeTime, (void)scale;
-#endif
 }
 
 }  // namespace Flankfall::ItemLinks

@@ -98,6 +98,10 @@ TEST_F(BombFixture, RisesDropsCountsTenSecondsOfGameTimeAndClearsTheClaimedCells
     ASSERT_TRUE(bomb->IsCountDown()) << "landed on its tile and started counting";
     EXPECT_GT(bomb->OnGroundCount(), 0u);
     EXPECT_LT(bomb->transform().position().y, 0.5f);
+    const int tick = bomb->SeId();
+    bool looping = false;
+    EXPECT_TRUE(ItemWorld::Sounding(tick, &looping)) << "the timer ticks";
+    EXPECT_TRUE(looping);
 
     // a stop clock's pause holds neither team's items: the fuse burns on plain game time
     m.master->SetTeamColorPause(ColorId::Blue, true);
@@ -114,8 +118,18 @@ TEST_F(BombFixture, RisesDropsCountsTenSecondsOfGameTimeAndClearsTheClaimedCells
     const int counted = FramesUntil([&] { return bomb->LifeTime() <= 0.0f; }, 700);
     EXPECT_NEAR(float(counted + 60), 600.0f - (10.0f - before) * 60.0f, 1.5f);
     EXPECT_EQ(Text(*bomb), "0.0");
+    EXPECT_EQ(m.world.Find("Vfx_BomberExplosion"), nullptr);
+    m.Frames(1);
+    EXPECT_FALSE(ItemWorld::Sounding(tick)) << "the ticking stops with the first effect";
+    EXPECT_EQ(bomb->SeId(), -1);
+    const ff::GameObject* first = m.world.Find("Vfx_BomberExplosion");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->transform().localScale(), Vec3(2.0f));
+    EXPECT_EQ(m.world.Find("Vfx_BomberExplosion2"), nullptr) << "the second comes a frame later";
+    m.Frames(1);
+    ASSERT_NE(m.world.Find("Vfx_BomberExplosion2"), nullptr);
     EXPECT_EQ(m.Board(), BOARD) << "nothing turns before the blast";
-    m.Frames(5);  // one frame to the first effect, one to the second, 0.05 s to the blast
+    m.Frames(3);  // 0.05 s to the blast
     EXPECT_FALSE(bomb) << "the bomb is gone after its blast";
 
     const std::vector<std::string> after = {"BNNNN", "NNNNN", "NNNNN", "NNNNN", "NNNNN", "NNNNR", "NNNNN"};
@@ -141,6 +155,8 @@ TEST_F(BombFixture, StopsTickingAndNeverExplodesOncePlayStops) {
     FramesUntil([&] { return bomb->IsCountDown(); }, 120);
     ASSERT_TRUE(bomb->IsCountDown());
     m.Seconds(2.0f);
+    const int tick = bomb->SeId();
+    ASSERT_TRUE(ItemWorld::Sounding(tick));
     // Red's last tiles go to Blue: a conquest ends play
     m.master->ReverseTileOne(ColorId::Blue, 1, 2, {1, 0, 0});
     m.master->ReverseTileOne(ColorId::Blue, 2, 3, {1, 0, 0});
@@ -148,6 +164,7 @@ TEST_F(BombFixture, StopsTickingAndNeverExplodesOncePlayStops) {
     ASSERT_EQ(m.master->endReason(), FlankfallMaster::EndReason::NoTiles);
     m.Frames(2);
     ASSERT_FALSE(m.master->IsGamePlaying());
+    EXPECT_FALSE(ItemWorld::Sounding(tick)) << "the ticking stops at once";
     const float frozenAt = bomb->LifeTime();
     const std::string shown = Text(*bomb);
     m.Seconds(10.0f);

@@ -1,14 +1,18 @@
 #pragma once
 // A match in play for the item tests: the framework (for the start touch), Bullet physics, a seeded
-// random generator, the match and item templates and a master running its real lifecycle, started by a
-// scripted touch. No catapults and no computer opponent, so nothing moves on the board unless a test
+// random generator, OpenAL loopback with the game's sound controller, the effects bank, the match and item
+// templates and a master running its real lifecycle, started by a scripted touch. No catapults and no computer opponent, so nothing moves on the board unless a test
 // makes it. Stepped at the fixed 1/60 s.
 
 #include "items/ItemTemplates.h"
 #include "match/FlankfallMaster.h"
 #include "match/MatchTemplates.h"
 #include "match/Tile.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "presentation/SoundController.h"
+#include "presentation/VfxBank.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "tests/framework/FrameworkWorld.h"
@@ -17,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,15 +36,21 @@ struct ItemWorld {
     ff::PhysicsWorld physics{world};
     ff::Random random{11};
     ff::Resources resources;
+    std::unique_ptr<ff::AudioDevice> audio = ff::AudioDevice::Open(ff::AudioMode::Loopback);
     FlankfallMaster* master = nullptr;
 
     /// With `startPlay` the match is brought into play (about two seconds of setup and the start touch).
     explicit ItemWorld(bool startPlay = true) {
         world.Provide<ff::Random>(&random);
         world.Provide<ff::Resources>(&resources);
+        if (audio) audio->Install(world);
         fw.StartFramework();
         Flankfall::RegisterMatchTemplates(world);
         Flankfall::RegisterItemTemplates(world);
+        ProjectName::RegisterSoundControllerTemplate(world);
+        ProjectName::SoundController::Create(world);
+        Flankfall::RegisterVfxTemplates(world);
+        world.Instantiate(Flankfall::VfxBank::TEMPLATE_NAME);
         ff::GameObject& o = world.CreateObject("FlankfallMaster");
         master = &o.AddComponent<FlankfallMaster>();
         if (startPlay) StartPlay();
@@ -53,6 +64,18 @@ struct ItemWorld {
             world.Frame();
         }
         ASSERT_TRUE(master->IsGamePlaying()) << "the match never came into play";
+    }
+
+    /// Whether the play with this serial still sounds (and loops, when asked).
+    static bool Sounding(int serial, bool* outLoop = nullptr) {
+        const ProjectName::SoundController* sound = ProjectName::SoundController::Instance();
+        if (!sound || serial < 0) return false;
+        for (const auto& info : sound->playingInfo()) {
+            if (!info || info->m_serialId != serial || !ProjectName::SoundController::IsSounding(*info)) continue;
+            if (outLoop) *outLoop = info->m_audioSource && info->m_audioSource->loop();
+            return true;
+        }
+        return false;
     }
 
     void Frames(int n) {
