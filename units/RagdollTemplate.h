@@ -1,0 +1,21 @@
+#pragma once
+// The "Ragdoll" template: the soldier's skeleton, named like the model's bones, carrying the colliders,
+// rigid bodies and character joints that RagdollMaker copies onto a dying soldier. Its numbers are scene
+// data in assets/Scenes/Ragdoll.json ("parts", one entry per bone); the defaults below stand for any entry
+// that is missing there.
+
+#include <string_view>
+
+namespace ff {
+class World;
+}
+
+namespace Flankfall {
+
+inline constexpr std::string_view RAGDOLL_TEMPLATE = "Ragdoll";
+inline constexpr std::string_view RAGDOLL_SCENE_DATA = "Scenes/Ragdoll.json";
+
+/// Registers "Ragdoll" with the world.
+void RegisterRagdollTemplate(ff::World& world);
+
+}  // namespace Flankfall
