@@ -1,9 +1,10 @@
 #include "units/UnitTemplates.h"
 
 #include "platform/scene/World.h"
+#include "units/RagdollTemplate.h"
 
 namespace Flankfall {
 
-void RegisterUnitTemplates(ff::World& world) { (void)world; }
+void RegisterUnitTemplates(ff::World& world) { RegisterRagdollTemplate(world); }
 
 }  // namespace Flankfall
