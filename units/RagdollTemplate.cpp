@@ -35,7 +35,7 @@ struct PartSpec {
 
 // A positive turn about +x swings a hanging bone's end backwards (−z) and a rising one's forwards (+z).
 constexpr std::array<PartSpec, 11> DEFAULT_PARTS = {{
-    {HIPS, "", {0, HIPS_HEIGHT, 0}, Shape::Box, {0.34f, 0.2f, 0.22f}, {0, 0, 0}, 3.0f},
+    {HIPS, "", {0, 0.55f, 0}, Shape::Box, {0.34f, 0.2f, 0.22f}, {0, 0, 0}, 3.0f},
     {SPINE, HIPS, {0, 0.08f, 0}, Shape::Box, {0.36f, 0.36f, 0.24f}, {0, 0.2f, 0}, 3.0f, {1, 0, 0}, {0, 1, 0},
      -20.0f, 45.0f, 20.0f, 20.0f},
     {HEAD, SPINE, {0, 0.42f, 0}, Shape::Sphere, {0.19f, 0, 0}, {0, 0.17f, 0}, 1.0f, {1, 0, 0}, {0, 1, 0},
