@@ -197,7 +197,9 @@ private:
     void startResultCamera(bool blueWon);
     void danceWinners();
     void pauseTeam(ColorId colorId, bool isPause);
-    void fillUnitsAndMarkers(nlohmann::json& ioState) const;
+    void pauseSoldiers(ColorId colorId, bool isPause);
+    void fillUnits(nlohmann::json& ioState) const;
+    void fillMarkers(nlohmann::json& ioState) const;
     static ff::Vec3 soldierPosition(Soldier* soldier);
     static bool guardianAlive(const TileCell& cell);
     static void setGuardian(TileCell& cell, Soldier* soldier);

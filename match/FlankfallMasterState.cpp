@@ -59,7 +59,8 @@ void FlankfallMaster::fillState(nlohmann::json& ioState) const {
     ioState["items"] = MatchStateReport::ListItems(world());
     ioState["paused"] = {m_teamPauseFlag[0], m_teamPauseFlag[1]};
     ioState["reviewRequests"] = ms_reviewRequests;
-    fillUnitsAndMarkers(ioState);
+    fillUnits(ioState);
+    fillMarkers(ioState);
 }
 
 }  // namespace Flankfall

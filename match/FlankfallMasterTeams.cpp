@@ -8,6 +8,8 @@
 #include "match/FlankfallMaster.h"
 #include "platform/scene/World.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace Flankfall {
@@ -52,17 +54,18 @@ void FlankfallMaster::ChangeSidesSoldier(Soldier* soldier, ColorId newColorId) {
     (void)newColorId;
 }
 
-Catapult* FlankfallMaster::GetCatapult(ColorId colorId) const {
-    (void)colorId;
-    return nullptr;
-}
-
 RagdollMaker* FlankfallMaster::GetRagdollMaker() const { return m_ragdollMaker.get(); }
 
-JumpTarget* FlankfallMaster::GetJumpTarget(ColorId colorId) const {
+void FlankfallMaster::placeStartingSoldiers() {}
+
+void FlankfallMaster::danceWinners() {}
+
+void FlankfallMaster::pauseSoldiers(ColorId colorId, bool isPause) {
     (void)colorId;
-    return nullptr;
+    (void)isPause;
 }
+
+void FlankfallMaster::fillUnits(nlohmann::json& ioState) const { (void)ioState; }
 
 ff::Vec3 FlankfallMaster::soldierPosition(Soldier* soldier) {
     (void)soldier;

@@ -4,6 +4,7 @@
 #include "match/Tile.h"
 #include "items/StopClock.h"
 #include "platform/physics/Rigidbody.h"
+#include "presentation/SoundController.h"
 
 namespace Flankfall {
 
@@ -16,8 +17,15 @@ void Tile::setClockColor(StopClock* clock, ColorId colorId) {
     if (clock) clock->SetColorId(colorId);
 }
 
-void Tile::playReverseSound() {}
+void Tile::playReverseSound() {
+    // the flip is heard only in play: the starting tiles turn silently
+    const FlankfallMaster* master = FlankfallMaster::Instance();
+    if (!master || !master->IsGamePlaying()) return;
+    if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance()) sound->PlayWithVolume(ProjectName::SEID::ReverseTile, 0, 0.5f);
+}
 
-void Tile::playItemSound() {}
+void Tile::playItemSound() {
+    if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance()) sound->Play(ProjectName::SEID::Item, 2, 1.0f, 0.0f);
+}
 
 }  // namespace Flankfall
