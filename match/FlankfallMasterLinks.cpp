@@ -45,10 +45,11 @@ void FlankfallMaster::createJumpTargets() {
         target->SetColorId(ColorId(c));
         if (Catapult* catapult = m_catapults[size_t(c)].get()) catapult->LinkJumpTarget(target);
     }
-    if (JumpTargetController* controller = m_jumpTargetController.get())
-        controller->LinkJumpTarget(m_jumpTargets[0].get());
+    // a missing marker is skipped rather than linked as nothing
+    JumpTargetController* controller = m_jumpTargetController.get();
+    if (controller && m_jumpTargets[0]) controller->LinkJumpTarget(m_jumpTargets[0].get());
     if (EnemyAI* ai = m_enemyAI.get()) {
-        ai->LinkJumpTarget(m_jumpTargets[1].get());
+        if (m_jumpTargets[1]) ai->LinkJumpTarget(m_jumpTargets[1].get());
         // an empty ladder hands the computer nothing, so it keeps its own defaults
         ai->SetOpponentsParam(m_opponentsData.data.empty() ? nullptr : &m_opponentsParam);
     }
