@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <span>
@@ -60,15 +61,17 @@ float polygon(vec2 p, std::span<const vec2> v) {
     return s * std::sqrt(d);
 }
 
-float star(vec2 p, vec2 centre, float outer) {
-    std::vector<vec2> v;
-    for (int k = 0; k < 10; ++k) {
-        const float angle = -1.5707963f + float(k) * 0.6283185f;
-        const float r = k % 2 == 0 ? outer : outer * 0.45f;
-        v.push_back(centre + vec2(std::cos(angle), std::sin(angle)) * r);
+struct Star {
+    std::array<vec2, 10> points;
+    Star(vec2 centre, float outer) {
+        for (int k = 0; k < 10; ++k) {
+            const float angle = -1.5707963f + float(k) * 0.6283185f;
+            const float r = k % 2 == 0 ? outer : outer * 0.45f;
+            points[size_t(k)] = centre + vec2(std::cos(angle), std::sin(angle)) * r;
+        }
     }
-    return polygon(p, v);
-}
+    float distance(vec2 p) const { return polygon(p, points); }
+};
 
 // a blade from `a` to `b`, `halfWidth` wide, as a distance field
 float bar(vec2 p, vec2 a, vec2 b, float halfWidth) {
@@ -173,10 +176,11 @@ HudArt::Picture HudArt::WinBanner(int width) {
                           {w * 0.5f + cw * 0.5f, base - h * 0.16f}, {w * 0.5f + cw * 1.1f, top + h * 0.08f},
                           {w * 0.5f + cw, base}};
     const vec2 tips[] = {crown[1], crown[3], crown[5]};
+    const Star stars[] = {Star({w * 0.19f, h * 0.27f}, h * 0.11f), Star({w * 0.81f, h * 0.27f}, h * 0.11f)};
     return paint(width, height, [&](vec2 p) {
         Rgba out;
-        for (float side : {-1.0f, 1.0f}) {
-            const float d = star(p, {w * 0.5f + side * w * 0.31f, h * 0.27f}, h * 0.11f);
+        for (const Star& s : stars) {
+            const float d = s.distance(p);
             out = over(out, INK, cover(d - outline));
             out = over(out, GOLD, cover(d));
         }

@@ -23,6 +23,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace Flankfall {
@@ -91,6 +93,15 @@ struct Builder {
     ff::World& world;
     ff::Draw2D* draw;  // null in a headless run: pictures are left out, plain rectangles stay
 
+    // The pictures are the same for every match, so each is drawn once per process; none without a renderer.
+    const HudArt::Picture* picture(const std::string& key, const std::function<HudArt::Picture()>& make) {
+        if (!draw) return nullptr;
+        static std::map<std::string, HudArt::Picture> drawn;
+        auto it = drawn.find(key);
+        if (it == drawn.end()) it = drawn.emplace(key, make()).first;
+        return &it->second;
+    }
+
     ff::GameObject& element(ff::Transform& parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position,
                             Vec2 size) {
         ff::GameObject& o = world.CreateObject(name, &parent);
@@ -144,16 +155,19 @@ void buildGauge(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& h
     ff::GameObject& bar = b.element(band.transform(), "GaugeBar", {0.5f, 1.0f}, {0.5f, 0.5f},
                                     {0.0f, -bandHeight * 0.45f}, {400.0f, l.barHeight});
     PowerGaugeUI& gauge = bar.AddComponent<PowerGaugeUI>();
-    const HudArt::Picture back = HudArt::Plate(256, 40, Color(0.08f, 0.1f, 0.18f, 0.7f), Color(1, 1, 1, 0.9f), 18.0f);
-    b.image(bar, &back).SetType(ff::Image::Type::Simple);
-    const HudArt::Picture fillPicture = HudArt::Plate(256, 40, Color(1, 1, 1, 1), Color(1, 1, 1, 0), 16.0f);
+    const HudArt::Picture* back = b.picture("bar", [] {
+        return HudArt::Plate(256, 40, Color(0.08f, 0.1f, 0.18f, 0.7f), Color(1, 1, 1, 0.9f), 18.0f);
+    });
+    b.image(bar, back).SetType(ff::Image::Type::Simple);
+    const HudArt::Picture* fillPicture =
+        b.picture("fill", [] { return HudArt::Plate(256, 40, Color(1, 1, 1, 1), Color(1, 1, 1, 0), 16.0f); });
     for (int team = 0; team < 2; ++team) {
         ff::GameObject& fill = b.element(bar.transform(), team == 0 ? "FillBlue" : "FillRed", {0.5f, 0.5f},
                                          {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
         ff::RectTransform& rt = ff::RectTransform::Of(fill);
         rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
         rt.SetSizeDelta({-6.0f, -8.0f});
-        ff::Image& img = b.image(fill, &fillPicture, team == 0 ? l.blue : l.red);
+        ff::Image& img = b.image(fill, fillPicture, team == 0 ? l.blue : l.red);
         img.SetType(ff::Image::Type::Filled);
         img.SetFillMethod(ff::Image::FillMethod::Horizontal);
         img.SetFillOrigin(team == 0 ? ff::Image::ORIGIN_LEFT : ff::Image::ORIGIN_RIGHT);
@@ -171,9 +185,9 @@ void buildGauge(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& h
         ff::GameObject& box = b.element(band.transform(), team == 0 ? "ScoreBlue" : "ScoreRed",
                                         {team == 0 ? 0.0f : 1.0f, 1.0f}, {0.5f, 0.5f}, {x, -bandHeight * 0.5f},
                                         l.boxSize);
-        const HudArt::Picture picture = HudArt::Box(int(l.boxSize.x * 2), int(l.boxSize.y * 2),
-                                                    team == 0 ? l.blue : l.red, 30.0f);
-        b.image(box, &picture);
+        const Color colour = team == 0 ? l.blue : l.red;
+        b.image(box, b.picture(team == 0 ? "boxBlue" : "boxRed",
+                               [&] { return HudArt::Box(int(l.boxSize.x * 2), int(l.boxSize.y * 2), colour, 30.0f); }));
         // the count sits a little low, leaving the top of the box for the opponent's name when it arrives
         b.text(box.transform(), "Count", {0.5f, 0.5f}, {0.0f, -12.0f}, {l.boxSize.x, l.boxSize.y}, l.scoreFontSize,
                Color(1, 1, 1, 1), 3.0f)
@@ -186,9 +200,10 @@ void buildGauge(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& h
 void buildClock(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& hud) {
     const float y = -(l.bandTop + l.boxSize.y + l.clockGap);
     ff::GameObject& clock = b.element(safe, "Clock", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, l.clockSize);
-    const HudArt::Picture plate = HudArt::Plate(int(l.clockSize.x), int(l.clockSize.y), Color(0.08f, 0.1f, 0.18f, 0.72f),
-                                                Color(1, 1, 1, 0.85f), l.clockSize.y * 0.45f);
-    b.image(clock, &plate);
+    b.image(clock, b.picture("clock", [&] {
+        return HudArt::Plate(int(l.clockSize.x), int(l.clockSize.y), Color(0.08f, 0.1f, 0.18f, 0.72f),
+                             Color(1, 1, 1, 0.85f), l.clockSize.y * 0.45f);
+    }));
     ff::Text& t = b.text(clock.transform(), "Time", {0.5f, 0.5f}, {0.0f, 2.0f}, l.clockSize, l.clockFontSize,
                          Color(1, 1, 1, 1), 2.0f);
     t.SetText("60'00");
@@ -238,8 +253,10 @@ void buildResult(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& 
                                        bannerSize);
     ff::Image& bannerImage = b.image(banner, nullptr);
     if (b.draw) {
-        result.m_winnerSprites[0] = HudArt::Upload(*b.draw, HudArt::WinBanner(int(l.bannerWidth)));
-        result.m_winnerSprites[1] = HudArt::Upload(*b.draw, HudArt::LoseBanner(int(l.bannerWidth)));
+        result.m_winnerSprites[0] =
+            HudArt::Upload(*b.draw, *b.picture("win", [&] { return HudArt::WinBanner(int(l.bannerWidth)); }));
+        result.m_winnerSprites[1] =
+            HudArt::Upload(*b.draw, *b.picture("lose", [&] { return HudArt::LoseBanner(int(l.bannerWidth)); }));
     }
     bannerImage.SetSprite(result.m_winnerSprites[0]);
     // the title sits on the ribbon's band (two thirds down the banner)

@@ -1,0 +1,133 @@
+// The effects bank and the arena pieces on a real physics world: effects placed and kept or removed as asked,
+// following a parent; every effect type has a real burst; the water splashes where a body falls in; the
+// ground sizes its strips and camps to the board.
+#include "presentation/Ground.h"
+#include "presentation/StageTemplates.h"
+#include "presentation/VfxBank.h"
+#include "presentation/WaterPlane.h"
+
+#include "match/BattleDefines.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/World.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace Flankfall;
+using Type = VfxBank::Type;
+
+struct Stage : ::testing::Test {
+    ff::World world;
+    ff::PhysicsWorld physics{world};
+    VfxBank* bank = nullptr;
+
+    void SetUp() override {
+        world.time().SetFixedStep(true);
+        RegisterVfxTemplates(world);
+        RegisterStageTemplates(world);
+        bank = world.Instantiate(VfxBank::TEMPLATE_NAME)->GetComponent<VfxBank>();
+        ASSERT_EQ(VfxBank::Instance(), bank);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame();
+    }
+    std::vector<ff::GameObject*> Effects(Type type) {
+        std::vector<ff::GameObject*> out;
+        for (ff::GameObject* o : world.roots()) {
+            if (o->name() == VfxBank::DefaultPrefabName(type) && !o->destroyed()) out.push_back(o);
+        }
+        return out;
+    }
+};
+
+TEST_F(Stage, EveryTypeBurstsWhereItIsMade) {
+    for (int i = 0; i < int(Type::COUNT); ++i) {
+        SCOPED_TRACE(VfxBank::TypeName(Type(i)));
+        ff::GameObject* fx = bank->Create(Type(i), {1.0f, 2.0f, 3.0f}, ff::Quat(1, 0, 0, 0), nullptr, 0.5f);
+        ASSERT_NE(fx, nullptr);
+        EXPECT_EQ(fx->transform().position(), ff::Vec3(1.0f, 2.0f, 3.0f));
+        Frames(1);
+        std::vector<ff::ParticleSystem*> systems;
+        fx->GetComponentsInChildren(systems);
+        int particles = 0;
+        for (ff::ParticleSystem* s : systems) particles += s->particleCount();
+        EXPECT_GT(particles, 0) << "a burst on its first frame";
+    }
+    EXPECT_EQ(bank->Create(Type::COUNT, {}, ff::Quat(1, 0, 0, 0), nullptr, 0.0f), nullptr);
+}
+
+TEST_F(Stage, LifetimesAndParents) {
+    ff::GameObject* kept = bank->Create(Type::DeadSoul, {0, 0, 0}, ff::Quat(1, 0, 0, 0), nullptr, 0.0f);
+    ff::GameObject* timed = bank->Create(Type::Heart, {0, 0, 0}, ff::Quat(1, 0, 0, 0), nullptr, 1.0f);
+    ff::GameObject& soldier = world.CreateObject("Soldier");
+    soldier.transform().SetPosition({4.0f, 0.0f, -2.0f});
+    ff::GameObject* guard = bank->Create(Type::GuardTileBlue, {0.0f, 0.15f, 0.0f}, ff::Quat(1, 0, 0, 0), &soldier.transform(), 0.0f);
+    ff::Ref<ff::GameObject> keptRef = kept, timedRef = timed, guardRef = guard;
+    EXPECT_EQ(guard->transform().localPosition(), ff::Vec3(0.0f, 0.15f, 0.0f));
+    EXPECT_EQ(guard->transform().position(), ff::Vec3(4.0f, 0.15f, -2.0f));
+    Frames(59);
+    EXPECT_TRUE(timedRef) << "still there before its second";
+    Frames(2);
+    EXPECT_FALSE(timedRef) << "gone after its lifetime";
+    soldier.transform().SetPosition({-1.0f, 0.0f, 5.0f});
+    EXPECT_EQ(guard->transform().position(), ff::Vec3(-1.0f, 0.15f, 5.0f)) << "moves with its parent";
+    Frames(300);
+    EXPECT_TRUE(keptRef) << "lifetime 0 and no parent: it stays";
+    EXPECT_TRUE(guardRef);
+    world.Destroy(&soldier);
+    Frames(1);
+    EXPECT_FALSE(guardRef) << "goes with its parent";
+}
+
+TEST_F(Stage, AOneShotFlipEffectRemovesItselfWhenItsParticlesAreGone) {
+    ff::Ref<ff::GameObject> flip = bank->Create(Type::FlipTileRed, {0, 0.3f, 0}, ff::Quat(1, 0, 0, 0), nullptr, 0.0f);
+    flip->transform().SetLocalScale(ff::Vec3(2.0f));
+    Frames(10);
+    EXPECT_TRUE(flip);
+    Frames(120);
+    EXPECT_FALSE(flip);
+}
+
+TEST_F(Stage, TheArenaSizesItsGroundAndSplashesWhereABodyFallsIn) {
+    ff::GameObject* arena = world.Instantiate("Arena");
+    ASSERT_NE(arena, nullptr);
+    Frames(1);
+    Ground* ground = arena->GetComponentInChildren<Ground>();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_NEAR(ground->m_edgeTr[0]->localPosition().x, -5.15f, 1e-5f);
+    EXPECT_NEAR(ground->m_edgeTr[1]->localPosition().x, 5.15f, 1e-5f);
+    for (ff::Transform* camp : ground->m_campTr) EXPECT_EQ(camp->localScale().x, 10.0f);
+    EXPECT_FALSE(ground->m_gameFieldDebugRenderer->enabled());
+    EXPECT_EQ(ground->m_gameFieldDebugRenderer->transform().localScale(), ff::Vec3(10.6f, 1.0f, 14.0f));
+
+    WaterPlane* water = arena->GetComponentInChildren<WaterPlane>();
+    ASSERT_NE(water, nullptr);
+    const float waterY = water->transform().position().y;
+    ff::GameObject& body = world.CreateObject("Falling");
+    body.SetLayer(ProjectName::CommonDefines::OBJ_LAYER_SOLDIER);
+    body.transform().SetPosition({12.0f, -0.2f, 4.0f});  // off the island, just above the sea
+    body.AddComponent<ff::SphereCollider>().SetRadius(0.3f);
+    body.AddComponent<ff::Rigidbody>();
+    for (int i = 0; i < 120 && Effects(Type::WaterSplash).empty(); ++i) Frames(1);
+    const auto splashes = Effects(Type::WaterSplash);
+    ASSERT_EQ(splashes.size(), 1u);
+    const ff::Vec3 at = splashes[0]->transform().position();
+    EXPECT_NEAR(at.x, 12.0f, 0.05f);
+    EXPECT_NEAR(at.z, 4.0f, 0.05f);
+    EXPECT_EQ(at.y, waterY) << "on the surface, whatever the body's height";
+    ff::Ref<ff::GameObject> splash = splashes[0];
+    Frames(61);
+    EXPECT_FALSE(splash) << "a splash lasts a second";
+
+    const ff::Vec2 before = water->textureOffset();
+    Frames(30);
+    EXPECT_NE(water->textureOffset(), before) << "the surface drifts";
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+// The match HUD built from its template and drawn offscreen: the clock's text, the gauge's counts, bar and
+// eased fills, the result banner and reason, the blink, the opponent's name flying into Red's box, and every
+// drawn pixel inside the safe area the screen reports.
+#include "presentation/MatchHud.h"
+#include "presentation/OpponentsName.h"
+#include "presentation/PowerGaugeUI.h"
+#include "presentation/ResultUI.h"
+#include "presentation/TextBlinkUI.h"
+#include "presentation/TimerUI.h"
+
+#include "platform/input/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace Flankfall;
+using EndReason = FlankfallMaster::EndReason;
+
+class Hud : public ::testing::Test {
+protected:
+    static constexpr int W = 540, H = 960;
+
+    void SetUp() override { Start(std::nullopt); }
+    void Start(std::optional<ff::Rect> safeArea) {
+        renderer.reset();
+        world.reset();
+        if (!device) {
+            std::string error;
+            ff::GraphicsConfig config;
+            config.mode = ff::GraphicsConfig::Mode::Offscreen;
+            config.width = W;
+            config.height = H;
+            device = ff::CreateGraphicsDevice(config, error);
+            ASSERT_NE(device, nullptr) << error;
+        }
+        screen.SetSize(W, H);
+        screen.SetSafeAreaOverride(safeArea);
+        world = std::make_unique<ff::World>();
+        world->time().SetFixedStep(true);
+        world->Provide<ff::Screen>(&screen);
+        std::string error;
+        renderer = ff::Renderer::Create(*world, *device, &error);
+        ASSERT_NE(renderer, nullptr) << error;
+        renderer->SetMultisample(0);
+        ff::GameObject& cam = world->CreateObject("Camera");
+        cam.AddComponent<ff::Camera>().SetClearColor(ff::Color(0, 0, 0, 1));
+        RegisterMatchHudTemplate(*world);
+        ff::GameObject* root = world->Instantiate(MatchHud::TEMPLATE_NAME);
+        ASSERT_NE(root, nullptr);
+        hud = root->GetComponent<MatchHud>();
+        ASSERT_NE(hud, nullptr);
+        ASSERT_TRUE(hud->m_powerGaugeUI && hud->m_timerUI && hud->m_resultUI && hud->m_opponentsNameUI &&
+                    hud->m_touchToStartText && hud->m_canvas);
+        world->Frame();  // Start: the safe area, the bar, the empty fills
+    }
+    void TearDown() override {
+        renderer.reset();
+        world.reset();
+        device.reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Frame();
+    }
+    static const std::string& TextOf(const ff::Ref<ff::Text>& t) { return t->text(); }
+
+    ff::Screen screen;
+    std::unique_ptr<ff::GraphicsDevice> device;
+    std::unique_ptr<ff::World> world;
+    std::unique_ptr<ff::Renderer> renderer;
+    MatchHud* hud = nullptr;
+};
+
+TEST(TimerText, SecondsAndSixtieths) {
+    const std::pair<float, const char*> cases[] = {
+        {60.0f, "60'00"}, {59.5f, "59'30"}, {0.26f, "0'15"}, {9.99f, "9'59"}, {10.0f, "10'00"},
+        {0.0f, "0'00"},   {-0.01f, "0'00"}, {-0.9f, "0'00"}, {1.0f / 60.0f, "0'01"},
+    };
+    std::string out;
+    for (auto [seconds, expected] : cases) {
+        TimerUI::FormatTime(seconds, out);
+        EXPECT_EQ(out, expected) << seconds;
+    }
+}
+
+TEST_F(Hud, TheClockShowsItsTime) {
+    hud->m_timerUI->SetTime(59.5f);
+    EXPECT_EQ(TextOf(hud->m_timerUI->m_timeText), "59'30");
+    hud->m_timerUI->SetTime(-0.01f);
+    EXPECT_EQ(TextOf(hud->m_timerUI->m_timeText), "0'00");
+}
+
+TEST_F(Hud, TheGaugeSpansTheBoxesAndItsFillsEaseTowardEachShare) {
+    PowerGaugeUI& gauge = *hud->m_powerGaugeUI;
+    const ff::RectTransform& bar = ff::RectTransform::Of(gauge.gameObject());
+    const ff::RectTransform& left = ff::RectTransform::Of(gauge.m_scores[0]->gameObject());
+    const ff::RectTransform& right = *gauge.GetRightBoxTr();
+    EXPECT_EQ(&right.gameObject(), &gauge.m_scores[1]->gameObject());
+    const float width = bar.parentRect()->rect().width;
+    const float expected = width - (left.anchoredPosition().x + left.sizeDelta().x * 0.5f - 52.0f) +
+                           (right.anchoredPosition().x - right.sizeDelta().x * 0.5f + 52.0f);
+    EXPECT_NEAR(bar.sizeDelta().x, expected, 1e-3f);
+    // on screen: the bar reaches 52 units under each box
+    const ff::Rect b = bar.screenRect(), l = left.screenRect(), r = right.screenRect();
+    const float unit = hud->m_canvas->scaleFactor();
+    EXPECT_NEAR(b.x, l.xMax() - 52.0f * unit, 1.0f);
+    EXPECT_NEAR(b.xMax(), r.x + 52.0f * unit, 1.0f);
+
+    ff::Image& blue = *gauge.m_colorImage[0];
+    ff::Image& red = *gauge.m_colorImage[1];
+    EXPECT_EQ(blue.fillAmount(), 0.0f);
+    gauge.SetScore(35, 0);
+    EXPECT_EQ(TextOf(gauge.m_scores[0]->m_scoreText), "35");
+    EXPECT_EQ(TextOf(gauge.m_scores[1]->m_scoreText), "0");
+    float previous = 0.0f;
+    for (int frame = 0; frame < 4; ++frame) {
+        Frames(1);
+        EXPECT_NEAR(blue.fillAmount(), previous + (1.0f - previous) * 0.25f, 1e-5f) << "a quarter of the gap per frame";
+        previous = blue.fillAmount();
+        EXPECT_EQ(red.fillAmount(), 0.0f);
+    }
+    gauge.SetScore(12, 40);  // more than the board holds is a full bar
+    Frames(60);
+    EXPECT_NEAR(blue.fillAmount(), 12.0f / 35.0f, 1e-3f);
+    EXPECT_NEAR(red.fillAmount(), 1.0f, 1e-3f);
+}
+
+TEST_F(Hud, TheResultShowsTheOutcomesBannerAndReason) {
+    ResultUI& result = *hud->m_resultUI;
+    EXPECT_FALSE(result.gameObject().activeSelf()) << "hidden until the result";
+    ASSERT_TRUE(result.m_winnerSprites[0] && result.m_winnerSprites[1]);
+    ASSERT_NE(result.m_winnerSprites[0], result.m_winnerSprites[1]);
+    struct Case {
+        ColorId winner;
+        EndReason reason;
+        std::array<int, 2> score;
+        int sprite;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ColorId::Neutral, EndReason::TimeUp, {12, 12}, 1, "12 - 12"},
+        {ColorId::Blue, EndReason::TimeUp, {18, 17}, 0, "18 - 17"},
+        {ColorId::Red, EndReason::NoSoldier, {3, 9}, 1, "Annihilation!"},
+        {ColorId::Blue, EndReason::NoTiles, {7, 0}, 0, "Conquered!"},
+        {ColorId::Red, EndReason::None, {1, 2}, 1, "Conquered!"},  // no reason: the text stays
+    };
+    for (const Case& c : cases) {
+        result.SetResult(c.winner, c.reason, c.score);
+        EXPECT_TRUE(result.gameObject().activeInHierarchy());
+        EXPECT_EQ(result.m_winnerImage->sprite(), result.m_winnerSprites[size_t(c.sprite)]) << c.text;
+        EXPECT_EQ(TextOf(result.m_reasonText), c.text);
+    }
+}
+
+TEST_F(Hud, ThePromptBlinksOnApplicationTime) {
+    EXPECT_NEAR(TextBlinkUI::AlphaAt(0.0), 0.0f, 1e-6f);
+    EXPECT_NEAR(TextBlinkUI::AlphaAt(3.0), 0.0f, 1e-5f);
+    EXPECT_NEAR(TextBlinkUI::AlphaAt(0.5), 1.0f, 1e-6f);
+    EXPECT_NEAR(TextBlinkUI::AlphaAt(7.5), 1.0f, 1e-5f);
+    ff::Text* text = hud->m_touchToStartText->GetComponentInChildren<TextBlinkUI>()->gameObject().GetComponent<ff::Text>();
+    for (int i = 0; i < 20; ++i) {
+        Frames(1);
+        EXPECT_NEAR(text->color().a, TextBlinkUI::AlphaAt(world->time().realtimeSinceStartup()), 1e-5f);
+        EXPECT_EQ(text->color().r, 1.0f) << "only the alpha changes";
+    }
+}
+
+TEST_F(Hud, TheOpponentsNameFliesAboveRedsBoxAndTurnsWhite) {
+    OpponentsName& name = *hud->m_opponentsNameUI;
+    name.SetName("Rookie Rollo", nullptr);
+    EXPECT_EQ(TextOf(name.m_nameText), "Rookie Rollo");
+    const ff::Vec2 goal = hud->m_canvas->size() * 0.5f + hud->m_powerGaugeUI->GetRightBoxTr()->anchoredPosition();
+    name.Leave(goal);
+    EXPECT_FALSE(name.m_vsText->gameObject().activeInHierarchy()) << "vs hides at once";
+    ff::RectTransform& rect = ff::RectTransform::Of(name.gameObject());
+    Frames(15);
+    EXPECT_NEAR(rect.localScale().x, 1.0f + (0.28f - 1.0f) * std::min(1.0f, 16.0f / 30.0f), 0.02f) << "halfway";
+    Frames(20);
+    EXPECT_NEAR(rect.anchoredPosition().x, goal.x, 1e-3f);
+    EXPECT_NEAR(rect.anchoredPosition().y, goal.y + 24.0f, 1e-3f);
+    EXPECT_NEAR(rect.localScale().x, 0.28f, 1e-5f);
+    EXPECT_EQ(name.m_nameText->color(), ff::Color(1, 1, 1, 1));
+    // on screen the name ends over the top of Red's box
+    const ff::Rect box = hud->m_powerGaugeUI->GetRightBoxTr()->screenRect();
+    const ff::Vec2 at = name.m_nameText->rectTransform().worldPosition();
+    EXPECT_TRUE(box.Contains(at)) << at.x << "," << at.y;
+}
+
+TEST_F(Hud, EverythingDrawnLiesInsideTheSafeArea) {
+    const ff::Rect safe{36.0f, 48.0f, 468.0f, 840.0f};  // pixels, origin bottom-left
+    Start(safe);
+    hud->m_opponentsNameUI->SetName("Baroness Brick", nullptr);
+    hud->m_resultUI->SetResult(ColorId::Blue, EndReason::TimeUp, std::array<int, 2>{18, 17});
+    Frames(2);
+    const std::vector<uint8_t> pixels = renderer->ReadPixels();
+    ASSERT_EQ(pixels.size(), size_t(W * H * 4));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const uint8_t* p = &pixels[(size_t(y) * W + size_t(x)) * 4];
+            if (p[0] + p[1] + p[2] < 24) continue;  // the black clear colour
+            const ff::Vec2 bottomLeft(float(x) + 0.5f, float(H - 1 - y) + 0.5f);
+            (safe.Contains(bottomLeft) ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 20000) << "the HUD is drawn";
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
