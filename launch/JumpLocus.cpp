@@ -71,6 +71,10 @@ void JumpLocus::Awake() {
 void JumpLocus::Start() {
     if (ff::LineRenderer* line = m_lineRend.get()) line->SetPositionCount(LINE_POSITION_COUNT);
     if (m_material) m_material->SetColor(m_materialColor);
+    findSpoon();
+}
+
+void JumpLocus::findSpoon() {
     if (Catapult* catapult = TeamCatapult(world(), m_colorId)) {
         m_myCatapult = catapult;
         if (ff::Transform* spoon = catapult->GetSpoonCenterTr()) m_catapultSpoonTr = &spoon->gameObject();
@@ -78,6 +82,7 @@ void JumpLocus::Start() {
 }
 
 void JumpLocus::UpdateLinePoints() {
+    if (!m_catapultSpoonTr) findSpoon();
     ff::GameObject* spoon = m_catapultSpoonTr.get();
     JumpTarget* target = m_linkedJumpTarget.get();
     ff::LineRenderer* line = m_lineRend.get();

@@ -66,6 +66,9 @@ public:
     void Update() override;
 
 private:
+    /// Looks the team's catapult and its spoon up (again, if the scene wired them late).
+    void findSpoon();
+
     ColorId m_colorId = ColorId::Neutral;
     ff::Ref<JumpTarget> m_linkedJumpTarget;
     ff::Ref<ff::LineRenderer> m_lineRend;

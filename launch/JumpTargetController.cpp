@@ -48,6 +48,7 @@ ff::Vec2 JumpTargetController::DragToMove(ff::Vec2 diff, float height) const {
 
 void JumpTargetController::Update() {
     if (m_isTargeting) return;  // the drag routine owns the touch
+    if (!m_myCatapult) m_myCatapult = TeamCatapult(world(), ColorId::Blue);  // wired after our start-up
     Catapult* catapult = m_myCatapult.get();
     JumpTarget* marker = m_jumpTarget.get();
     if (!catapult || !marker) return;

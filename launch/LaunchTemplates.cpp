@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "units/CollisionCounter.h"
 
 #include <cmath>
 #include <numbers>
@@ -83,10 +84,12 @@ ff::GameObject* buildCatapult(ff::World& world) {
     auto& lineBox = line.AddComponent<ff::BoxCollider>();
     lineBox.SetSize(lineSize);
     lineBox.SetTrigger(true);
+    CollisionCounter& waiting = line.AddComponent<CollisionCounter>();
 
     Catapult& catapult = root.AddComponent<Catapult>();
     catapult.m_spoonCenterTr = parts.spoonCenter;
     catapult.m_bodyCollider = parts.body;
+    catapult.m_counterWaitersInLine = &waiting;
     for (ff::MeshRenderer* renderer : parts.teamParts) catapult.m_teamParts.push_back(renderer);
     data.ReadOptional("backPosition", catapult.m_localBackPos);
     return &root;
