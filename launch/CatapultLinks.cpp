@@ -2,29 +2,92 @@
 
 #include "launch/Catapult.h"
 
+#include "framework/DebugLog.h"
 #include "match/FlankfallMaster.h"
+#include "platform/physics/Collider.h"
+#include "platform/random/Random.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/World.h"
 #include "presentation/SoundController.h"
 #include "presentation/VfxBank.h"
-#include "platform/scene/GameObject.h"
-#include "platform/scene/World.h"
+#include "units/CollisionCounter.h"
+#include "units/Soldier.h"
 
 namespace Flankfall {
 
-Soldier* Catapult::soldierToLaunch() const { return nullptr; }
+using ProjectName::CommonDefines;
 
-Soldier* Catapult::seatedSoldier() const { return nullptr; }
+Soldier* Catapult::soldierToLaunch() const { return m_soldierToLaunch.get(); }
 
-int Catapult::GetCountOfPeopleWaiting() const { return 0; }
+Soldier* Catapult::seatedSoldier() const { return m_soldierToFire.get(); }
 
-bool Catapult::isRiderUsable() const { return false; }
+int Catapult::GetCountOfPeopleWaiting() const {
+    const CollisionCounter* line = m_counterWaitersInLine.get();
+    return line ? line->GetCount(CommonDefines::OBJ_LAYER_SOLDIER) : 0;
+}
 
-bool Catapult::isRiderReady() const { return false; }
+bool Catapult::isRiderUsable() const {
+    const Soldier* rider = m_soldierToFire.get();
+    // killed, turned by a coin, destroyed, or knocked off the spoon: not this catapult's rider any more
+    return rider && !rider->destroyed() && rider->IsAlive() && rider->GetColorId() == m_myColorId &&
+           rider->GetStatus() == Soldier::Status::RideOnSpoon;
+}
 
-void Catapult::recallCheck() {}
+bool Catapult::isRiderReady() const {
+    const Soldier* rider = m_soldierToFire.get();
+    return rider && rider->IsReadyOnSpoon();
+}
 
-bool Catapult::seatRider() { return false; }
+void Catapult::recallCheck() {
+    FlankfallMaster* master = FlankfallMaster::Instance();
+    if (!master) return;
+    const std::vector<ff::Ref<Soldier>>& team = master->GetSoldierList(m_myColorId);
+    if (team.empty()) return;
+    int free = 0;
+    for (const ff::Ref<Soldier>& s : team) {
+        if (const Soldier* soldier = s.get(); soldier && !soldier->IsGuarding() && soldier->IsAlive()) ++free;
+    }
+    if (free != 0) return;
+    // everybody guards a tile: one of them, picked at random, comes back to be thrown
+    ff::Random* random = world().Get<ff::Random>();
+    static ff::Random fallback;
+    const int pick = (random ? *random : fallback).Range(0, int(team.size()));
+    if (Soldier* soldier = team[size_t(pick)].get(); soldier && soldier->IsAlive()) soldier->ComeBackToCatapult();
+}
 
-void Catapult::fireRider() { m_soldierToLaunch.reset(); }
+bool Catapult::seatRider() {
+    const CollisionCounter* line = m_counterWaitersInLine.get();
+    ff::GameObject* spoon = m_spoonCenterTr.get();
+    if (!line || !spoon) return false;
+    // a copy: a soldier taking the spoon may leave the volume inside RideOnSpoon and change the list
+    const CollisionCounter::ColliderList waiting = line->GetCollided(CommonDefines::OBJ_LAYER_SOLDIER);
+    for (const ff::Ref<ff::Collider>& entry : waiting) {
+        ff::Collider* collider = entry.get();
+        if (!collider || collider->destroyed()) continue;
+        Soldier* soldier = collider->gameObject().GetComponent<Soldier>();
+        if (!soldier || soldier->GetColorId() != m_myColorId) continue;
+        if (soldier->RideOnSpoon(spoon->transform(), m_bodyCollider.get())) {
+            m_soldierToFire = soldier;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Catapult::fireRider() {
+    Soldier* rider = m_soldierToLaunch.get();
+    m_soldierToLaunch.reset();
+    if (!rider) return;
+    // a rider that died, was turned or left the spoon before the release is not thrown
+    if (rider->destroyed() || !rider->IsAlive() || rider->GetColorId() != m_myColorId ||
+        rider->GetStatus() != Soldier::Status::RideOnSpoon) {
+        BaseSystem::GameDebug::LogWarning("[Catapult] the rider is no longer on the spoon: " +
+                                          rider->gameObject().name());
+        return;
+    }
+    rider->LaunchFromCatapult(m_targetPosition);
+}
 
 void Catapult::playLaunchSound() {
     using ProjectName::SoundController;
