@@ -5,6 +5,7 @@
 #include "items/Bomberman.h"
 #include "items/ItemModelKit.h"
 #include "items/ItemTemplates.h"
+#include "items/TextMeshShadow.h"
 #include "match/BattleDefines.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Rotation.h"
@@ -133,10 +134,10 @@ ff::GameObject* BuildBomberman(ff::World& world) {
     }
     Part(world, body, "Cap", Mesh::Cylinder(r * 0.32f, r * 0.3f, 16), Paint(look.cap, "BombCap"),
          Vec3(0, 0.92f * r, 0));
-    ff::GameObject& fuse = Part(world, body, "Fuse", Mesh::Cylinder(0.05f, 0.32f, 8), Paint(look.fuse, "BombFuse"),
-                                Vec3(0.06f, 1.15f * r, 0), ff::EulerDegrees(0, 0, -25));
-    ff::GameObject& spark = Part(world, fuse, "Spark", Mesh::Sphere(0.09f, 10, 6), Glow(look.spark, "BombSpark"),
-                                 Vec3(0, 0.2f, 0));
+    ff::GameObject& fuse = Part(world, body, "Fuse", Mesh::Cylinder(0.07f, 0.42f, 8), Paint(look.fuse, "BombFuse"),
+                                Vec3(0.1f, 1.18f * r, 0), ff::EulerDegrees(0, 0, -30));
+    ff::GameObject& spark = Part(world, fuse, "Spark", Mesh::Sphere(0.13f, 10, 6), Glow(look.spark, "BombSpark"),
+                                 Vec3(0, 0.26f, 0));
     ff::ParticleSettings sparks;
     sparks.burstCount = 0;
     sparks.emissionRate = 24.0f;
@@ -152,14 +153,14 @@ ff::GameObject* BuildBomberman(ff::World& world) {
     spark.AddComponent<ff::ParticleSystem>(sparks);
 
     const auto legMesh = Mesh::Capsule(0.09f, 0.36f, 10, 3);
-    const auto footMesh = Mesh::Sphere(0.14f, 12, 8);
+    const auto footMesh = Mesh::Sphere(0.17f, 12, 8);
     for (float side : {-1.0f, 1.0f}) {
-        // a leg pivots at the hip, so the shuffle swings the foot
+        // a leg pivots at the hip, so the shuffle swings the foot; the feet stick out in front of the body
         ff::GameObject& leg = Part(world, root, side < 0 ? "LegL" : "LegR", nullptr, nullptr,
-                                   Vec3(0.28f * r * side, 0.3f, 0));
+                                   Vec3(0.42f * r * side, 0.3f, 0.25f * r));
         Part(world, leg, "Shin", legMesh, Paint(look.body, "BombLeg"), Vec3(0, -0.14f, 0));
-        Part(world, leg, "Foot", footMesh, Paint(look.feet, "BombFoot"), Vec3(0, -0.24f, 0.06f), ff::Quat(1, 0, 0, 0),
-             Vec3(1.0f, 0.6f, 1.4f));
+        Part(world, leg, "Foot", footMesh, Paint(look.feet, "BombFoot"), Vec3(0, -0.24f, 0.5f * r),
+             ff::Quat(1, 0, 0, 0), Vec3(1.0f, 0.6f, 1.5f));
     }
 
     ff::GameObject& timer = Part(world, root, "Timer", nullptr, nullptr, Vec3(0, look.timerHeight, 0));
@@ -170,7 +171,16 @@ ff::GameObject* BuildBomberman(ff::World& world) {
     text.SetFontPixelSize(96.0f);
     auto textMaterial = std::make_shared<ff::Material>(Color(1, 1, 1, 1), "BombTimerText");
     textMaterial->SetUnlit(true);
-    text.SetSharedMaterial(std::move(textMaterial));
+    text.SetSharedMaterial(textMaterial);
+    // the shadow sits a little lower and farther from the camera (which looks along +z), so it draws first
+    ff::GameObject& shade = Part(world, timer, "TimerShadow", nullptr, nullptr, Vec3(0.03f, -0.05f, 0.08f));
+    auto& shadowText = shade.AddComponent<ff::TextMesh>();
+    shadowText.SetSize(look.timerSize);
+    shadowText.SetColor(Color(0.08f, 0.08f, 0.12f, 0.8f));
+    shadowText.SetFaceCamera(true);
+    shadowText.SetFontPixelSize(96.0f);
+    shadowText.SetSharedMaterial(textMaterial);
+    shade.AddComponent<TextMeshShadow>().m_source = &text;
 
     root.AddComponent<ff::Animator>(MakeController(r));
     auto& bomb = root.AddComponent<Bomberman>();
