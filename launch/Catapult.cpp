@@ -43,6 +43,11 @@ JumpTarget* Catapult::jumpTarget() const { return m_jumpTarget.get(); }
 ff::Animator* Catapult::animator() const { return m_animator.get(); }
 
 void Catapult::Start() {
+    // the master's table says whose catapult this is; a scene that set the colour on us agrees with it
+    if (const FlankfallMaster* master = FlankfallMaster::Instance()) {
+        for (ColorId team : {ColorId::Blue, ColorId::Red})
+            if (master->GetCatapult(team) == this) m_myColorId = team;
+    }
     const ff::Color tint = m_myColorId == ColorId::Red ? ff::Color::FromHex(0xFF4A4A) : ff::Color::FromHex(0x2F7BFF);
     for (const ff::Ref<ff::MeshRenderer>& part : m_teamParts)
         if (ff::MeshRenderer* renderer = part.get()) renderer->material().SetColor(tint);

@@ -48,7 +48,8 @@ public:
     ff::Ref<CollisionCounter> m_counterWaitersInLine;
     /// The catapult body's collider; a rider ignores collisions with it from the spoon to its landing.
     ff::Ref<ff::Collider> m_bodyCollider;
-    /// The owning team: Blue for the player's catapult, Red for the opponent's.
+    /// The owning team: Blue for the player's catapult, Red for the opponent's. When the master holds the
+    /// catapult in its table, the start-up takes the colour of that slot.
     ColorId m_myColorId = ColorId::Blue;
     /// Parts painted in the team's colour when the catapult is first active.
     std::vector<ff::Ref<ff::MeshRenderer>> m_teamParts;

@@ -10,6 +10,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
+#include <cmath>
+#include <numbers>
 #include <string>
 
 namespace Flankfall {
@@ -38,6 +40,23 @@ ff::GameObject& part(ff::World& world, ff::GameObject& parent, const char* name,
 ff::Quat armAngle(float degrees) { return ff::EulerDegrees(degrees, 0.0f, 0.0f); }
 
 }  // namespace
+
+std::shared_ptr<ff::Mesh> RingMesh(float inner, float outer, int segments) {
+    std::vector<ff::MeshVertex> v;
+    std::vector<uint32_t> idx;
+    for (int i = 0; i <= segments; ++i) {
+        const float a = float(i) / float(segments) * 2.0f * std::numbers::pi_v<float>;
+        const float c = std::cos(a), s = std::sin(a);
+        v.push_back({{inner * c, 0.0f, inner * s}, {0, 1, 0}, {float(i) / float(segments), 0.0f}});
+        v.push_back({{outer * c, 0.0f, outer * s}, {0, 1, 0}, {float(i) / float(segments), 1.0f}});
+    }
+    for (int i = 0; i < segments; ++i) {
+        const uint32_t b = uint32_t(i * 2);
+        // wound so the face is seen from above in the left-handed frame
+        idx.insert(idx.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
+    }
+    return std::make_shared<ff::Mesh>(std::move(v), std::move(idx));
+}
 
 CatapultParts BuildCatapultModel(ff::World& world, ff::GameObject& root) {
     CatapultParts parts;
@@ -93,10 +112,10 @@ CatapultParts BuildCatapultModel(ff::World& world, ff::GameObject& root) {
          {0.0f, 0.0f, -ARM_LENGTH * 0.5f + 0.15f});
     part(world, arm, "Band", ff::Mesh::Box({0.22f, 0.22f, 0.12f}, 0.02f), iron, {0.0f, 0.0f, -0.9f});
     ff::GameObject& cup =
-        part(world, arm, "Spoon", ff::Mesh::Cylinder(0.42f, 0.12f, 18), woodDark, {0.0f, 0.1f, -ARM_LENGTH + 0.05f});
+        part(world, arm, "Spoon", ff::Mesh::Cylinder(0.46f, 0.2f, 18), woodDark, {0.0f, 0.1f, -ARM_LENGTH + 0.05f});
     (void)cup;
-    ff::GameObject& rim = part(world, arm, "SpoonRim", ff::Mesh::Cylinder(0.46f, 0.06f, 18), team,
-                               {0.0f, 0.17f, -ARM_LENGTH + 0.05f});
+    ff::GameObject& rim = part(world, arm, "SpoonRim", RingMesh(0.3f, 0.46f, 24), team,
+                               {0.0f, 0.21f, -ARM_LENGTH + 0.05f});
     parts.teamParts.push_back(rim.GetComponent<ff::MeshRenderer>());
     ff::GameObject& seat = world.CreateObject("SpoonCenter", &arm.transform());
     seat.SetLayer(root.layer());

@@ -11,6 +11,7 @@ namespace ff {
 class AnimatorController;
 class BoxCollider;
 class GameObject;
+class Mesh;
 class MeshRenderer;
 class World;
 }  // namespace ff
@@ -31,6 +32,9 @@ constexpr float CATAPULT_ARM_TOP_DEG = 95.0f;
 /// Clip time of the release (AnimEvent_Fire) and length of the throw clip, in seconds.
 constexpr float CATAPULT_FIRE_TIME = 0.12f;
 constexpr float CATAPULT_THROW_LENGTH = 1.1f;
+
+/// A flat ring in xz facing +y, from radius `inner` to `outer`.
+std::shared_ptr<ff::Mesh> RingMesh(float inner, float outer, int segments);
 
 /// Builds the frame, arm, spoon and pennant under `root` (facing +z) and the body collider on it.
 CatapultParts BuildCatapultModel(ff::World& world, ff::GameObject& root);

@@ -29,24 +29,6 @@ using ProjectName::CommonDefines;
 
 constexpr const char* DATA_FILE = "Scenes/Launch.json";
 
-/// A flat ring in xz facing +y.
-std::shared_ptr<ff::Mesh> ringMesh(float inner, float outer, int segments) {
-    std::vector<ff::MeshVertex> v;
-    std::vector<uint32_t> idx;
-    for (int i = 0; i <= segments; ++i) {
-        const float a = float(i) / float(segments) * 2.0f * std::numbers::pi_v<float>;
-        const float c = std::cos(a), s = std::sin(a);
-        v.push_back({{inner * c, 0.0f, inner * s}, {0, 1, 0}, {float(i) / float(segments), 0.0f}});
-        v.push_back({{outer * c, 0.0f, outer * s}, {0, 1, 0}, {float(i) / float(segments), 1.0f}});
-    }
-    for (int i = 0; i < segments; ++i) {
-        const uint32_t b = uint32_t(i * 2);
-        // wound so the face is seen from above in the left-handed frame
-        idx.insert(idx.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
-    }
-    return std::make_shared<ff::Mesh>(std::move(v), std::move(idx));
-}
-
 /// Dashes with soft ends on a faint band: scrolled along the arc, they run towards the marker.
 std::shared_ptr<ff::Texture> dashTexture(ff::World& world) {
     ff::Draw2D* draw = world.Get<ff::Draw2D>();
@@ -126,7 +108,7 @@ ff::GameObject* buildJumpTarget(ff::World& world) {
     material.SetBlend(ff::Material::Blend::Alpha);
     material.SetUnlit(true);
     auto shared = std::make_shared<ff::Material>(material);
-    auto& ring = mark.AddComponent<ff::MeshRenderer>(ringMesh(radius * 0.72f, radius, 40), shared);
+    auto& ring = mark.AddComponent<ff::MeshRenderer>(RingMesh(radius * 0.72f, radius, 40), shared);
     ring.SetCastShadows(false);
     ff::GameObject& dot = world.CreateObject("Dot", &mark.transform());
     auto& dotRenderer = dot.AddComponent<ff::MeshRenderer>(ff::Mesh::Disc(radius * 0.3f, 24), shared);
