@@ -53,8 +53,30 @@ inline constexpr std::string_view HIT_POINT_HAND_L = "HitPoint_HandL";  ///< ind
 inline constexpr std::string_view HIT_POINT_FOOT_R = "HitPoint_FootR";  ///< index 2
 inline constexpr std::string_view HIT_POINT_HEAD = "HitPoint_Head";     ///< index 3 (the head butt)
 
-/// Heights of the model, in world units, with the root at the soles.
-inline constexpr float HIPS_HEIGHT = 0.55f;
-inline constexpr float BODY_HEIGHT = 1.35f;
+/// Where each bone sits and how big its limb is, so the ragdoll's colliders can match the body. Units are
+/// world units with the soldier's root at its soles, +y up, +z the way it faces.
+struct BoneShape {
+    std::string_view name;
+    float x, y, z;   ///< position relative to the parent bone (HIPS: relative to MODEL)
+    float length;    ///< the limb's extent from the bone: downwards for arms and legs, upwards for SPINE and HEAD
+    float radius;    ///< the limb's thickness (half the width for HIPS and SPINE)
+};
+
+inline constexpr std::array<BoneShape, 11> BONE_SHAPES = {{
+    {HIPS, 0.0f, 0.55f, 0.0f, 0.18f, 0.17f},
+    {SPINE, 0.0f, 0.10f, 0.0f, 0.40f, 0.21f},
+    {HEAD, 0.0f, 0.42f, 0.0f, 0.42f, 0.21f},
+    {UPPER_ARM_L, -0.27f, 0.36f, 0.0f, 0.28f, 0.075f},
+    {LOWER_ARM_L, 0.0f, -0.27f, 0.0f, 0.34f, 0.07f},
+    {UPPER_ARM_R, 0.27f, 0.36f, 0.0f, 0.28f, 0.075f},
+    {LOWER_ARM_R, 0.0f, -0.27f, 0.0f, 0.34f, 0.07f},
+    {UPPER_LEG_L, -0.10f, -0.02f, 0.0f, 0.28f, 0.09f},
+    {LOWER_LEG_L, 0.0f, -0.26f, 0.0f, 0.28f, 0.085f},
+    {UPPER_LEG_R, 0.10f, -0.02f, 0.0f, 0.28f, 0.09f},
+    {LOWER_LEG_R, 0.0f, -0.26f, 0.0f, 0.28f, 0.085f},
+}};
+
+/// Height of the whole figure, soles to the top of the head.
+inline constexpr float BODY_HEIGHT = 1.49f;
 
 }  // namespace Flankfall::SoldierParts
