@@ -120,8 +120,14 @@ std::optional<ff::Routine> Soldier::statusRoutine(Status status) {
         case Status::RideOnSpoon: return CoUpdate_RideOnSpoon();
         case Status::FlyAway: return CoUpdate_FlyAway();
         case Status::BornFromTile: return CoUpdate_BornFromTile();
-        default: return std::nullopt;
+        case Status::GuardTheTile: return CoUpdate_GuardTheTile();
+        case Status::Fight: return CoUpdate_Fight();
+        case Status::ChaseCoin: return CoUpdate_ChaseCoin();
+        case Status::WinnerDance: return CoUpdate_WinnerDance();
+        case Status::Dead: return CoUpdate_Dead();
+        case Status::COUNT: break;
     }
+    return std::nullopt;
 }
 
 void Soldier::setAutoTargetRotation(bool isAuto, ff::Vec3 targetPos, ff::GameObject* targetTr) {
@@ -227,8 +233,7 @@ ff::Vec3 Soldier::catapultBackPosition() const {
 }
 
 void Soldier::startBodyRotation(ff::Quat newRotation, float animTime) {
-    (void)newRotation;
-    (void)animTime;
+    StartRoutine(CoRotateBody(newRotation, animTime));
 }
 
 // --- colour, pause and the small public operations -------------------------------------------------------
