@@ -120,7 +120,8 @@ ff::Routine Catapult::CoUpdateToReady() {
             updateLookAt();
             co_await ff::NextFrame{};
         }
-        if (dropped) continue;
+        // a command that came with the rider's end throws nothing: the spoon is loaded again at once
+        if (dropped || !isRiderUsable()) continue;
 
         // launching: the rider leaves at the throw's release frame (AnimEvent_Fire)
         if (ff::Animator* animator = m_animator.get()) {

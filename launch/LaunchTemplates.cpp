@@ -56,10 +56,11 @@ ff::GameObject* buildCatapult(ff::World& world) {
     const CatapultParts parts = BuildCatapultModel(world, root);
     root.AddComponent<ff::Animator>(CatapultAnimatorController());
 
-    // the waiting line: soldiers standing behind the catapult are listed by this volume
+    // the waiting line: soldiers behind the catapult, and those coming round its sides, are listed by this
+    // volume; a soldier that slows to a stop beside the frame is taken from there
     ff::GameObject& line = world.CreateObject("WaitingLine", &root.transform());
     line.SetLayer(CommonDefines::OBJ_LAYER_CATAPULT);
-    ff::Vec3 lineCenter{0.0f, 1.0f, -2.9f}, lineSize{3.2f, 2.0f, 2.4f};
+    ff::Vec3 lineCenter{0.0f, 1.0f, -1.9f}, lineSize{9.2f, 2.0f, 4.4f};
     data.ReadOptional("waitingLineCenter", lineCenter);
     data.ReadOptional("waitingLineSize", lineSize);
     line.transform().SetLocalPosition(lineCenter);

@@ -1,0 +1,104 @@
+// The catapult's loading cycle in a real match: a soldier walks into the waiting line, jumps onto the
+// spoon, is thrown at the release frame; and riders that are killed, turned or gone on the way are
+// dropped rather than waited for or thrown.
+#include "ThrowWorld.h"
+
+#include <gtest/gtest.h>
+
+using ff::Vec3;
+using namespace fftest;
+using Status = Soldier::Status;
+
+namespace {
+
+struct LoadingCycle : ::testing::Test {
+    ThrowWorld w;
+    void SetUp() override {
+        ASSERT_NE(w.master, nullptr);
+        w.StartPlay();
+        // Red stands still so only Blue's side moves
+        w.master->SetTeamColorPause(ColorId::Red, true);
+        w.SoldierNearCatapult(ColorId::Blue, -1.5f);
+        w.SoldierNearCatapult(ColorId::Blue, 1.5f);
+    }
+    /// The Blue catapult's rider once it is seated, or null.
+    Soldier* Seated(float seconds = 8.0f) {
+        Catapult& c = w.BlueCatapult();
+        if (!w.Until([&] { return c.IsReadyToLaunch(); }, seconds)) return nullptr;
+        return c.seatedSoldier();
+    }
+};
+
+}  // namespace
+
+TEST_F(LoadingCycle, ASoldierInTheLineIsSeatedThenThrownAtTheReleaseFrame) {
+    Catapult& c = w.BlueCatapult();
+    Soldier* rider = Seated();
+    ASSERT_NE(rider, nullptr) << "no Blue soldier reached the spoon";
+    EXPECT_EQ(rider->GetStatus(), Status::RideOnSpoon);
+    EXPECT_TRUE(rider->IsReadyOnSpoon());
+    EXPECT_NEAR(glm::length(rider->transform().position() - c.GetSpoonCenterTr()->position()), 0.0f, 0.3f);
+    const int cycles = c.cycleCount();
+
+    const Vec3 target = FlankfallMaster::GetTileLocation(2, 1) + Vec3(0.0f, JumpTarget::BASE_POSITION_Y, 0.0f);
+    c.LaunchOne(target);
+    EXPECT_TRUE(c.isLaunchCommand());
+    EXPECT_EQ(c.targetPosition(), target);
+    // the throw plays; the rider leaves at the release, well before the next cycle
+    ASSERT_TRUE(w.Until([&] { return rider->GetStatus() == Status::FlyAway; }, 0.6f));
+    EXPECT_EQ(c.soldierToLaunch(), nullptr);
+    EXPECT_EQ(c.cycleCount(), cycles);
+    EXPECT_TRUE(c.IsReadyToLaunch());  // still, until the 1.2 s wait ends
+    ASSERT_TRUE(w.Until([&] { return c.cycleCount() == cycles + 1; }, 1.2f));
+    EXPECT_FALSE(c.IsReadyToLaunch());
+    EXPECT_FALSE(c.isLaunchCommand());
+    // and it lands where it was sent
+    ASSERT_TRUE(w.Until([&] { return rider->GetStatus() != Status::FlyAway; }, 4.0f));
+    const Vec3 landed = rider->transform().position();
+    EXPECT_NEAR(landed.x, target.x, 1.0f);
+    EXPECT_NEAR(landed.z, target.z, 1.0f);
+}
+
+TEST_F(LoadingCycle, ARiderThatIsGoneDeadOrTurnedIsDroppedAndTheNextOneIsSeated) {
+    enum class Fate { Destroyed, Killed, Turned };
+    for (Fate fate : {Fate::Destroyed, Fate::Killed, Fate::Turned}) {
+        SCOPED_TRACE(int(fate));
+        w.SoldierNearCatapult(ColorId::Blue, fate == Fate::Killed ? 2.0f : -2.0f);  // one more for the line
+        Catapult& c = w.BlueCatapult();
+        Soldier* rider = Seated();
+        ASSERT_NE(rider, nullptr);
+        const int cycles = c.cycleCount();
+        ff::Ref<Soldier> first = rider;
+        switch (fate) {
+            case Fate::Destroyed: w.world.Destroy(&rider->gameObject()); break;
+            case Fate::Killed: rider->PutDamage(1, 1000.0f, Vec3(0, 1, 0), 0.0f, nullptr); break;
+            case Fate::Turned: rider->ChangeSides(ColorId::Red); break;
+        }
+        c.LaunchOne(Vec3(0.0f, 0.03f, 0.0f));  // a command already given does not throw it either
+        w.Frames(2);
+        EXPECT_EQ(c.cycleCount(), cycles + 1) << "the catapult kept waiting for its rider";
+        EXPECT_FALSE(c.IsReadyToLaunch());
+        EXPECT_FALSE(first && c.seatedSoldier() == first.get());
+        if (Soldier* s = first.get()) {
+            EXPECT_NE(s->GetStatus(), Status::FlyAway);
+        }
+        // the line is read again and another Blue soldier takes the spoon
+        Soldier* next = Seated();
+        ASSERT_NE(next, nullptr);
+        EXPECT_NE(next, first.get());
+        EXPECT_EQ(next->GetColorId(), ColorId::Blue);
+    }
+}
+
+TEST_F(LoadingCycle, ARiderKilledBetweenTheCommandAndTheReleaseIsNotThrown) {
+    Catapult& c = w.BlueCatapult();
+    Soldier* rider = Seated();
+    ASSERT_NE(rider, nullptr);
+    c.LaunchOne(FlankfallMaster::GetTileLocation(2, 2));
+    w.Frames(1);  // the command is seen and the throw starts
+    ASSERT_EQ(c.soldierToLaunch(), rider);
+    rider->PutDamage(1, 1000.0f, Vec3(0, 1, 0), 0.0f, nullptr);
+    w.Seconds(0.5f);  // past the release frame
+    EXPECT_EQ(c.soldierToLaunch(), nullptr);
+    EXPECT_EQ(rider->GetStatus(), Status::Dead);
+}
