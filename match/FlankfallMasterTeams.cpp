@@ -4,20 +4,28 @@
 #include "items/Bomberman.h"
 #include "items/Coin.h"
 #include "items/StopClock.h"
+#include "launch/Catapult.h"
+#include "platform/math/Rotation.h"
 #include "units/RagdollMaker.h"
+#include "units/Soldier.h"
 #include "match/FlankfallMaster.h"
 #include "platform/scene/World.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Flankfall {
 
 Soldier* FlankfallMaster::PopupNewSoldierFromTile(ColorId newColorId, ff::Vec3 newPosition, ff::Quat newRotation) {
-    (void)newColorId;
-    world().Instantiate(m_soldierPrefab, newPosition, newRotation);
-    return nullptr;
+    ff::GameObject* object = world().Instantiate(m_soldierPrefab, newPosition, newRotation);
+    Soldier* soldier = object ? object->GetComponent<Soldier>() : nullptr;
+    if (!soldier) return nullptr;
+    soldier->SetColorId(newColorId);
+    GetSoldierList(newColorId).push_back(soldier);
+    soldier->TakeActionBornFromTile();
+    return soldier;
 }
 
 Bomberman* FlankfallMaster::PopupBombermanFromTile(ff::Vec3 newPosition, ff::Quat newRotation) {
@@ -44,42 +52,100 @@ ff::GameObject* FlankfallMaster::instantiateKeepingRotation(const std::string& p
     return object;
 }
 
+namespace {
+
+using SoldierList = std::vector<ff::Ref<Soldier>>;
+
+bool contains(const SoldierList& list, const Soldier* soldier) {
+    return std::any_of(list.begin(), list.end(), [&](const ff::Ref<Soldier>& s) { return s.get() == soldier; });
+}
+
+void remove(SoldierList& list, const Soldier* soldier) {
+    std::erase_if(list, [&](const ff::Ref<Soldier>& s) { return s.get() == soldier; });
+}
+
+}  // namespace
+
 void FlankfallMaster::SubmitDeathReport(Soldier* soldier, ColorId hisColor) {
-    (void)soldier;
-    (void)hisColor;
+    if (!soldier || size_t(Index(hisColor)) >= m_soldiersList.size()) return;
+    SoldierList& list = GetSoldierList(hisColor);
+    if (!contains(list, soldier)) {
+        BaseSystem::GameDebug::LogWarning([&] { return "[Death Report] not included soldier.:" + soldier->gameObject().name(); });
+        return;
+    }
+    remove(list, soldier);
+    if (list.empty()) setEnd(EndReason::NoSoldier, Opponent(hisColor));
 }
 
 void FlankfallMaster::ChangeSidesSoldier(Soldier* soldier, ColorId newColorId) {
-    (void)soldier;
-    (void)newColorId;
+    if (!soldier || Index(newColorId) > 1) return;
+    SoldierList& old = GetSoldierList(Opponent(newColorId));
+    if (contains(old, soldier)) {
+        remove(old, soldier);
+        if (old.empty()) setEnd(EndReason::NoSoldier, newColorId);
+    }
+    SoldierList& joined = GetSoldierList(newColorId);
+    if (!contains(joined, soldier)) joined.push_back(soldier);
 }
 
 RagdollMaker* FlankfallMaster::GetRagdollMaker() const { return m_ragdollMaker.get(); }
 
-void FlankfallMaster::placeStartingSoldiers() {}
+void FlankfallMaster::placeStartingSoldiers() {
+    for (int c = 0; c < 2; ++c) {
+        const Catapult* catapult = m_catapults[size_t(c)].get();
+        if (!catapult) continue;  // nowhere to queue: the team starts without soldiers
+        const ff::Quat rotation = ff::AngleAxis(float(c) * 180.0f, ff::Vec3(0, 1, 0));
+        for (int i = 0; i < START_SOLDIERS_NUM; ++i) {
+            // an arc of four places behind the catapult, in its own frame
+            const float theta = 4.712389f - 0.5235988f + float(i) * 0.34906587f;
+            const ff::Vec3 local{3.5f * std::cos(theta), 1.0f, 3.5f * std::sin(theta)};
+            const ff::Vec3 position = catapult->transform().TransformPoint(local);
+            ff::GameObject* object = world().Instantiate(m_soldierPrefab, position, rotation);
+            Soldier* soldier = object ? object->GetComponent<Soldier>() : nullptr;
+            if (!soldier) continue;
+            soldier->SetColorId(ColorId(c));
+            GetSoldierList(ColorId(c)).push_back(soldier);
+        }
+    }
+}
 
-void FlankfallMaster::danceWinners() {}
+void FlankfallMaster::danceWinners() {
+    const size_t team = size_t(Index(m_winnerColorId));
+    if (team >= m_soldiersList.size()) return;
+    // a dancer may leave the list while it dances; walk a copy
+    const SoldierList dancers = m_soldiersList[team];
+    for (const ff::Ref<Soldier>& s : dancers) {
+        if (Soldier* soldier = s.get()) soldier->WinnerDance();
+    }
+}
 
 void FlankfallMaster::pauseSoldiers(ColorId colorId, bool isPause) {
-    (void)colorId;
-    (void)isPause;
+    const size_t team = size_t(Index(colorId));
+    if (team >= m_soldiersList.size()) return;
+    const SoldierList members = m_soldiersList[team];
+    for (const ff::Ref<Soldier>& s : members) {
+        if (Soldier* soldier = s.get()) soldier->SetGamePause(isPause);
+    }
 }
 
-void FlankfallMaster::fillUnits(nlohmann::json& ioState) const { (void)ioState; }
-
-ff::Vec3 FlankfallMaster::soldierPosition(Soldier* soldier) {
-    (void)soldier;
-    return ff::Vec3(1e9f);
+void FlankfallMaster::fillUnits(nlohmann::json& ioState) const {
+    nlohmann::json units = nlohmann::json::array();
+    for (const Soldier* soldier : world().FindObjectsOfType<Soldier>()) {
+        const ff::Vec3 p = soldier->transform().position();
+        units.push_back({{"name", soldier->gameObject().name()},
+                         {"team", ToString(soldier->GetColorId())},
+                         {"status", int(soldier->GetStatus())},
+                         {"x", p.x},
+                         {"y", p.y},
+                         {"z", p.z}});
+    }
+    ioState["units"] = std::move(units);
 }
 
-bool FlankfallMaster::guardianAlive(const TileCell& cell) {
-    (void)cell;
-    return false;
-}
+ff::Vec3 FlankfallMaster::soldierPosition(Soldier* soldier) { return soldier->transform().position(); }
 
-void FlankfallMaster::setGuardian(TileCell& cell, Soldier* soldier) {
-    (void)cell;
-    (void)soldier;
-}
+bool FlankfallMaster::guardianAlive(const TileCell& cell) { return bool(cell.m_guardian); }
+
+void FlankfallMaster::setGuardian(TileCell& cell, Soldier* soldier) { cell.m_guardian = soldier; }
 
 }  // namespace Flankfall

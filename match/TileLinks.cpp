@@ -4,13 +4,17 @@
 #include "match/Tile.h"
 #include "items/StopClock.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
 #include "presentation/SoundController.h"
+#include "units/Soldier.h"
 
 namespace Flankfall {
 
 bool Tile::shovable(const ff::Rigidbody& body, ff::Vec3 contactPoint, float baseHeight) {
-    (void)body;
-    return contactPoint.y > baseHeight;
+    const Soldier* soldier = body.gameObject().GetComponent<Soldier>();
+    if (!soldier) return true;  // loose bodies on the soldier layer roll off too
+    // the dead lie where they fell, and a contact at or under the slab's middle is a soldier beside it
+    return soldier->GetLife() > 0.0f && contactPoint.y > baseHeight;
 }
 
 void Tile::setClockColor(StopClock* clock, ColorId colorId) {
