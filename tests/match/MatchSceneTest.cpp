@@ -2,6 +2,7 @@
 // scene loads, the first tap starts the clock, throws go where the finger lets go, the match reaches its
 // result, the dump reports it, and the tap on the result loads the next match.
 
+#include "match/FlankfallMaster.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Session.h"
 #include "platform/input/Input.h"
@@ -44,6 +45,7 @@ void drag(std::vector<ff::ScriptedTouch>& script, uint64_t frame, float dx, floa
 }
 
 TEST(MatchScene, AScriptedMatchPlaysToItsResultAndTheNextOneLoads) {
+    Flankfall::FlankfallMaster::ResetRunCounters();
     TempFolder folder;
     ff::LaunchOptions o;
     o.video = ff::VideoMode::None;
@@ -85,9 +87,9 @@ TEST(MatchScene, AScriptedMatchPlaysToItsResultAndTheNextOneLoads) {
         EXPECT_FALSE(lines.back()[key].is_null()) << key;
     }
 
-    // the line written when the result was reached
-    const auto result = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l["mode"] == "Result"; });
-    ASSERT_NE(result, lines.end());
+    // the last line of the result, once its bookkeeping is done
+    const auto result = std::find_if(lines.rbegin(), lines.rend(), [](const auto& l) { return l["mode"] == "Result"; });
+    ASSERT_NE(result, lines.rend());
     const auto& r = *result;
     EXPECT_NE(r["endReason"], "None");
     const int blue = r["tileScore"][0], red = r["tileScore"][1];
