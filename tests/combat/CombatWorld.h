@@ -1,0 +1,135 @@
+#pragma once
+// A match scene holding the master (with its ragdoll maker), the animation ids and the effects bank on a
+// real board of tiles, with Bullet physics, the framework's input manager and fades, stepped at the fixed
+// 1/60 s. Soldiers are real copies of the "Soldier" template placed by the test; the master places none.
+
+#include "framework/InitializeSystem.h"
+#include "framework/SceneNames.h"
+#include "match/FlankfallMaster.h"
+#include "match/Ids.h"
+#include "match/MatchTemplates.h"
+#include "match/Tile.h"
+#include "platform/app/Session.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/math/Rotation.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/random/Random.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/World.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/StoreReview.h"
+#include "platform/storage/DataFolder.h"
+#include "presentation/VfxBank.h"
+#include "tests/storage/TempFolder.h"
+#include "units/RagdollMaker.h"
+#include "units/Soldier.h"
+#include "units/UnitTemplates.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace fftest {
+
+using Flankfall::ColorId;
+using Flankfall::FlankfallMaster;
+using Flankfall::Soldier;
+
+struct CombatWorld {
+    TempFolder folder;
+    ff::Screen screen;
+    std::unique_ptr<ff::Session> session;
+    ff::World world;
+    ff::PhysicsWorld physics{world};
+    ff::Random random{5};
+    ff::Resources resources;
+    ff::DataFolder data{folder.path()};
+    ff::Analytics analytics{data};
+    std::unique_ptr<ff::Input> input;
+    std::unique_ptr<ff::StoreReview> store = std::make_unique<ff::StoreReview>();
+
+    CombatWorld() {
+        screen.SetSize(540, 960);
+        screen.SetSystemLanguage("English");
+        session = std::make_unique<ff::Session>(ff::LaunchOptions{});
+        world.time().SetFixedStep(true);
+        world.Provide<ff::Screen>(&screen);
+        world.Provide<ff::Session>(session.get());
+        world.Provide<ff::Random>(&random);
+        world.Provide<ff::Resources>(&resources);
+        world.Provide<ff::DataFolder>(&data);
+        world.Provide<ff::Analytics>(&analytics);
+        world.Provide<ff::StoreReview>(store.get());
+        input = std::make_unique<ff::Input>(world, screen);
+        BaseSystem::InitializeSystem::RuntimeInitializeApplication(world);
+        Flankfall::RegisterMatchTemplates(world);
+        Flankfall::RegisterUnitTemplates(world);
+        Flankfall::RegisterVfxTemplates(world);
+        world.RegisterScene(std::string(ProjectName::SceneNames::MATCH), [](ff::World& w) {
+            w.Build([&] {
+                ff::GameObject& o = w.CreateObject("FlankfallMaster");
+                FlankfallMaster& m = o.AddComponent<FlankfallMaster>();
+                m.m_soldierPrefab = "";  // the tests place their own soldiers
+                o.AddComponent<Flankfall::RagdollMaker>();
+                o.AddComponent<Flankfall::Ids>();
+                w.Instantiate(Flankfall::VfxBank::TEMPLATE_NAME);
+            });
+        });
+        world.LoadSceneNow(ProjectName::SceneNames::MATCH);
+    }
+
+    FlankfallMaster& master() const { return *FlankfallMaster::Instance(); }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world.Frame();
+    }
+    /// Steps whole frames covering `seconds` of game time.
+    void Seconds(float seconds) { Frames(int(std::ceil(seconds * 60.0f - 1e-3f))); }
+    /// Steps until `done` holds; false when `maxFrames` pass first.
+    bool Until(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            world.Frame();
+        }
+        return done();
+    }
+    void Tap() {
+        input->InjectTouch(0, ff::TouchPhase::Began, {270, 480});
+        world.Frame();
+        input->InjectTouch(0, ff::TouchPhase::Ended, {270, 480});
+        world.Frame();
+    }
+    /// Taps until the match is being played (fight blows count only then).
+    bool StartPlay() {
+        for (int i = 0; i < 40 && !master().IsGamePlaying(); ++i) {
+            Tap();
+            Seconds(0.25f);
+        }
+        return master().IsGamePlaying();
+    }
+    /// A soldier of `team` standing at `position`, facing `facing` (degrees about up). It wakes in its
+    /// first frame: walking back to a catapult the scene does not have, it stands where it is.
+    Soldier& Spawn(ColorId team, ff::Vec3 position, float facing = 0.0f) {
+        ff::GameObject* o = world.Instantiate("Soldier", position, ff::AngleAxis(facing, {0, 1, 0}));
+        EXPECT_NE(o, nullptr);
+        Soldier& s = *o->GetComponent<Soldier>();
+        s.SetColorId(team);
+        return s;
+    }
+    /// A soldier thrown from just above the centre of `cell`: it lands there, claims the tile, hops and
+    /// guards. Returns once it guards (or after three seconds).
+    Soldier& Guard(ColorId team, int x, int z) {
+        const ff::Vec3 centre = FlankfallMaster::GetTileLocation(x, z);
+        Soldier& s = Spawn(team, centre + ff::Vec3(0, 1.0f, 0));
+        world.Frame();
+        s.LaunchFromCatapult(centre);
+        for (int i = 0; i < 180 && s.GetStatus() != Soldier::Status::GuardTheTile; ++i) world.Frame();
+        EXPECT_EQ(s.GetStatus(), Soldier::Status::GuardTheTile);
+        return s;
+    }
+};
+
+}  // namespace fftest

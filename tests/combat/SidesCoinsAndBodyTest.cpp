@@ -1,0 +1,116 @@
+// Side changes, coin chasing, the winners' dance, the body's tilt and root motion.
+#include "CombatWorld.h"
+
+#include "items/Coin.h"
+#include "platform/animation/Animator.h"
+#include "units/CollisionCounterForBattle.h"
+
+namespace fftest {
+namespace {
+
+using Status = Soldier::Status;
+
+TEST(SideChange, ATurnedSoldierWalksForItsNewSideAndSeesItsFormerSideAsEnemies) {
+    CombatWorld w;
+    Soldier& turned = w.Spawn(ColorId::Red, {0, 0, 0});
+    w.Frames(2);
+    turned.ChangeSides(ColorId::Blue);
+    EXPECT_EQ(turned.GetColorId(), ColorId::Blue);
+    EXPECT_EQ(turned.GetStatus(), Status::ToCatapult);
+
+    Soldier& red = w.Spawn(ColorId::Red, {5, 0, 0});
+    Soldier& blue = w.Spawn(ColorId::Blue, {-5, 0, 0});
+    w.Frames(2);
+    blue.transform().SetPosition({0.9f, 0, 0});  // a new teammate walks in: not listed
+    w.Frames(2);
+    EXPECT_EQ(turned.m_collBattleCounter->GetCount(), 0);
+    EXPECT_EQ(turned.GetStatus(), Status::ToCatapult);
+    red.transform().SetPosition({0, 0, 0.9f});  // a soldier of its former side: an enemy now
+    w.Frames(2);
+    ASSERT_EQ(turned.m_collBattleCounter->GetCount(), 1);
+    EXPECT_EQ(turned.m_collBattleCounter->GetEnemiesList().front().get(), &red);
+    EXPECT_EQ(turned.GetStatus(), Status::Fight);
+}
+
+// A coin lying still at `position` (its own routine switched off: only its place matters here).
+Flankfall::Coin& StillCoin(CombatWorld& w, ff::Vec3 position) {
+    ff::GameObject& o = w.world.CreateObject("coin");
+    o.transform().SetPosition(position);
+    Flankfall::Coin& coin = o.AddComponent<Flankfall::Coin>();
+    coin.SetEnabled(false);
+    return coin;
+}
+
+TEST(Coins, ANearerCoinLuresAWalkerButNotAChaser) {
+    CombatWorld w;
+    Soldier& s = w.Spawn(ColorId::Red, {0, 0, 0});
+    w.Frames(2);
+    Flankfall::Coin& far = StillCoin(w, {3, 0.1f, 0});
+    Flankfall::Coin& near = StillCoin(w, {0, 0.1f, 2});
+    s.TemptationByCoin(&far);
+    EXPECT_EQ(s.GetStatus(), Status::ChaseCoin);
+    s.TemptationByCoin(&near);  // already chasing: keeps its coin
+    w.Frames(20);
+    EXPECT_GT(s.transform().position().x, 0.1f);  // walking towards the far coin
+
+    // the coin goes away: back to the catapult, then a nearer coin wins over a farther one
+    w.world.Destroy(&far.gameObject());
+    w.Frames(2);
+    EXPECT_EQ(s.GetStatus(), Status::ToCatapult);
+    Flankfall::Coin& farther = StillCoin(w, {-4, 0.1f, -4});
+    s.TemptationByCoin(&near);
+    s.TemptationByCoin(&farther);
+    w.Frames(20);
+    EXPECT_GT(s.transform().position().z, 0.1f);  // after the near one
+}
+
+TEST(WinnerDance, AWalkerDancesAndADeadOneDoesNot) {
+    CombatWorld w;
+    Soldier& dancer = w.Spawn(ColorId::Blue, {0, 0, 0});
+    Soldier& dead = w.Spawn(ColorId::Blue, {3, 0, 0});
+    w.Frames(2);
+    dead.PutDamage(1, 10.0f, {0, 0, 1}, 0.0f, nullptr);
+    dancer.WinnerDance();
+    dead.WinnerDance();
+    w.Seconds(0.5f);
+    EXPECT_EQ(dancer.GetStatus(), Status::WinnerDance);
+    EXPECT_TRUE(dancer.IsApplyingRootMotion());
+    EXPECT_TRUE(dancer.GetAnimator()->GetCurrentStateInfo().IsName("Twist Dance"));
+    EXPECT_EQ(dead.GetStatus(), Status::Dead);
+}
+
+TEST(BodyMotion, AStatusChangeStraightensATiltedBodySmoothlyWithinItsTime) {
+    CombatWorld w;
+    Soldier& s = w.Spawn(ColorId::Blue, {0, 0, 0});
+    w.Frames(2);
+    ff::Transform& body = s.m_bodyRootTr->transform();
+    body.SetLocalRotation(ff::AngleAxis(45.0f, {0, 1, 0}));
+    s.WinnerDance();  // any status change straightens the body over 0.15 s of game time
+    auto tilt = [&] { return glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(body.localRotation().w)))); };
+    w.Frames(4);
+    EXPECT_GT(tilt(), 5.0f);
+    EXPECT_LT(tilt(), 40.0f);
+    // a second change while the first is on its way starts another; each ends at its own target
+    s.ComeBackToCatapult();
+    w.Frames(10);
+    EXPECT_LT(tilt(), 0.01f);
+}
+
+TEST(BodyMotion, RootMotionMovesTheBodyOnlyWhileItsFlagIsOn) {
+    CombatWorld w;
+    Soldier& walker = w.Spawn(ColorId::Blue, {-2, 0, 0});
+    Soldier& guard = w.Guard(ColorId::Red, 4, 6);
+    w.Frames(2);
+    ASSERT_TRUE(walker.IsApplyingRootMotion());
+    ASSERT_FALSE(guard.IsApplyingRootMotion());
+    const ff::Vec3 walkerAt = walker.transform().position();
+    const ff::Vec3 guardAt = guard.transform().position();
+    walker.ApplyAnimationMove({0, 0, 0.3f}, ff::Quat(1, 0, 0, 0));
+    guard.ApplyAnimationMove({0, 0, 0.3f}, ff::Quat(1, 0, 0, 0));
+    w.Frames(1);
+    EXPECT_NEAR(walker.transform().position().z - walkerAt.z, 0.3f, 0.05f);
+    EXPECT_NEAR(glm::distance(guard.transform().position(), guardAt), 0.0f, 0.02f);
+}
+
+}  // namespace
+}  // namespace fftest
