@@ -21,8 +21,8 @@ struct Duel {
         if (play) {
             EXPECT_TRUE(w.StartPlay());
         }
-        attacker = &w.Spawn(ColorId::Blue, {0, 0, 0});
-        victim = &w.Spawn(ColorId::Red, {0, 0, 0.7f}, 180.0f);
+        attacker = &w.Spawn(ColorId::Blue, {0, 0.25f, 0});
+        victim = &w.Spawn(ColorId::Red, {0, 0.25f, 0.7f}, 180.0f);
         attacker->m_collBattleCounter->gameObject().SetActive(false);
         victim->m_collBattleCounter->gameObject().SetActive(false);
         w.Frames(2);
@@ -114,7 +114,7 @@ TEST(Blows, TheBlastIdIsApartFromEveryFightSerial) {
     d.victim->PutDamage(Flankfall::BOMB_BLAST_ATTACK_ID, 10.0f, {0, 0, 1}, 2.0f, nullptr);
     EXPECT_EQ(d.victim->GetStatus(), Status::Dead);
     // and a repeated id is ignored whatever its source
-    Soldier& other = d.w.Spawn(ColorId::Red, {3, 0, 0});
+    Soldier& other = d.w.Spawn(ColorId::Red, {3, 0.25f, 0});
     d.w.Frames(1);
     other.PutDamage(42, 2.5f, {0, 0, 1}, 0.0f, nullptr);
     other.PutDamage(42, 2.5f, {0, 0, 1}, 0.0f, nullptr);

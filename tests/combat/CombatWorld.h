@@ -14,6 +14,7 @@
 #include "platform/input/Screen.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
@@ -50,6 +51,7 @@ struct CombatWorld {
     ff::Analytics analytics{data};
     std::unique_ptr<ff::Input> input;
     std::unique_ptr<ff::StoreReview> store = std::make_unique<ff::StoreReview>();
+    int m_spawned = 0;
 
     CombatWorld() {
         screen.SetSize(540, 960);
@@ -79,6 +81,7 @@ struct CombatWorld {
             });
         });
         world.LoadSceneNow(ProjectName::SceneNames::MATCH);
+        Seconds(1.2f);  // the board and its four starting tiles are laid
     }
 
     FlankfallMaster& master() const { return *FlankfallMaster::Instance(); }
@@ -119,11 +122,26 @@ struct CombatWorld {
         s.SetColorId(team);
         return s;
     }
+    /// Spawns a soldier away from everyone, lets it wake (its battle sensor takes its colour when it is
+    /// first active), then puts it at `position`: whoever's sensor it is inside then lists it.
+    Soldier& SpawnAt(ColorId team, ff::Vec3 position, float facing = 0.0f) {
+        Soldier& s = Spawn(team, {0, 0, -40.0f + 3.0f * float(m_spawned++)}, facing);
+        if (ff::Rigidbody* body = s.GetRigidbody()) body->SetUseGravity(false);  // waits off the board
+        Frames(1);
+        if (ff::Rigidbody* body = s.GetRigidbody()) body->SetUseGravity(true);
+        s.transform().SetPosition(position);
+        return s;
+    }
     /// A soldier thrown from just above the centre of `cell`: it lands there, claims the tile, hops and
     /// guards. Returns once it guards (or after three seconds).
     Soldier& Guard(ColorId team, int x, int z) {
         const ff::Vec3 centre = FlankfallMaster::GetTileLocation(x, z);
-        Soldier& s = Spawn(team, centre + ff::Vec3(0, 1.0f, 0));
+        // the cell is the enemy's, so the landing claims it
+        const ColorId enemy = team == ColorId::Blue ? ColorId::Red : ColorId::Blue;
+        if (master().GetTileColor({x, z}) != enemy) master().ReverseTileOne(enemy, x, z, {1, 0, 0});
+        Seconds(0.7f);
+        // a short, flat throw: 1.8 units in 0.2 s from 0.7 up
+        Soldier& s = Spawn(team, centre + ff::Vec3(0, 0.7f, -1.8f));
         world.Frame();
         s.LaunchFromCatapult(centre);
         for (int i = 0; i < 180 && s.GetStatus() != Soldier::Status::GuardTheTile; ++i) world.Frame();

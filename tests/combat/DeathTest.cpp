@@ -40,7 +40,7 @@ void Kill(Soldier& s, int32_t attackId = Flankfall::BOMB_BLAST_ATTACK_ID) {
 
 TEST(Death, TheDeadGetTheTemplatesPartsOnceAndMoveToTheCorpseLayer) {
     CombatWorld w;
-    Soldier& s = w.Spawn(ColorId::Red, FlankfallMaster::GetTileLocation(2, 3));
+    Soldier& s = w.Spawn(ColorId::Red, FlankfallMaster::GetTileLocation(2, 3) + ff::Vec3(0, 0.25f, 0));
     w.Frames(2);
     ff::GameObject& body = s.gameObject();
     const size_t collidersBefore = CountInChildren<ff::Collider>(body);
@@ -121,7 +121,7 @@ float Bend(ff::GameObject& part, ff::Quat rest) {
 TEST(Death, TheBodyCollapsesOnTheBoardWithItsJointsBentThenFadesAndGoes) {
     CombatWorld w;
     w.Seconds(0.2f);  // the board is laid
-    Soldier& s = w.Spawn(ColorId::Blue, FlankfallMaster::GetTileLocation(2, 3));
+    Soldier& s = w.Spawn(ColorId::Blue, FlankfallMaster::GetTileLocation(2, 3) + ff::Vec3(0, 0.25f, 0));
     w.Seconds(0.5f);
     ff::GameObject& body = s.gameObject();
     std::map<std::string_view, ff::Quat> rest;

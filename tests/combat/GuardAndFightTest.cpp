@@ -47,7 +47,7 @@ TEST(Guarding, AGuardLeavesWhenItsTileTurnsOrWhenItIsShovedOff) {
 TEST(Fighting, AGuardFightsAnEnemyThatComesNearAndPraysAgainWhenItHasGone) {
     CombatWorld w;
     Soldier& guard = w.Guard(ColorId::Blue, 2, 3);
-    Soldier& enemy = w.Spawn(ColorId::Red, FlankfallMaster::GetTileLocation(2, 3) + ff::Vec3(0, 0, 1.2f), 180.0f);
+    Soldier& enemy = w.SpawnAt(ColorId::Red, FlankfallMaster::GetTileLocation(2, 3) + ff::Vec3(0, 0.25f, 1.2f), 180.0f);
     w.Frames(2);
     EXPECT_EQ(guard.GetStatus(), Status::Fight);
     EXPECT_EQ(enemy.GetStatus(), Status::Fight);
@@ -78,8 +78,8 @@ TEST(Fighting, AGuardFightsAnEnemyThatComesNearAndPraysAgainWhenItHasGone) {
 
 TEST(Fighting, AWalkerWithoutATileWalksBackAfterTheFight) {
     CombatWorld w;
-    Soldier& blue = w.Spawn(ColorId::Blue, {0, 0, 0});
-    Soldier& red = w.Spawn(ColorId::Red, {0, 0, 1.2f}, 180.0f);
+    Soldier& blue = w.SpawnAt(ColorId::Blue, {0, 0.25f, 0});
+    Soldier& red = w.SpawnAt(ColorId::Red, {0, 0.25f, 1.2f}, 180.0f);
     w.Frames(2);
     ASSERT_EQ(blue.GetStatus(), Status::Fight);
     red.transform().SetPosition({4, 0, 6});
@@ -90,8 +90,8 @@ TEST(Fighting, AWalkerWithoutATileWalksBackAfterTheFight) {
 
 TEST(Fighting, ASoldierDyingInsideTheSensorLeavesTheListWithinATenthOfASecond) {
     CombatWorld w;
-    Soldier& blue = w.Spawn(ColorId::Blue, {0, 0, 0});
-    Soldier& red = w.Spawn(ColorId::Red, {0, 0, 1.2f}, 180.0f);
+    Soldier& blue = w.SpawnAt(ColorId::Blue, {0, 0.25f, 0});
+    Soldier& red = w.SpawnAt(ColorId::Red, {0, 0.25f, 1.2f}, 180.0f);
     w.Frames(2);
     ASSERT_EQ(blue.m_collBattleCounter->GetCount(), 1);
     red.PutDamage(Flankfall::BOMB_BLAST_ATTACK_ID, 10.0f, {0, 0, 1}, 2.0f, nullptr);

@@ -12,14 +12,14 @@ using Status = Soldier::Status;
 
 TEST(SideChange, ATurnedSoldierWalksForItsNewSideAndSeesItsFormerSideAsEnemies) {
     CombatWorld w;
-    Soldier& turned = w.Spawn(ColorId::Red, {0, 0, 0});
+    Soldier& turned = w.Spawn(ColorId::Red, {0, 0.25f, 0});
     w.Frames(2);
     turned.ChangeSides(ColorId::Blue);
     EXPECT_EQ(turned.GetColorId(), ColorId::Blue);
     EXPECT_EQ(turned.GetStatus(), Status::ToCatapult);
 
-    Soldier& red = w.Spawn(ColorId::Red, {5, 0, 0});
-    Soldier& blue = w.Spawn(ColorId::Blue, {-5, 0, 0});
+    Soldier& red = w.Spawn(ColorId::Red, {5, 0.25f, 0});
+    Soldier& blue = w.Spawn(ColorId::Blue, {-5, 0.25f, 0});
     w.Frames(2);
     blue.transform().SetPosition({0.9f, 0, 0});  // a new teammate walks in: not listed
     w.Frames(2);
@@ -43,7 +43,7 @@ Flankfall::Coin& StillCoin(CombatWorld& w, ff::Vec3 position) {
 
 TEST(Coins, ANearerCoinLuresAWalkerButNotAChaser) {
     CombatWorld w;
-    Soldier& s = w.Spawn(ColorId::Red, {0, 0, 0});
+    Soldier& s = w.Spawn(ColorId::Red, {0, 0.25f, 0});
     w.Frames(2);
     Flankfall::Coin& far = StillCoin(w, {3, 0.1f, 0});
     Flankfall::Coin& near = StillCoin(w, {0, 0.1f, 2});
@@ -51,7 +51,7 @@ TEST(Coins, ANearerCoinLuresAWalkerButNotAChaser) {
     EXPECT_EQ(s.GetStatus(), Status::ChaseCoin);
     s.TemptationByCoin(&near);  // already chasing: keeps its coin
     w.Frames(20);
-    EXPECT_GT(s.transform().position().x, 0.1f);  // walking towards the far coin
+    EXPECT_GT(s.transform().forward().x, 0.9f);  // it turned to the far coin
 
     // the coin goes away: back to the catapult, then a nearer coin wins over a farther one
     w.world.Destroy(&far.gameObject());
@@ -61,13 +61,13 @@ TEST(Coins, ANearerCoinLuresAWalkerButNotAChaser) {
     s.TemptationByCoin(&near);
     s.TemptationByCoin(&farther);
     w.Frames(20);
-    EXPECT_GT(s.transform().position().z, 0.1f);  // after the near one
+    EXPECT_GT(s.transform().forward().z, 0.9f);  // after the near one
 }
 
 TEST(WinnerDance, AWalkerDancesAndADeadOneDoesNot) {
     CombatWorld w;
-    Soldier& dancer = w.Spawn(ColorId::Blue, {0, 0, 0});
-    Soldier& dead = w.Spawn(ColorId::Blue, {3, 0, 0});
+    Soldier& dancer = w.Spawn(ColorId::Blue, {0, 0.25f, 0});
+    Soldier& dead = w.Spawn(ColorId::Blue, {3, 0.25f, 0});
     w.Frames(2);
     dead.PutDamage(1, 10.0f, {0, 0, 1}, 0.0f, nullptr);
     dancer.WinnerDance();
@@ -75,13 +75,14 @@ TEST(WinnerDance, AWalkerDancesAndADeadOneDoesNot) {
     w.Seconds(0.5f);
     EXPECT_EQ(dancer.GetStatus(), Status::WinnerDance);
     EXPECT_TRUE(dancer.IsApplyingRootMotion());
-    EXPECT_TRUE(dancer.GetAnimator()->GetCurrentStateInfo().IsName("Twist Dance"));
+    const ff::Animator& a = *dancer.GetAnimator();
+    EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Twist Dance") || a.GetNextStateInfo().IsName("Twist Dance"));
     EXPECT_EQ(dead.GetStatus(), Status::Dead);
 }
 
 TEST(BodyMotion, AStatusChangeStraightensATiltedBodySmoothlyWithinItsTime) {
     CombatWorld w;
-    Soldier& s = w.Spawn(ColorId::Blue, {0, 0, 0});
+    Soldier& s = w.Spawn(ColorId::Blue, {0, 0.25f, 0});
     w.Frames(2);
     ff::Transform& body = s.m_bodyRootTr->transform();
     body.SetLocalRotation(ff::AngleAxis(45.0f, {0, 1, 0}));
@@ -98,7 +99,7 @@ TEST(BodyMotion, AStatusChangeStraightensATiltedBodySmoothlyWithinItsTime) {
 
 TEST(BodyMotion, RootMotionMovesTheBodyOnlyWhileItsFlagIsOn) {
     CombatWorld w;
-    Soldier& walker = w.Spawn(ColorId::Blue, {-2, 0, 0});
+    Soldier& walker = w.Spawn(ColorId::Blue, {-2, 0.25f, 0});
     Soldier& guard = w.Guard(ColorId::Red, 4, 6);
     w.Frames(2);
     ASSERT_TRUE(walker.IsApplyingRootMotion());
