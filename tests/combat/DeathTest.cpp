@@ -131,6 +131,7 @@ TEST(Death, TheBodyCollapsesOnTheBoardWithItsJointsBentThenFadesAndGoes) {
     ff::Ref<ff::GameObject> handle(&body);
     s.PutDamage(3, 10.0f, {0, 0, 1}, 1.0f, nullptr);  // a push of 1 along +z, like a killing blow
     w.Seconds(3.0f);
+    ASSERT_TRUE(handle);  // the body stays where it fell: it does not drop through the board
 
     // lying: the head near the board, every part resting on or just above the tiles' top
     const float head = FindPart(body, Parts::HEAD)->transform().position().y;

@@ -100,17 +100,19 @@ TEST(BodyMotion, AStatusChangeStraightensATiltedBodySmoothlyWithinItsTime) {
 TEST(BodyMotion, RootMotionMovesTheBodyOnlyWhileItsFlagIsOn) {
     CombatWorld w;
     Soldier& walker = w.Spawn(ColorId::Blue, {-2, 0.25f, 0});
-    Soldier& guard = w.Guard(ColorId::Red, 4, 6);
+    Soldier& dead = w.Spawn(ColorId::Red, {2, 0.25f, 0});
     w.Frames(2);
+    dead.PutDamage(1, 10.0f, {0, 0, 1}, 0.0f, nullptr);  // its own body is held still from now on
+    w.Frames(1);
     ASSERT_TRUE(walker.IsApplyingRootMotion());
-    ASSERT_FALSE(guard.IsApplyingRootMotion());
+    ASSERT_FALSE(dead.IsApplyingRootMotion());
     const ff::Vec3 walkerAt = walker.transform().position();
-    const ff::Vec3 guardAt = guard.transform().position();
+    const ff::Vec3 deadAt = dead.transform().position();
     walker.ApplyAnimationMove({0, 0, 0.3f}, ff::Quat(1, 0, 0, 0));
-    guard.ApplyAnimationMove({0, 0, 0.3f}, ff::Quat(1, 0, 0, 0));
+    dead.ApplyAnimationMove({0, 0, 0.3f}, ff::Quat(1, 0, 0, 0));
     w.Frames(1);
     EXPECT_NEAR(walker.transform().position().z - walkerAt.z, 0.3f, 0.05f);
-    EXPECT_NEAR(glm::distance(guard.transform().position(), guardAt), 0.0f, 0.02f);
+    EXPECT_NEAR(glm::distance(dead.transform().position(), deadAt), 0.0f, 1e-4f);
 }
 
 }  // namespace
