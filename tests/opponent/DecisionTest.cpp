@@ -5,12 +5,14 @@
 #include "match/FlankfallMaster.h"
 #include "platform/random/Random.h"
 #include "platform/scene/World.h"
+#include "units/Soldier.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -118,6 +120,25 @@ TEST_F(StarBoard, PlainOpponentOnAFewCandidatesStillHasOne) {
         picked.insert({int(std::lround((t.x + 4) / 2)), int(std::lround((t.z + 6) / 2))});
     }
     EXPECT_EQ(picked, (std::set<std::pair<int, int>>{{2, 2}, {2, 3}, {2, 4}}));
+}
+
+// An enemy soldier standing guard on a cell adds the opponent's warlike bonus to that cell alone.
+TEST_F(StarBoard, GuardedCellDrawsAWarlikeOpponent) {
+    Soldier& guard = world.CreateObject("Guard").AddComponent<Soldier>();
+    master->GetTileCell()[2][5].m_guardian = &guard;
+    for (const auto& [warlike, bestX, bestZ, bestRating] :
+         {std::tuple{0.0f, 2, 3, 1100.0f}, {1500.0f, 2, 5, 2200.0f}, {300.0f, 2, 3, 1100.0f}}) {
+        std::vector<Locatable> list = master->CalcLocatable(ColorId::Red, warlike);
+        ff::Random random(1);
+        EnemyAI::RankCandidates(list, random);
+        EXPECT_EQ(std::pair(list.front().m_x, list.front().m_y), std::pair(bestX, bestZ)) << warlike;
+        EXPECT_FLOAT_EQ(list.front().m_evaluation, bestRating);
+        for (const Locatable& l : list) {
+            if (l.m_x == 2 && l.m_y == 5) {
+                EXPECT_FLOAT_EQ(l.m_evaluation, 700.0f + warlike);
+            }
+        }
+    }
 }
 
 TEST_F(Board, PlainOpponentPicksUniformlyAmongTheTopThird) {
