@@ -230,11 +230,12 @@ void RunLoops() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // optional: the sizes to run (default 4 20 50)
+    // optional: the sizes to run (default 4 20 50, and then the bare frame loops)
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));
+    const bool loops = sizes.empty();
     if (sizes.empty()) sizes = {4, 20, 50};
     for (int n : sizes) RunArena(n);
-    RunLoops();
+    if (loops) RunLoops();
     return 0;
 }

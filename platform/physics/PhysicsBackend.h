@@ -30,6 +30,7 @@ struct btCollisionAlgorithmCreateFunc;
 namespace ff {
 
 struct BodyBackend;
+class PhysicsDispatcher;  // PhysicsDispatcher.h
 
 // userIndex of our btCollisionObjects: what their user pointer is
 inline constexpr int OBJECT_IS_BODY = 1;
@@ -124,7 +125,7 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
 struct PhysicsWorld::Impl {
     PhysicsWorld* owner = nullptr;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<PhysicsDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
@@ -146,13 +147,23 @@ struct PhysicsWorld::Impl {
 
     std::vector<PhysicsPair> pairs;  // touching after the last step, sorted by key
     std::vector<PhysicsPair> nextPairs;
-    std::vector<PhysicsTouch> touches;
-    std::vector<PhysicsTouch> sortedTouches;
-    std::vector<std::pair<uint64_t, uint32_t>> order;
+    std::vector<PhysicsTouch> touches;  // this step's, in the order found (a pair may come twice)
+    struct PairSlot {
+        uint64_t key = 0;  // 0: empty (no pair has key 0: its two ids differ)
+        uint32_t index = 0;
+    };
+    std::vector<PairSlot> pairSlots;  // pairs by key, for the step's merge
+    size_t pairSlotMask = 0;
+    std::vector<int32_t> matchedTouch;                        // per old pair: its touch this step, or -1
+    std::vector<std::pair<uint64_t, uint32_t>> newTouches;    // (key, touch) of pairs that were not touching
     std::vector<ContactPoint> contacts;
     std::vector<ContactPoint> flipped;
     std::vector<PhysicsEvent> events;
     std::vector<PhysicsEvent> flippedEvents;  // scratch for ordering
+    /// Trigger pairs the closed-form test found overlapping in this step: (trigger, other).
+    std::vector<std::pair<ColliderBackend*, ColliderBackend*>> triggerHits;
+    /// False sends trigger pairs through Bullet's narrowphase too (the differential test compares both).
+    bool exactTriggers = true;
     std::vector<uint32_t> passes[5];
     bool dispatching = false;
 
@@ -177,6 +188,10 @@ struct PhysicsWorld::Impl {
     void SyncPoses();
     void WritePoses();
 
+    /// Decides a trigger pair in closed form and records it in triggerHits when it overlaps; false when a
+    /// shape is not one the test knows (the pair then goes to Bullet's narrowphase).
+    bool TestTriggerPair(ColliderBackend& trigger, const btCollisionObject& other);
+
     // filtering
     bool ShouldPair(const btCollisionObject* o0, const btCollisionObject* o1) const;
     bool CollidersMayTouch(const ColliderBackend& a, const ColliderBackend& b) const;
@@ -185,6 +200,9 @@ struct PhysicsWorld::Impl {
     // events (PhysicsEvents.cpp)
     void CollectTouches();
     void MergePairs();
+    void IndexPairs();
+    int64_t FindPair(uint64_t key) const;
+    size_t SlotOf(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & pairSlotMask; }
     void EndPairsOf(ColliderBackend& c, bool toOtherSideOnly);
     void Dispatch();
     void Deliver(const PhysicsEvent& e);

@@ -142,6 +142,9 @@ void PhysicsWorld::Impl::Home(ColliderBackend& c) {
         o->setActivationState(DISABLE_DEACTIVATION);
     } else {
         flags |= btCollisionObject::CF_STATIC_OBJECT;
+        // asleep, as Bullet keeps its static bodies: no box refresh each step, and the broadphase moves it to
+        // its tree of things that do not move (we re-box it by hand when its Transform moves)
+        o->setActivationState(ISLAND_SLEEPING);
     }
     o->setCollisionFlags(flags);
     c.object = o;

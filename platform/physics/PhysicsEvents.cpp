@@ -5,6 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/PhysicsDispatcher.h"
+
 #include <algorithm>
 
 #include "platform/physics/BulletMath.inl"
@@ -75,23 +77,43 @@ void PhysicsWorld::Impl::CollectTouches() {
         }
         touches.push_back(t);
     }
-    // sort small (key, index) records rather than whole touches; a pair reported by two manifolds counts once
-    order.clear();
-    for (size_t k = 0; k < touches.size(); ++k) order.push_back({touches[k].key, uint32_t(k)});
-    std::sort(order.begin(), order.end());
-    sortedTouches.clear();
-    for (size_t k = 0; k < order.size(); ++k) {
-        if (k > 0 && order[k].first == order[k - 1].first) continue;
-        sortedTouches.push_back(touches[order[k].second]);
+    for (const auto& [trigger, other] : triggerHits) {
+        if (trigger == other) continue;
+        PhysicsTouch t;
+        const bool swap = other->id < trigger->id;
+        t.a = swap ? other : trigger;
+        t.b = swap ? trigger : other;
+        t.key = PairKey(trigger->id, other->id);
+        t.trigger = true;
+        touches.push_back(t);
     }
-    touches.swap(sortedTouches);
+}
+
+// The previous step's pairs by key: an open-addressing table rebuilt each step, in storage kept between steps.
+void PhysicsWorld::Impl::IndexPairs() {
+    size_t capacity = 16;
+    while (capacity < pairs.size() * 2) capacity *= 2;
+    if (pairSlots.size() < capacity) pairSlots.resize(capacity);
+    pairSlotMask = capacity - 1;
+    std::fill(pairSlots.begin(), pairSlots.begin() + std::ptrdiff_t(capacity), PairSlot{});
+    for (uint32_t i = 0; i < pairs.size(); ++i) {
+        size_t s = SlotOf(pairs[i].key);
+        while (pairSlots[s].key != 0) s = (s + 1) & pairSlotMask;
+        pairSlots[s] = {pairs[i].key, i};
+    }
+}
+
+int64_t PhysicsWorld::Impl::FindPair(uint64_t key) const {
+    for (size_t s = SlotOf(key);; s = (s + 1) & pairSlotMask) {
+        if (pairSlots[s].key == key) return pairSlots[s].index;
+        if (pairSlots[s].key == 0) return -1;
+    }
 }
 
 void PhysicsWorld::Impl::MergePairs() {
     for (auto& p : passes) p.clear();
     nextPairs.clear();
     events.clear();
-    size_t i = 0, j = 0;
     auto exitOf = [&](const PhysicsPair& p) {
         events.push_back({p.trigger ? PhysicsEventKind::TriggerExit : PhysicsEventKind::CollisionExit, 3, p.a->collider,
                           p.b->collider, p.a->body ? p.a->body->rigidbody : nullptr,
@@ -106,26 +128,49 @@ void PhysicsWorld::Impl::MergePairs() {
                           t.b->body ? t.b->body->rigidbody : nullptr, index});
         passes[enter ? (t.trigger ? 2 : 3) : 4].push_back(uint32_t(events.size() - 1));
     };
-    while (i < pairs.size() || j < touches.size()) {
-        if (j == touches.size() || (i < pairs.size() && pairs[i].key < touches[j].key)) {
-            exitOf(pairs[i++]);
+
+    // most pairs go on from the last step: find each touch's pair by key and sort only the new ones. A pair
+    // reported twice (by two manifolds) counts once, as its first touch.
+    IndexPairs();
+    matchedTouch.assign(pairs.size(), -1);
+    newTouches.clear();
+    for (uint32_t j = 0; j < touches.size(); ++j) {
+        const int64_t i = FindPair(touches[j].key);
+        if (i < 0) {
+            newTouches.push_back({touches[j].key, j});
+        } else if (matchedTouch[size_t(i)] < 0) {
+            matchedTouch[size_t(i)] = int32_t(j);
+        }
+    }
+    std::sort(newTouches.begin(), newTouches.end());
+
+    // one walk in key order over the old pairs and the new touches keeps every pass in pair order
+    size_t n = 0;
+    auto enterNewBelow = [&](uint64_t key, bool all) {
+        for (; n < newTouches.size() && (all || newTouches[n].first < key); ++n) {
+            if (n > 0 && newTouches[n].first == newTouches[n - 1].first) continue;
+            const PhysicsTouch& t = touches[newTouches[n].second];
+            touchEvent(t, int(newTouches[n].second), true);
+            nextPairs.push_back({t.key, t.a, t.b, t.trigger});
+        }
+    };
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        enterNewBelow(pairs[i].key, false);
+        const int32_t j = matchedTouch[i];
+        if (j < 0) {
+            exitOf(pairs[i]);
             continue;
         }
-        const PhysicsTouch& t = touches[j];
-        if (i < pairs.size() && pairs[i].key == t.key) {
-            if (pairs[i].trigger != t.trigger) {
-                exitOf(pairs[i]);
-                touchEvent(t, int(j), true);
-            } else if (!t.trigger) {
-                touchEvent(t, int(j), false);
-            }
-            ++i;
-        } else {
-            touchEvent(t, int(j), true);
+        const PhysicsTouch& t = touches[size_t(j)];
+        if (pairs[i].trigger != t.trigger) {
+            exitOf(pairs[i]);
+            touchEvent(t, j, true);
+        } else if (!t.trigger) {
+            touchEvent(t, j, false);
         }
         nextPairs.push_back({t.key, t.a, t.b, t.trigger});
-        ++j;
     }
+    enterNewBelow(0, true);
     pairs.swap(nextPairs);
     // order the events by pass; within a pass they are already in pair order
     std::vector<PhysicsEvent>& ordered = flippedEvents;

@@ -7,6 +7,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/PhysicsDispatcher.h"
+
 #include <algorithm>
 
 namespace ff {
@@ -36,7 +38,7 @@ bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1)
 
 PhysicsWorld::Impl::Impl() {
     config = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+    dispatcher = std::make_unique<PhysicsDispatcher>(config.get(), this);
     RegisterAlgorithms();
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -143,6 +145,17 @@ bool PhysicsWorld::IsIgnoringCollision(const Collider& a, const Collider& b) con
     return m_impl->ignored.count(PairKey(a.id(), b.id())) > 0;
 }
 
+void PhysicsWorld::SetExactTriggerTests(bool on) {
+    if (m_impl->exactTriggers == on) return;
+    m_impl->exactTriggers = on;
+    // re-adding the triggers drops their pairs with any collision algorithm the other path made
+    for (auto& c : m_impl->colliders) {
+        if (c->trigger && c->object) m_impl->RefreshCollider(*c);
+    }
+}
+
+bool PhysicsWorld::exactTriggerTests() const { return m_impl->exactTriggers; }
+
 void PhysicsWorld::SetTriggersDetectTriggers(bool on) {
     if (m_triggersDetectTriggers == on) return;
     m_triggersDetectTriggers = on;
@@ -186,6 +199,7 @@ void PhysicsWorld::Step(float dt) {
     }
     im.Flush();
     im.SyncPoses();
+    im.triggerHits.clear();
     im.dynamics->stepSimulation(dt, 0, dt);
     ++m_stepCount;
     im.WritePoses();

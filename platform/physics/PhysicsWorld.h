@@ -74,6 +74,12 @@ public:
     bool triggersDetectTriggers() const { return m_triggersDetectTriggers; }
     void SetTriggersDetectTriggers(bool on);
 
+    /// Trigger pairs of spheres, capsules and boxes are decided by an exact closed-form overlap test (on by
+    /// default); off, they go through Bullet's general narrowphase and its contact manifolds instead, for
+    /// comparing the two. The enter/exit stream is the same either way, up to Bullet's tolerances.
+    void SetExactTriggerTests(bool on);
+    bool exactTriggerTests() const;
+
     /// Runs one step of `dt` seconds now, with its transform writes and events (the frame hook calls it).
     void Step(float dt = STEP);
     uint64_t stepCount() const { return m_stepCount; }

@@ -64,6 +64,12 @@ void Rigidbody::applyProperties() {
         btVector3((c & FREEZE_POSITION_X) ? 0 : 1, (c & FREEZE_POSITION_Y) ? 0 : 1, (c & FREEZE_POSITION_Z) ? 0 : 1));
     body->setAngularFactor(
         btVector3((c & FREEZE_ROTATION_X) ? 0 : 1, (c & FREEZE_ROTATION_Y) ? 0 : 1, (c & FREEZE_ROTATION_Z) ? 0 : 1));
+    // a body that cannot turn has no gyroscopic term; Bullet would still work it out for every step
+    if ((c & FREEZE_ROTATION) == FREEZE_ROTATION) {
+        body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    } else {
+        body->setFlags(body->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    }
     if (m_useGravity) {
         body->setFlags(body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
         body->setGravity(ToBt(m_physics->gravity()));

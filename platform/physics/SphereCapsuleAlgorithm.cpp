@@ -6,6 +6,8 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/PhysicsDispatcher.h"
+
 #include <new>
 
 namespace ff {

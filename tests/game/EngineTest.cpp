@@ -80,7 +80,7 @@ TEST_F(EngineFixture, OffscreenScreenshotOfTheRequestedFrame) {
     std::string error;
     ASSERT_TRUE(engine.Start(o, error)) << error;
     engine.Run();
-    ASSERT_TRUE(engine.Finish(error));
+    ASSERT_TRUE(engine.Finish(error)) << error;
     std::ifstream png(o.screenshotFile, std::ios::binary);
     std::vector<unsigned char> head(24);
     ASSERT_TRUE(png.read(reinterpret_cast<char*>(head.data()), 24));
@@ -145,7 +145,7 @@ TEST_F(EngineFixture, ScriptedTapDrivesEitherInputPass) {
             }
         }
         EXPECT_EQ(seen, (std::vector<std::string>{"30:began", "31:held", "32:ended"}));
-        ASSERT_TRUE(engine.Finish(error));
+        ASSERT_TRUE(engine.Finish(error)) << error;
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(EngineFixture, MatchesLimitCountsReportedResults) {
         if (++steps % 10 == 0) engine.session().ReportMatchResult();  // stands in for the match's own report
     }
     EXPECT_EQ(steps, 20);  // the run ends in the frame after the second result
-    ASSERT_TRUE(engine.Finish(error));
+    ASSERT_TRUE(engine.Finish(error)) << error;
     EXPECT_EQ(DumpLines(o.dumpFile).size(), 3u);  // one per result, one at exit
 }
 
