@@ -35,6 +35,18 @@ class PhysicsDispatcher;  // PhysicsDispatcher.h
 // userIndex of our btCollisionObjects: what their user pointer is
 inline constexpr int OBJECT_IS_BODY = 1;
 inline constexpr int OBJECT_IS_COLLIDER = 2;
+// userIndex3 of a trigger's own object; userIndex2 of an object whose shape is one round collider is its index
+// in Impl::rounds (else -1)
+inline constexpr int OBJECT_IS_TRIGGER = 1;
+
+/// A sphere or capsule collider as the trigger test reads it, kept in one dense array (Impl::rounds) and found
+/// from its Bullet object's userIndex2, so the commonest trigger pairs are decided without chasing pointers.
+struct RoundShape {
+    ColliderBackend* collider = nullptr;
+    float radius = 0;
+    float half = 0;  // a capsule's half inner segment (0 for a sphere)
+    int axis = -1;   // a capsule's axis 0..2; -1 for a sphere
+};
 
 struct ColliderBackend {
     Collider* collider = nullptr;
@@ -50,6 +62,7 @@ struct ColliderBackend {
     bool trigger = false;
     bool pending = false;  // waits for the next flush to be (re)placed
     bool shapeDirty = true;
+    int round = -1;   // index in Impl::rounds while its shape is a sphere or capsule
     size_t slot = 0;  // index in Impl::colliders
 };
 
@@ -162,6 +175,8 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsEvent> flippedEvents;  // scratch for ordering
     /// Trigger pairs the closed-form test found overlapping in this step: (trigger, other).
     std::vector<std::pair<ColliderBackend*, ColliderBackend*>> triggerHits;
+    std::vector<RoundShape> rounds;
+    std::vector<int> freeRounds;
     /// False sends trigger pairs through Bullet's narrowphase too (the differential test compares both).
     bool exactTriggers = true;
     std::vector<uint32_t> passes[5];
@@ -178,6 +193,9 @@ struct PhysicsWorld::Impl {
     void Home(ColliderBackend& c);
     void Detach(ColliderBackend& c);
     void BuildShape(ColliderBackend& c);
+    /// Keeps the collider's entry in `rounds` in step with its shape (TriggerPairs.cpp).
+    void UpdateRound(ColliderBackend& c);
+    void ReleaseRound(ColliderBackend& c);
     void RebuildBody(BodyBackend& b);
     void RemoveBodyFromWorld(BodyBackend& b);
     void BuildJoint(JointBackend& j);

@@ -90,6 +90,7 @@ void PhysicsWorld::Impl::BuildShape(ColliderBackend& c) {
     shape->setUserPointer(&c);
     c.shape = shape;
     c.shapeDirty = false;
+    UpdateRound(c);
 }
 
 void PhysicsWorld::Impl::Detach(ColliderBackend& c) {
@@ -134,6 +135,8 @@ void PhysicsWorld::Impl::Home(ColliderBackend& c) {
     o->setCollisionShape(c.shape);
     o->setUserPointer(&c);
     o->setUserIndex(OBJECT_IS_COLLIDER);
+    o->setUserIndex2(c.round);
+    o->setUserIndex3(c.trigger ? OBJECT_IS_TRIGGER : 0);
     o->setWorldTransform(ColliderPose(col, c.scale));
     int flags = c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
     if (target) {
@@ -196,6 +199,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyBackend& b) {
         shape = b.compound;
     }
     body->setCollisionShape(shape);
+    body->setUserIndex2(shape != emptyShape.get() && !b.compound ? b.solids[0]->round : -1);
 
     if (rb.isKinematic()) {
         body->setMassProps(0.0f, btVector3(0, 0, 0));

@@ -234,6 +234,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     im.EndPairsOf(*rec, true);
     if (!notify && !im.dispatching) im.events.resize(eventsBefore);
     im.Detach(*rec);
+    im.ReleaseRound(*rec);
     std::erase(im.pendingColliders, rec);
     // a compound may still hold the shape until its body is rebuilt at the next flush
     if (rec->shape) im.deadShapes.push_back(rec->shape);

@@ -12,24 +12,55 @@ namespace ff {
 
 namespace {
 
-ColliderBackend* TriggerOf(const btCollisionObject* o) {
-    if (o->getUserIndex() != OBJECT_IS_COLLIDER) return nullptr;
-    auto* c = static_cast<ColliderBackend*>(o->getUserPointer());
-    return c->trigger ? c : nullptr;
+// The commonest trigger pair of a crowd, a round sensor against a body's capsule or sphere, without building
+// solids: the squared distance from the centre to the other's core against the summed radii. False when the
+// other shape is not round (the general test takes it).
+bool SphereAgainstRound(const btVector3& centre, btScalar radius, const btCollisionShape& shape,
+                        const btTransform& pose, bool& outTouches) {
+    const int type = shape.getShapeType();
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = radius + static_cast<const btSphereShape&>(shape).getRadius();
+        outTouches = (centre - pose.getOrigin()).length2() <= reach * reach;
+        return true;
+    }
+    if (type != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    const btVector3 axis = pose.getBasis().getColumn(capsule.getUpAxis());
+    const btVector3 d = centre - pose.getOrigin();
+    const btScalar half = capsule.getHalfHeight();
+    const btScalar along = btClamped(d.dot(axis), -half, half);
+    const btScalar reach = radius + capsule.getRadius();
+    outTouches = (d - axis * along).length2() <= reach * reach;
+    return true;
 }
 
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
-    auto& d = static_cast<PhysicsDispatcher&>(dispatcher);
     const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (d.impl->exactTriggers && !pair.m_algorithm) {
-        ColliderBackend* t = TriggerOf(o0);
-        const btCollisionObject* other = o1;
-        if (!t) {
-            t = TriggerOf(o1);
-            other = o0;
+    const bool trigger0 = o0->getUserIndex3() == OBJECT_IS_TRIGGER;
+    if ((trigger0 || o1->getUserIndex3() == OBJECT_IS_TRIGGER) && !pair.m_algorithm) {
+        PhysicsWorld::Impl& im = *static_cast<PhysicsDispatcher&>(dispatcher).impl;
+        if (im.exactTriggers) {
+            const btCollisionObject* t = trigger0 ? o0 : o1;
+            const btCollisionObject* other = trigger0 ? o1 : o0;
+            const int rt = t->getUserIndex2(), ro = other->getUserIndex2();
+            if (rt >= 0 && ro >= 0 && im.rounds[size_t(rt)].axis < 0) {
+                // a round sensor against a round collider: everything is in the two objects and the table
+                const RoundShape& s = im.rounds[size_t(rt)];
+                const RoundShape& r = im.rounds[size_t(ro)];
+                const btVector3& centre = t->getWorldTransform().getOrigin();
+                const btTransform& pose = other->getWorldTransform();
+                btVector3 d = centre - pose.getOrigin();
+                if (r.axis >= 0) {
+                    const btVector3 axis = pose.getBasis().getColumn(r.axis);
+                    d -= axis * btClamped(d.dot(axis), btScalar(-r.half), btScalar(r.half));
+                }
+                const btScalar reach = s.radius + r.radius;
+                if (d.length2() <= reach * reach) im.triggerHits.push_back({s.collider, r.collider});
+                return;
+            }
+            if (im.TestTriggerPair(*static_cast<ColliderBackend*>(t->getUserPointer()), *other)) return;
         }
-        if (t && d.impl->TestTriggerPair(*t, *other)) return;
     }
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
@@ -41,7 +72,62 @@ PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* config, PhysicsWo
     setNearCallback(&NearCallback);
 }
 
+void PhysicsWorld::Impl::UpdateRound(ColliderBackend& c) {
+    const int type = c.shape ? c.shape->getShapeType() : -1;
+    if (type != SPHERE_SHAPE_PROXYTYPE && type != CAPSULE_SHAPE_PROXYTYPE) {
+        ReleaseRound(c);
+        return;
+    }
+    if (c.round < 0) {
+        if (freeRounds.empty()) {
+            c.round = int(rounds.size());
+            rounds.emplace_back();
+        } else {
+            c.round = freeRounds.back();
+            freeRounds.pop_back();
+        }
+    }
+    RoundShape& r = rounds[size_t(c.round)];
+    r.collider = &c;
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+        r.radius = static_cast<const btSphereShape*>(c.shape)->getRadius();
+        r.half = 0;
+        r.axis = -1;
+    } else {
+        const auto* capsule = static_cast<const btCapsuleShape*>(c.shape);
+        r.radius = capsule->getRadius();
+        r.half = capsule->getHalfHeight();
+        r.axis = capsule->getUpAxis();
+    }
+}
+
+void PhysicsWorld::Impl::ReleaseRound(ColliderBackend& c) {
+    if (c.round < 0) return;
+    rounds[size_t(c.round)] = RoundShape{};
+    freeRounds.push_back(c.round);
+    c.round = -1;
+}
+
 bool PhysicsWorld::Impl::TestTriggerPair(ColliderBackend& t, const btCollisionObject& other) {
+    if (t.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btVector3& centre = t.object->getWorldTransform().getOrigin();
+        const btScalar radius = static_cast<const btSphereShape*>(t.shape)->getRadius();
+        bool touches = false;
+        if (other.getUserIndex() == OBJECT_IS_BODY) {
+            const auto* b = static_cast<const BodyBackend*>(other.getUserPointer());
+            if (!b->compound && b->solids.size() == 1 &&
+                SphereAgainstRound(centre, radius, *other.getCollisionShape(), other.getWorldTransform(), touches)) {
+                if (touches) triggerHits.push_back({&t, b->solids[0]});
+                return true;
+            }
+        } else if (other.getUserIndex() == OBJECT_IS_COLLIDER) {
+            auto* c = static_cast<ColliderBackend*>(other.getUserPointer());
+            if (SphereAgainstRound(centre, radius, *c->shape, other.getWorldTransform(), touches)) {
+                if (touches) triggerHits.push_back({&t, c});
+                return true;
+            }
+        }
+    }
     trigger::Solid ts, os;
     if (!trigger::Describe(*t.shape, t.object->getWorldTransform(), ts)) return false;
     if (other.getUserIndex() == OBJECT_IS_COLLIDER) {
