@@ -43,6 +43,7 @@ inline constexpr int OBJECT_IS_TRIGGER = 1;
 /// from its Bullet object's userIndex2, so the commonest trigger pairs are decided without chasing pointers.
 struct RoundShape {
     ColliderBackend* collider = nullptr;
+    uint32_t id = 0;  // the collider's
     float radius = 0;
     float half = 0;  // a capsule's half inner segment (0 for a sphere)
     int axis = -1;   // a capsule's axis 0..2; -1 for a sphere
@@ -116,6 +117,21 @@ struct PhysicsTouch {
     Vec3 relativeVelocity{0.0f};  // b minus a
 };
 
+/// A trigger pair seen overlapping, side a the lower id.
+struct TriggerHit {
+    uint64_t key = 0;
+    ColliderBackend* a = nullptr;
+    ColliderBackend* b = nullptr;
+};
+
+/// An overlapping trigger pair in Impl::openTriggers, with the step that last saw it.
+struct OpenTrigger {
+    uint64_t key = 0;  // 0: empty
+    ColliderBackend* a = nullptr;
+    ColliderBackend* b = nullptr;
+    uint32_t stamp = 0;
+};
+
 enum class PhysicsEventKind : uint8_t { TriggerExit, CollisionExit, TriggerEnter, CollisionEnter, CollisionStay };
 
 struct PhysicsEvent {
@@ -173,8 +189,16 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPoint> flipped;
     std::vector<PhysicsEvent> events;
     std::vector<PhysicsEvent> flippedEvents;  // scratch for ordering
-    /// Trigger pairs the closed-form test found overlapping in this step: (trigger, other).
-    std::vector<std::pair<ColliderBackend*, ColliderBackend*>> triggerHits;
+    /// Trigger pairs found overlapping in this step (closed-form test, or manifolds when exactTriggers is off).
+    std::vector<TriggerHit> triggerHits;
+    /// The trigger pairs overlapping after the last step, by key (TriggerEvents.cpp); collision pairs are
+    /// in `pairs`.
+    std::vector<OpenTrigger> openTriggers;
+    size_t openMask = 0;
+    size_t openCount = 0;
+    uint32_t triggerStamp = 0;
+    std::vector<TriggerHit> triggerChanges;  // scratch: the step's enters, then its exits
+    std::vector<TriggerHit> endingTriggers;  // scratch of EndPairsOf
     std::vector<RoundShape> rounds;
     std::vector<int> freeRounds;
     /// False sends trigger pairs through Bullet's narrowphase too (the differential test compares both).
@@ -218,6 +242,14 @@ struct PhysicsWorld::Impl {
     // events (PhysicsEvents.cpp)
     void CollectTouches();
     void MergePairs();
+    void AddTriggerHit(ColliderBackend& x, ColliderBackend& y);
+    /// The step's trigger enters and exits, into events and passes (called by MergePairs).
+    void MergeTriggers();
+    size_t FindOpen(uint64_t key) const;  // SIZE_MAX when absent
+    void InsertOpen(const TriggerHit& hit);
+    void EraseOpen(size_t index);
+    void ReserveOpen(size_t entries);
+    void OpenTriggersOf(const ColliderBackend& c, std::vector<TriggerHit>& out) const;
     void IndexPairs();
     int64_t FindPair(uint64_t key) const;
     size_t SlotOf(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & pairSlotMask; }

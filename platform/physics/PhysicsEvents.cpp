@@ -41,11 +41,15 @@ void PhysicsWorld::Impl::CollectTouches() {
         ColliderBackend* c0 = ColliderOf(m->getBody0(), first.m_index0);
         ColliderBackend* c1 = ColliderOf(m->getBody1(), first.m_index1);
         if (!c0 || !c1 || c0 == c1) continue;
-        const bool trigger = c0->trigger || c1->trigger;
+        const bool trigger = c0->trigger || c1->trigger;  // only with exactTriggers off
         const float slop = trigger ? 0.0f : TOUCH_SLOP;
         bool touching = false;
         for (int k = 0; k < n && !touching; ++k) touching = m->getContactPoint(k).getDistance() <= slop;
         if (!touching) continue;
+        if (trigger) {
+            AddTriggerHit(*c0, *c1);
+            continue;
+        }
 
         const bool swap = c1->id < c0->id;  // side a is the lower id
         PhysicsTouch t;
@@ -77,16 +81,6 @@ void PhysicsWorld::Impl::CollectTouches() {
         }
         touches.push_back(t);
     }
-    for (const auto& [trigger, other] : triggerHits) {
-        if (trigger == other) continue;
-        PhysicsTouch t;
-        const bool swap = other->id < trigger->id;
-        t.a = swap ? other : trigger;
-        t.b = swap ? trigger : other;
-        t.key = PairKey(trigger->id, other->id);
-        t.trigger = true;
-        touches.push_back(t);
-    }
 }
 
 // The previous step's pairs by key: an open-addressing table rebuilt each step, in storage kept between steps.
@@ -114,6 +108,7 @@ void PhysicsWorld::Impl::MergePairs() {
     for (auto& p : passes) p.clear();
     nextPairs.clear();
     events.clear();
+    MergeTriggers();
     auto exitOf = [&](const PhysicsPair& p) {
         events.push_back({p.trigger ? PhysicsEventKind::TriggerExit : PhysicsEventKind::CollisionExit, 3, p.a->collider,
                           p.b->collider, p.a->body ? p.a->body->rigidbody : nullptr,
@@ -182,20 +177,37 @@ void PhysicsWorld::Impl::MergePairs() {
 }
 
 void PhysicsWorld::Impl::EndPairsOf(ColliderBackend& c, bool toOtherSideOnly) {
-    // pairs are few per collider; a linear pass keeps them sorted
+    // its open triggers, in pair order, are merged with its collision pairs so the exits go out in pair order
+    endingTriggers.clear();
+    OpenTriggersOf(c, endingTriggers);
+    std::sort(endingTriggers.begin(), endingTriggers.end(),
+              [](const TriggerHit& x, const TriggerHit& y) { return x.key < y.key; });
+    size_t t = 0;
+    auto exitOf = [&](ColliderBackend* a, ColliderBackend* b, bool trigger) {
+        const uint8_t sides = toOtherSideOnly ? (a == &c ? 2 : 1) : 3;
+        events.push_back({trigger ? PhysicsEventKind::TriggerExit : PhysicsEventKind::CollisionExit, sides,
+                          a->collider, b->collider, a->body ? a->body->rigidbody : nullptr,
+                          b->body ? b->body->rigidbody : nullptr, -1});
+    };
+    auto triggersBelow = [&](uint64_t key) {
+        for (; t < endingTriggers.size() && endingTriggers[t].key < key; ++t) {
+            exitOf(endingTriggers[t].a, endingTriggers[t].b, true);
+            EraseOpen(FindOpen(endingTriggers[t].key));
+        }
+    };
+    // collision pairs are few per collider; a linear pass keeps them sorted
     size_t out = 0;
     for (size_t k = 0; k < pairs.size(); ++k) {
-        const PhysicsPair& p = pairs[k];
+        const PhysicsPair p = pairs[k];
         if (p.a != &c && p.b != &c) {
             pairs[out++] = p;
             continue;
         }
-        const uint8_t sides = toOtherSideOnly ? (p.a == &c ? 2 : 1) : 3;
-        events.push_back({p.trigger ? PhysicsEventKind::TriggerExit : PhysicsEventKind::CollisionExit, sides,
-                          p.a->collider, p.b->collider, p.a->body ? p.a->body->rigidbody : nullptr,
-                          p.b->body ? p.b->body->rigidbody : nullptr, -1});
+        triggersBelow(p.key);
+        exitOf(p.a, p.b, p.trigger);
     }
     pairs.resize(out);
+    triggersBelow(UINT64_MAX);
 }
 
 void PhysicsWorld::Impl::Dispatch() {

@@ -169,7 +169,7 @@ size_t PhysicsWorld::bodyCount() const {
     return m_impl->bodies.size();
 }
 size_t PhysicsWorld::touchingPairCount() const {
-    return m_impl->pairs.size();
+    return m_impl->pairs.size() + m_impl->openCount;
 }
 
 void PhysicsWorld::onFrame() {

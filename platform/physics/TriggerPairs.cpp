@@ -56,7 +56,13 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
                     d -= axis * btClamped(d.dot(axis), btScalar(-r.half), btScalar(r.half));
                 }
                 const btScalar reach = s.radius + r.radius;
-                if (d.length2() <= reach * reach) im.triggerHits.push_back({s.collider, r.collider});
+                if (d.length2() <= reach * reach) {
+                    if (r.id < s.id) {
+                        im.triggerHits.push_back({PairKey(s.id, r.id), r.collider, s.collider});
+                    } else if (r.id != s.id) {
+                        im.triggerHits.push_back({PairKey(s.id, r.id), s.collider, r.collider});
+                    }
+                }
                 return;
             }
             if (im.TestTriggerPair(*static_cast<ColliderBackend*>(t->getUserPointer()), *other)) return;
@@ -89,6 +95,7 @@ void PhysicsWorld::Impl::UpdateRound(ColliderBackend& c) {
     }
     RoundShape& r = rounds[size_t(c.round)];
     r.collider = &c;
+    r.id = c.id;
     if (type == SPHERE_SHAPE_PROXYTYPE) {
         r.radius = static_cast<const btSphereShape*>(c.shape)->getRadius();
         r.half = 0;
@@ -117,13 +124,13 @@ bool PhysicsWorld::Impl::TestTriggerPair(ColliderBackend& t, const btCollisionOb
             const auto* b = static_cast<const BodyBackend*>(other.getUserPointer());
             if (!b->compound && b->solids.size() == 1 &&
                 SphereAgainstRound(centre, radius, *other.getCollisionShape(), other.getWorldTransform(), touches)) {
-                if (touches) triggerHits.push_back({&t, b->solids[0]});
+                if (touches) AddTriggerHit(t, *b->solids[0]);
                 return true;
             }
         } else if (other.getUserIndex() == OBJECT_IS_COLLIDER) {
             auto* c = static_cast<ColliderBackend*>(other.getUserPointer());
             if (SphereAgainstRound(centre, radius, *c->shape, other.getWorldTransform(), touches)) {
-                if (touches) triggerHits.push_back({&t, c});
+                if (touches) AddTriggerHit(t, *c);
                 return true;
             }
         }
@@ -133,7 +140,7 @@ bool PhysicsWorld::Impl::TestTriggerPair(ColliderBackend& t, const btCollisionOb
     if (other.getUserIndex() == OBJECT_IS_COLLIDER) {
         auto* c = static_cast<ColliderBackend*>(other.getUserPointer());
         if (!trigger::Describe(*c->shape, other.getWorldTransform(), os)) return false;
-        if (trigger::Overlap(ts, os)) triggerHits.push_back({&t, c});
+        if (trigger::Overlap(ts, os)) AddTriggerHit(t, *c);
         return true;
     }
     if (other.getUserIndex() != OBJECT_IS_BODY) return false;
@@ -141,7 +148,7 @@ bool PhysicsWorld::Impl::TestTriggerPair(ColliderBackend& t, const btCollisionOb
     if (!b->compound) {
         if (b->solids.size() != 1) return false;
         if (!trigger::Describe(*other.getCollisionShape(), other.getWorldTransform(), os)) return false;
-        if (trigger::Overlap(ts, os)) triggerHits.push_back({&t, b->solids[0]});
+        if (trigger::Overlap(ts, os)) AddTriggerHit(t, *b->solids[0]);
         return true;
     }
     // every child is tested on its own, as Bullet's compound algorithm would pair them; all children must be
@@ -158,7 +165,7 @@ bool PhysicsWorld::Impl::TestTriggerPair(ColliderBackend& t, const btCollisionOb
         ColliderBackend* child = b->solids[size_t(i)];
         if (!CollidersMayTouch(t, *child)) continue;
         trigger::Describe(*b->compound->getChildShape(i), pose * b->compound->getChildTransform(i), os);
-        if (trigger::Overlap(ts, os)) triggerHits.push_back({&t, child});
+        if (trigger::Overlap(ts, os)) AddTriggerHit(t, *child);
     }
     return true;
 }
