@@ -124,14 +124,6 @@ struct TriggerHit {
     ColliderBackend* b = nullptr;
 };
 
-/// An overlapping trigger pair in Impl::openTriggers, with the step that last saw it.
-struct OpenTrigger {
-    uint64_t key = 0;  // 0: empty
-    ColliderBackend* a = nullptr;
-    ColliderBackend* b = nullptr;
-    uint32_t stamp = 0;
-};
-
 enum class PhysicsEventKind : uint8_t { TriggerExit, CollisionExit, TriggerEnter, CollisionEnter, CollisionStay };
 
 struct PhysicsEvent {
@@ -193,7 +185,10 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerHit> triggerHits;
     /// The trigger pairs overlapping after the last step, by key (TriggerEvents.cpp); collision pairs are
     /// in `pairs`.
-    std::vector<OpenTrigger> openTriggers;
+    // in three arrays by slot, so a step's lookups read only keys and write only stamps
+    std::vector<uint64_t> openKeys;  // 0: empty (no pair has key 0: its two ids differ)
+    std::vector<uint32_t> openStamps;  // the step that last saw the pair
+    std::vector<std::pair<ColliderBackend*, ColliderBackend*>> openSides;
     size_t openMask = 0;
     size_t openCount = 0;
     uint32_t triggerStamp = 0;

@@ -29,58 +29,66 @@ void PhysicsWorld::Impl::AddTriggerHit(ColliderBackend& x, ColliderBackend& y) {
 }
 
 size_t PhysicsWorld::Impl::FindOpen(uint64_t key) const {
-    if (openTriggers.empty()) return SIZE_MAX;
+    if (openKeys.empty()) return SIZE_MAX;
     for (size_t s = HomeSlot(key, openMask);; s = (s + 1) & openMask) {
-        if (openTriggers[s].key == key) return s;
-        if (openTriggers[s].key == 0) return SIZE_MAX;
+        if (openKeys[s] == key) return s;
+        if (openKeys[s] == 0) return SIZE_MAX;
     }
 }
 
 void PhysicsWorld::Impl::InsertOpen(const TriggerHit& hit) {
+    if ((openCount + 1) * 2 > openKeys.size()) ReserveOpen(openCount + 1);
     size_t s = HomeSlot(hit.key, openMask);
-    while (openTriggers[s].key != 0) s = (s + 1) & openMask;
-    openTriggers[s] = {hit.key, hit.a, hit.b, triggerStamp};
+    while (openKeys[s] != 0) s = (s + 1) & openMask;
+    openKeys[s] = hit.key;
+    openStamps[s] = triggerStamp;
+    openSides[s] = {hit.a, hit.b};
     ++openCount;
 }
 
 void PhysicsWorld::Impl::EraseOpen(size_t i) {
     // linear probing: pull later entries of the run back so every key stays reachable from its home
-    openTriggers[i] = OpenTrigger{};
+    openKeys[i] = 0;
     --openCount;
-    for (size_t j = (i + 1) & openMask; openTriggers[j].key != 0; j = (j + 1) & openMask) {
-        const size_t home = HomeSlot(openTriggers[j].key, openMask);
+    for (size_t j = (i + 1) & openMask; openKeys[j] != 0; j = (j + 1) & openMask) {
+        const size_t home = HomeSlot(openKeys[j], openMask);
         const bool stays = i <= j ? (home > i && home <= j) : (home > i || home <= j);
         if (stays) continue;
-        openTriggers[i] = openTriggers[j];
-        openTriggers[j] = OpenTrigger{};
+        openKeys[i] = openKeys[j];
+        openStamps[i] = openStamps[j];
+        openSides[i] = openSides[j];
+        openKeys[j] = 0;
         i = j;
     }
 }
 
 void PhysicsWorld::Impl::ReserveOpen(size_t entries) {
-    size_t capacity = openTriggers.empty() ? 64 : openTriggers.size();
+    size_t capacity = openKeys.empty() ? 64 : openKeys.size();
     while (capacity < entries * 2) capacity *= 2;  // at most half full
-    if (capacity == openTriggers.size()) return;
-    std::vector<OpenTrigger> old;
-    old.swap(openTriggers);
-    openTriggers.assign(capacity, OpenTrigger{});
-    openMask = capacity - 1;
-    openCount = 0;
-    for (const OpenTrigger& e : old) {
-        if (e.key == 0) continue;
-        size_t s = HomeSlot(e.key, openMask);
-        while (openTriggers[s].key != 0) s = (s + 1) & openMask;
-        openTriggers[s] = e;
-        ++openCount;
+    if (capacity == openKeys.size()) return;
+    std::vector<uint64_t> keys(capacity, 0);
+    std::vector<uint32_t> stamps(capacity, 0);
+    std::vector<std::pair<ColliderBackend*, ColliderBackend*>> sides(capacity);
+    const size_t mask = capacity - 1;
+    for (size_t k = 0; k < openKeys.size(); ++k) {
+        if (openKeys[k] == 0) continue;
+        size_t s = HomeSlot(openKeys[k], mask);
+        while (keys[s] != 0) s = (s + 1) & mask;
+        keys[s] = openKeys[k];
+        stamps[s] = openStamps[k];
+        sides[s] = openSides[k];
     }
+    openKeys.swap(keys);
+    openStamps.swap(stamps);
+    openSides.swap(sides);
+    openMask = mask;
 }
 
 void PhysicsWorld::Impl::MergeTriggers() {
     if (++triggerStamp == 0) {  // after four billion steps: start the stamps again
-        for (OpenTrigger& e : openTriggers) e.stamp = 0;
+        std::fill(openStamps.begin(), openStamps.end(), 0u);
         triggerStamp = 1;
     }
-    ReserveOpen(openCount + triggerHits.size());
     auto eventOf = [&](const TriggerHit& h, PhysicsEventKind kind, int pass) {
         events.push_back({kind, 3, h.a->collider, h.b->collider, h.a->body ? h.a->body->rigidbody : nullptr,
                           h.b->body ? h.b->body->rigidbody : nullptr, -1});
@@ -91,7 +99,7 @@ void PhysicsWorld::Impl::MergeTriggers() {
     for (const TriggerHit& h : triggerHits) {
         const size_t s = FindOpen(h.key);
         if (s != SIZE_MAX) {
-            openTriggers[s].stamp = triggerStamp;  // a pair found twice in one step counts once
+            openStamps[s] = triggerStamp;  // a pair found twice in one step counts once
         } else {
             InsertOpen(h);
             triggerChanges.push_back(h);
@@ -101,8 +109,9 @@ void PhysicsWorld::Impl::MergeTriggers() {
     for (const TriggerHit& h : triggerChanges) eventOf(h, PhysicsEventKind::TriggerEnter, 2);
 
     triggerChanges.clear();
-    for (const OpenTrigger& e : openTriggers) {
-        if (e.key != 0 && e.stamp != triggerStamp) triggerChanges.push_back({e.key, e.a, e.b});
+    for (size_t s = 0; s < openKeys.size(); ++s) {
+        if (openKeys[s] != 0 && openStamps[s] != triggerStamp)
+            triggerChanges.push_back({openKeys[s], openSides[s].first, openSides[s].second});
     }
     std::sort(triggerChanges.begin(), triggerChanges.end(), ByKey);
     for (const TriggerHit& h : triggerChanges) {
@@ -112,8 +121,9 @@ void PhysicsWorld::Impl::MergeTriggers() {
 }
 
 void PhysicsWorld::Impl::OpenTriggersOf(const ColliderBackend& c, std::vector<TriggerHit>& out) const {
-    for (const OpenTrigger& e : openTriggers) {
-        if (e.key != 0 && (e.a == &c || e.b == &c)) out.push_back({e.key, e.a, e.b});
+    for (size_t s = 0; s < openKeys.size(); ++s) {
+        if (openKeys[s] != 0 && (openSides[s].first == &c || openSides[s].second == &c))
+            out.push_back({openKeys[s], openSides[s].first, openSides[s].second});
     }
 }
 
