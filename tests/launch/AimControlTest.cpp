@@ -75,8 +75,10 @@ TEST_F(AimControl, TheReleaseThrowsToTheShownMarkerAndTheMarkerHidesAfterwards) 
     w.Frames(1);  // the controller lets the marker react a frame after the command
     EXPECT_FALSE(aim->isTargeting());
     EXPECT_FALSE(aim->isTgtActivated());
-    w.Seconds(2.1f);
-    EXPECT_FALSE(w.BlueMarker().IsActive());
+    // shown two seconds after the command, then hidden (until the next rider brings it back)
+    w.Seconds(1.9f);
+    EXPECT_TRUE(w.BlueMarker().IsActive());
+    EXPECT_TRUE(w.Until([&] { return !w.BlueMarker().IsActive(); }, 0.2f));
 }
 
 TEST_F(AimControl, ATouchThatVanishesWithoutAnEndIsARelease) {
@@ -103,4 +105,33 @@ TEST_F(AimControl, ATouchThatVanishesWithoutAnEndIsARelease) {
     w.Frames(1);
     EXPECT_FALSE(aim->isTargeting());
     EXPECT_FALSE(aim->isTgtActivated());
+}
+
+TEST_F(AimControl, AScriptedDragLandsASoldierThatClaimsItsCellAndFlanksTheRow) {
+    // row 3: Blue at the left end, Red beside it waiting to be flanked from the right
+    w.master->ReverseTileOne(ColorId::Blue, 0, 3, {1, 0, 0});
+    w.master->ReverseTileOne(ColorId::Red, 1, 3, {1, 0, 0});
+    w.master->ReverseTileOne(ColorId::Red, 2, 3, {1, 0, 0});
+    ASSERT_NE(Cell(3, 3), 'B');
+    Soldier* rider = w.BlueCatapult().seatedSoldier();
+    ASSERT_NE(rider, nullptr);
+    // from (0, -7): the first frame clamps to z = -6; then +2 along x and +6 along z puts it on cell (3, 3)
+    w.Drag({540, 1500}, ThrowWorld::DragFor(2.0f, 6.0f), 10, 20);
+    EXPECT_NEAR(w.BlueCatapult().targetPosition().x, 2.0f, 0.05f);
+    EXPECT_NEAR(w.BlueCatapult().targetPosition().z, 0.0f, 0.05f);
+    ASSERT_TRUE(w.Until([&] { return Cell(3, 3) == 'B'; }, 4.0f)) << "the thrown soldier claimed nothing";
+    EXPECT_EQ(Cell(2, 3), 'R');  // flips follow 0.5 s later, one every 0.2 s
+    w.Seconds(0.55f);
+    EXPECT_EQ(Cell(2, 3), 'B');
+    EXPECT_EQ(Cell(1, 3), 'R');
+    w.Seconds(0.2f);
+    EXPECT_EQ(Cell(1, 3), 'B');
+    EXPECT_EQ(rider->GetColorId(), ColorId::Blue);
+
+    // and again: the marker comes back at the edge once the catapult has its next rider
+    w.SoldierNearCatapult(ColorId::Blue);
+    ASSERT_TRUE(w.Until([&] { return !w.BlueMarker().IsActive(); }, 2.5f));
+    ASSERT_TRUE(w.Until([&] { return w.BlueMarker().IsActive(); }, 10.0f));
+    EXPECT_TRUE(w.BlueCatapult().IsReadyToLaunch());
+    EXPECT_EQ(w.BlueMarker().GetTargetPosition(), Vec3(0.0f, JumpTarget::BASE_POSITION_Y, -7.0f));
 }
