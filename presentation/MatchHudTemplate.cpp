@@ -37,7 +37,7 @@ using ff::Vec2;
 /// The HUD's tunables (scene data "hud" in Scenes/Presentation.json).
 struct HudLayout {
     int sortingOrder = 10;
-    float bandTop = 12.0f;          // gap between the safe area's top and the gauge
+    float bandTop = 30.0f;          // gap between the safe area's top and the gauge
     Vec2 boxSize{150.0f, 116.0f};   // a score box
     float boxInset = 16.0f;         // from the side of the safe area to a box's edge
     int scoreFontSize = 60;
@@ -189,10 +189,12 @@ void buildGauge(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& h
         b.image(box, b.picture(team == 0 ? "boxBlue" : "boxRed",
                                [&] { return HudArt::Box(int(l.boxSize.x * 2), int(l.boxSize.y * 2), colour, 30.0f); }));
         // the count sits a little low, leaving the top of the box for the opponent's name when it arrives
-        b.text(box.transform(), "Count", {0.5f, 0.5f}, {0.0f, -12.0f}, {l.boxSize.x, l.boxSize.y}, l.scoreFontSize,
-               Color(1, 1, 1, 1), 3.0f)
-            .SetText("0");
-        gauge.m_scores[size_t(team)] = &box.AddComponent<ScoreUI>();
+        ff::Text& count = b.text(box.transform(), "Count", {0.5f, 0.5f}, {0.0f, -12.0f}, {l.boxSize.x, l.boxSize.y},
+                                 l.scoreFontSize, Color(1, 1, 1, 1), 3.0f);
+        count.SetText("0");
+        ScoreUI& score = box.AddComponent<ScoreUI>();
+        score.m_scoreText = &count;
+        gauge.m_scores[size_t(team)] = &score;
     }
     hud.m_powerGaugeUI = &gauge;
 }
@@ -216,7 +218,7 @@ void buildOpponentsName(Builder& b, const HudLayout& l, ff::Transform& safe, Mat
     // anchored at the centre: the master aims the flight at (canvas size / 2 + the Red box's position)
     ff::GameObject& group = b.element(safe, "OpponentsName", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, l.nameY}, {600.0f, 90.0f});
     OpponentsName& name = group.AddComponent<OpponentsName>();
-    const float flagY = l.flagSize.y * 0.5f + 60.0f;
+    const float flagY = l.flagSize.y * 0.5f + 44.0f;
     ff::Text& vs = b.text(group.transform(), "Vs", {0.5f, 0.5f}, {0.0f, flagY + l.flagSize.y * 0.5f + 40.0f},
                           {300.0f, 60.0f}, l.vsFontSize, Color(1, 1, 1, 1));
     b.localise(vs, "VS", "vs");

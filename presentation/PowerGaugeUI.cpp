@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/TextShadow.h"
 
 #include <algorithm>
 #include <string>
@@ -12,8 +13,11 @@ namespace Flankfall {
 
 void ScoreUI::Awake() {
     if (m_scoreText) return;
+    // a drop shadow copies the count from the real text, so it is never the one to write to
     for (ff::Transform* child : transform().children()) {
-        if (ff::Text* text = child->gameObject().GetComponentInChildren<ff::Text>(true)) {
+        ff::GameObject& o = child->gameObject();
+        if (o.GetComponent<TextShadow>()) continue;
+        if (ff::Text* text = o.GetComponentInChildren<ff::Text>(true)) {
             m_scoreText = text;
             return;
         }

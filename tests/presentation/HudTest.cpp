@@ -75,6 +75,7 @@ protected:
         for (int i = 0; i < n; ++i) world->Frame();
     }
     static const std::string& TextOf(const ff::Ref<ff::Text>& t) { return t->text(); }
+    static ff::Transform& box(const PowerGaugeUI& gauge, int team) { return gauge.m_scores[size_t(team)]->transform(); }
 
     ff::Screen screen;
     std::unique_ptr<ff::GraphicsDevice> device;
@@ -122,8 +123,13 @@ TEST_F(Hud, TheGaugeSpansTheBoxesAndItsFillsEaseTowardEachShare) {
     ff::Image& red = *gauge.m_colorImage[1];
     EXPECT_EQ(blue.fillAmount(), 0.0f);
     gauge.SetScore(35, 0);
-    EXPECT_EQ(TextOf(gauge.m_scores[0]->m_scoreText), "35");
-    EXPECT_EQ(TextOf(gauge.m_scores[1]->m_scoreText), "0");
+    Frames(1);
+    // what is drawn in each box, after a frame in which every shadow has followed its text
+    auto shown = [](const ScoreUI& box) { return box.transform().Find("Count")->gameObject().GetComponent<ff::Text>()->text(); };
+    EXPECT_EQ(shown(*gauge.m_scores[0]), "35");
+    EXPECT_EQ(shown(*gauge.m_scores[1]), "0");
+    EXPECT_EQ(box(gauge, 0).Find("CountShadow")->gameObject().GetComponent<ff::Text>()->text(), "35");
+    blue.SetFillAmount(0.0f);
     float previous = 0.0f;
     for (int frame = 0; frame < 4; ++frame) {
         Frames(1);
