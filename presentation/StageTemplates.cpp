@@ -24,6 +24,7 @@
 #include "platform/scene/RenderSettings.h"
 #include "platform/scene/World.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,26 @@ ff::GameObject& solid(ff::World& w, const char* name, std::shared_ptr<ff::Mesh> 
     return o;
 }
 
+// A flat ring in xz facing +y, its texture mapped as a disc of radius `outer` would be (centre at uv 0.5).
+std::shared_ptr<ff::Mesh> ring(float inner, float outer, int segments) {
+    std::vector<ff::MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    for (int s = 0; s <= segments; ++s) {
+        const float theta = 2.0f * 3.14159265f * float(s) / float(segments);
+        const Vec2 c(std::cos(theta), std::sin(theta));
+        for (float r : {inner, outer}) {
+            const float f = r / outer * 0.5f;
+            vertices.push_back({Vec3(c.x * r, 0.0f, c.y * r), Vec3(0, 1, 0), Vec2(0.5f + c.x * f, 0.5f - c.y * f)});
+        }
+    }
+    for (int s = 0; s < segments; ++s) {
+        const uint32_t a = uint32_t(2 * s), b = a + 1, c = a + 2, d = a + 3;
+        // wound like the engine's primitives: counter-clockwise seen from above
+        for (uint32_t i : {a, d, b, a, c, d}) indices.push_back(i);
+    }
+    return std::make_shared<ff::Mesh>(std::move(vertices), std::move(indices));
+}
+
 ff::GameObject* buildCamera(ff::World& w) {
     const SceneData stage = section(SceneData::Load(w, STAGE_DATA), "camera");
     const SceneData moves = section(SceneData::Load(w, PRESENTATION_DATA), "camera");
@@ -142,13 +163,14 @@ void buildSea(ff::World& w, const SceneData& data, ff::Transform& root, ff::Draw
     // far out the sea melts into the sky: an unlit disc whose colour runs from the water's to the sky's
     auto farMaterial = material(water, "Horizon", true);
     if (draw) farMaterial->SetTexture(StageArt::Upload(*draw, StageArt::HorizonGradient(256, water, sky)));
-    solid(w, "Horizon", ff::Mesh::Disc(read(sea, "horizonRadius", 320.0f), 64), farMaterial, {0.0f, y - 0.1f, 0.0f},
+    const float size = read(sea, "size", 90.0f);
+    // a ring from just inside the water's edge outwards: nothing is drawn twice under the water
+    solid(w, "Horizon", ring(size * 0.45f, read(sea, "horizonRadius", 320.0f), 64), farMaterial, {0.0f, y - 0.1f, 0.0f},
           &root)
         .GetComponent<ff::MeshRenderer>()
         ->SetCastShadows(false);
 
     // near the island, the drifting water
-    const float size = read(sea, "size", 90.0f);
     auto waterMaterial = material(water, "Water", true);
     if (draw) {
         waterMaterial->SetTexture(StageArt::Upload(*draw, StageArt::Ripples(128, water)));
