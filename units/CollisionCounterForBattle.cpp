@@ -22,10 +22,12 @@ void CollisionCounterForBattle::OnTriggerEnter(ff::Collider& other) {
 }
 
 void CollisionCounterForBattle::OnTriggerExit(ff::Collider& other) {
-    Soldier* soldier = other.gameObject().GetComponent<Soldier>();
-    if (!soldier) return;
-    const auto it = std::find(m_enemiesList.begin(), m_enemiesList.end(), soldier);
-    if (it != m_enemiesList.end()) m_enemiesList.erase(it);
+    // matched by object rather than through GetComponent, which no longer sees a soldier being destroyed
+    const ff::GameObject* object = &other.gameObject();
+    std::erase_if(m_enemiesList, [&](const ff::Ref<Soldier>& entry) {
+        const Soldier* s = entry.get();
+        return s && &s->gameObject() == object;
+    });
 }
 
 ff::Routine CollisionCounterForBattle::CoObserveEnemies() {
