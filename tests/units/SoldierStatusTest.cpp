@@ -176,7 +176,9 @@ TEST(SoldierCore, TheLandingPoseFlagSeesTheGroundComingButNotATile) {
             const bool flag = s->GetAnimator()->GetBool(falling);
             (flag ? seenBeforeTouch : seenInAir) = true;
             const float reach = std::fabs(s->GetRigidbody()->velocity().y) * Soldier::LANDING_ANIMATION_LENGTH;
-            if (flag) EXPECT_LE(s->transform().position().y, reach + 0.01f) << "only within 0.267 s of the ground";
+            if (flag) {
+                EXPECT_LE(s->transform().position().y, reach + 0.01f) << "only within 0.267 s of the ground";
+            }
         }
         EXPECT_EQ(s->GetStatus(), Status::ToCatapult);
         EXPECT_TRUE(seenInAir);
