@@ -240,6 +240,9 @@ void Soldier::startBodyRotation(ff::Quat newRotation, float animTime) {
 
 void Soldier::SetColorId(ColorId colorId) {
     m_myColorId = colorId;
+    // The sensor hears of overlaps from the first physics step, which comes before this soldier's first
+    // activation: with the sensor's default colour, soldiers spawned side by side would list each other.
+    if (CollisionCounterForBattle* battle = m_collBattleCounter.get()) battle->SetColorId(colorId);
     const int index = Index(colorId);
     ff::SkinnedMeshRenderer* renderer = m_skinnedRenderer.get();
     if (!renderer) return;

@@ -96,8 +96,9 @@ public:
     bool IsAlive() const { return m_life > 0.0f; }
     /// The soldier's team.
     ColorId GetColorId() const { return m_myColorId; }
-    /// Sets the team and shows it: the renderer's material becomes m_colorMaterial[colorId]. Changes neither
-    /// the catapult nor the master's lists (ChangeSides does).
+    /// Sets the team and shows it: the renderer's material becomes m_colorMaterial[colorId], and the battle
+    /// sensor takes the colour at once (it hears of overlaps before the soldier is first active). Changes
+    /// neither the catapult nor the master's lists (ChangeSides does).
     void SetColorId(ColorId colorId);
     /// Marks a soldier sprung out of a tile: call right after spawning, before it is first active, and it
     /// starts in BornFromTile instead of ToCatapult.

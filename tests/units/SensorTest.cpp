@@ -128,5 +128,17 @@ TEST(BattleSensor, ListsLivingEnemiesOnlyAndKeepsThemThroughAColourChange) {
     EXPECT_EQ(sensor.GetCount(), 0) << "leaving removes it whatever its colour";
 }
 
+TEST(BattleSensor, SoldiersSpawnedSideBySideDoNotTakeEachOtherForEnemies) {
+    // the spawner colours a soldier before its sensor hears of anything, but after the sensor exists
+    SoldierWorld w;
+    Soldier* a = w.Spawn(ColorId::Red, {0.0f, 0.0f, 11.0f});
+    Soldier* b = w.Spawn(ColorId::Red, {0.7f, 0.0f, 11.0f});
+    w.Frames(3);
+    EXPECT_EQ(a->m_collBattleCounter->GetCount(), 0);
+    EXPECT_EQ(b->m_collBattleCounter->GetCount(), 0);
+    EXPECT_EQ(a->GetStatus(), Status::ToCatapult);
+    EXPECT_EQ(b->GetStatus(), Status::ToCatapult);
+}
+
 }  // namespace
 }  // namespace fftest
