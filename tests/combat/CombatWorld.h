@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/math/Rotation.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
@@ -78,6 +79,11 @@ struct CombatWorld {
                 o.AddComponent<Flankfall::RagdollMaker>();
                 o.AddComponent<Flankfall::Ids>();
                 w.Instantiate(Flankfall::VfxBank::TEMPLATE_NAME);
+                // the island under the board, as the arena lays it (its top 0.28 below the board's surface)
+                ff::GameObject& island = w.CreateObject("Island");
+                island.SetLayer(ProjectName::CommonDefines::OBJ_LAYER_GROUND);
+                island.transform().SetPosition({0.0f, -0.78f, 0.0f});
+                island.AddComponent<ff::BoxCollider>().SetSize({12.6f, 1.0f, 40.0f});
             });
         });
         world.LoadSceneNow(ProjectName::SceneNames::MATCH);
@@ -145,6 +151,7 @@ struct CombatWorld {
         world.Frame();
         s.LaunchFromCatapult(centre);
         for (int i = 0; i < 180 && s.GetStatus() != Soldier::Status::GuardTheTile; ++i) world.Frame();
+        Seconds(0.6f);  // the pass-through of the claimed tile is over
         EXPECT_EQ(s.GetStatus(), Soldier::Status::GuardTheTile);
         return s;
     }

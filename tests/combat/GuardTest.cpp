@@ -1,0 +1,79 @@
+// Guards leave their tile when it turns or when they are shoved off it, and go back to praying after a
+// fight while they still stand on it.
+#include "CombatWorld.h"
+
+#include "units/CollisionCounterForBattle.h"
+
+namespace fftest {
+namespace {
+
+using Status = Soldier::Status;
+
+// The guard effect is the one child of the soldier made by the effects bank.
+ff::GameObject* GuardEffect(Soldier& s, ColorId team) {
+    const std::string name = Flankfall::VfxBank::DefaultPrefabName(
+        team == ColorId::Blue ? Flankfall::VfxBank::Type::GuardTileBlue : Flankfall::VfxBank::Type::GuardTileRed);
+    for (ff::Transform* child : s.transform().children()) {
+        if (child->gameObject().name() == name && !child->gameObject().destroyed()) return &child->gameObject();
+    }
+    return nullptr;
+}
+
+TEST(Guarding, AGuardLeavesWhenItsTileTurnsOrWhenItIsShovedOff) {
+    for (const bool enemyTurn : {true, false}) {
+        SCOPED_TRACE(enemyTurn ? "the enemy turns the tile" : "shoved onto the next cell");
+        CombatWorld w;
+        Soldier& guard = w.Guard(ColorId::Blue, 2, 3);
+        ASSERT_NE(guard.GetProtectingTile(), nullptr);
+        ff::Ref<ff::GameObject> effect(GuardEffect(guard, ColorId::Blue));
+        EXPECT_TRUE(effect);
+        w.Seconds(0.5f);
+        EXPECT_EQ(guard.GetStatus(), Status::GuardTheTile);  // nothing happens: it keeps praying
+
+        if (enemyTurn) {
+            w.master().ReverseTileOne(ColorId::Red, 2, 3, {1, 0, 0});
+        } else {
+            guard.transform().SetPosition(FlankfallMaster::GetTileLocation(3, 3) + ff::Vec3(0, 0.05f, 0));
+        }
+        w.Frames(1);
+        EXPECT_EQ(guard.GetStatus(), Status::ToCatapult);
+        EXPECT_EQ(guard.GetProtectingTile(), nullptr);
+        w.Frames(1);
+        EXPECT_FALSE(effect);
+    }
+}
+
+TEST(Fighting, AGuardFightsAnEnemyThatComesNearAndPraysAgainWhenItHasGone) {
+    CombatWorld w;
+    Soldier& guard = w.Guard(ColorId::Blue, 2, 3);
+    Soldier& enemy = w.SpawnAt(ColorId::Red, FlankfallMaster::GetTileLocation(2, 3) + ff::Vec3(0, 0.25f, 1.2f), 180.0f);
+    w.Frames(2);
+    EXPECT_EQ(guard.GetStatus(), Status::Fight);
+    EXPECT_EQ(enemy.GetStatus(), Status::Fight);
+    EXPECT_TRUE(guard.IsApplyingRootMotion());
+
+    // the match is not being played, so their blows do nothing and the fight goes on
+    w.Seconds(1.5f);
+    EXPECT_EQ(guard.GetStatus(), Status::Fight);
+    EXPECT_FLOAT_EQ(enemy.GetLife(), Soldier::DEFAULT_LIFE_VALUE);
+
+    enemy.transform().SetPosition({4, 0, -6});
+    int emptied = -1, ended = -1;
+    for (int frame = 0; frame < 120 && ended < 0; ++frame) {
+        w.world.Frame();
+        if (emptied < 0 && guard.m_collBattleCounter->GetCount() == 0) emptied = frame;
+        if (guard.GetStatus() != Status::Fight) ended = frame;
+    }
+    ASSERT_GE(emptied, 0);
+    ASSERT_GE(ended, emptied);
+    EXPECT_LE(ended - emptied, 61);  // the 1.0 s blow wait at most, then the next step ends it
+    // it stood on its tile, so it guards again (a guard moved off its cell walks back in the same frame)
+    const auto cell = FlankfallMaster::GetWorldToTileLocation(guard.transform().position());
+    if (cell && *cell == Flankfall::IVec2{2, 3})
+        EXPECT_EQ(guard.GetStatus(), Status::GuardTheTile);
+    else
+        EXPECT_EQ(guard.GetStatus(), Status::ToCatapult);
+}
+
+}  // namespace
+}  // namespace fftest
