@@ -1,5 +1,7 @@
 // The reference physics workload "arena-N" on our scene model and physics, plus the cost of the bare frame
 // loop with many idle components and with many running routines. Prints one line per measurement.
+#include "AllocationCounter.h"
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -177,17 +179,35 @@ void RunArena(int n) {
     arena.triggerEvents = 0;  // counted over the timed frames
     std::vector<double> us;
     us.reserve(TIMED_FRAMES);
+    // allocations of the timed frames: all of them, and Bullet's share through its own allocator
+    const long allocationsBefore = bench::AllocationCount();
+    const uint64_t bulletBefore = PhysicsWorld::bulletAllocationCount();
+    bench::CountAllocations(true);
     const auto start = Clock::now();
+    long allocationsHalf = 0, bulletHalf = 0;  // at the middle: what came later is the steady state
     for (int i = 0; i < TIMED_FRAMES; ++i) {
+        if (i == TIMED_FRAMES / 2) {
+            allocationsHalf = bench::AllocationCount();
+            bulletHalf = long(PhysicsWorld::bulletAllocationCount());
+        }
         const auto t0 = Clock::now();
         world.Frame();
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     const double total = std::chrono::duration<double>(Clock::now() - start).count();
+    bench::CountAllocations(false);
+    const long allocations = bench::AllocationCount() - allocationsBefore;
+    const long bullet = long(PhysicsWorld::bulletAllocationCount() - bulletBefore);
+    const long lateAllocations = bench::AllocationCount() - allocationsHalf;
+    const long lateBullet = long(PhysicsWorld::bulletAllocationCount()) - bulletHalf;
     const Figures f = Summarise(us, total);
     std::printf(
         "arena-%d soldiers=%d frames=%d median_us=%.1f p90_us=%.1f p99_us=%.1f total_s=%.3f trigger_events=%ld\n", n,
         2 * n, TIMED_FRAMES, f.median, f.p90, f.p99, f.total, arena.triggerEvents);
+    // the engine's own allocations are the count less Bullet's (its allocator is counted separately)
+    std::printf("arena-%d allocations frames=%d engine=%ld bullet=%ld last_%d_frames engine=%ld bullet=%ld counter=%s\n",
+                n, TIMED_FRAMES, allocations - bullet, bullet, TIMED_FRAMES - TIMED_FRAMES / 2,
+                lateAllocations - lateBullet, lateBullet, bench::CountsCAllocator() ? "new+malloc" : "new-only");
     std::fflush(stdout);
 }
 

@@ -209,6 +209,10 @@ struct PhysicsWorld::Impl {
 
     // structure (PhysicsBodies.cpp)
     void Flush();
+    /// Sizes the per-step lists for the colliders there are, so a step does not grow them one by one as
+    /// a crowd gathers (PhysicsEvents.cpp).
+    void ReserveStepScratch();
+    size_t scratchReservedFor = 0;
     void Home(ColliderBackend& c);
     void Detach(ColliderBackend& c);
     void BuildShape(ColliderBackend& c);

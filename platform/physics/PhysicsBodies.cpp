@@ -282,6 +282,7 @@ void PhysicsWorld::Impl::Flush() {
     }
     for (btCollisionShape* s : deadShapes) delete s;
     deadShapes.clear();
+    ReserveStepScratch();
     structureDirty = false;
     flushing = false;
 }

@@ -104,6 +104,29 @@ int64_t PhysicsWorld::Impl::FindPair(uint64_t key) const {
     }
 }
 
+void PhysicsWorld::Impl::ReserveStepScratch() {
+    if (colliders.size() <= scratchReservedFor) return;
+    scratchReservedFor = colliders.size() + colliders.size() / 2;  // and some room to grow
+    // a crowd's sensors overlap a handful of others each; its bodies touch a few things each
+    const size_t pairCount = scratchReservedFor * 8, eventCount = scratchReservedFor * 2;
+    triggerHits.reserve(pairCount);
+    touches.reserve(pairCount);
+    contacts.reserve(pairCount);
+    pairs.reserve(pairCount);
+    nextPairs.reserve(pairCount);
+    matchedTouch.reserve(pairCount);
+    newTouches.reserve(eventCount);
+    triggerChanges.reserve(eventCount);
+    events.reserve(eventCount);
+    flippedEvents.reserve(eventCount);
+    for (auto& p : passes) p.reserve(eventCount);
+    flipped.reserve(64);
+    size_t slots = 16;
+    while (slots < pairCount * 2) slots *= 2;
+    if (pairSlots.size() < slots) pairSlots.resize(slots);
+    ReserveOpen(pairCount);
+}
+
 void PhysicsWorld::Impl::MergePairs() {
     for (auto& p : passes) p.clear();
     nextPairs.clear();

@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsDispatcher.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace ff {
 
@@ -34,9 +35,27 @@ bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1)
     return c0->impl->CollidersMayTouch(*c0, *c1);
 }
 
+uint64_t g_bulletAllocations = 0;
+
+void* CountedAlloc(size_t size) {
+    ++g_bulletAllocations;
+    return std::malloc(size);
+}
+
+void CountedFree(void* p) { std::free(p); }
+
 }  // namespace
 
+uint64_t PhysicsWorld::bulletAllocationCount() { return g_bulletAllocations; }
+
 PhysicsWorld::Impl::Impl() {
+    // before Bullet's first allocation of this world; the same malloc and free underneath, so blocks made
+    // earlier are freed alike
+    static const bool counting = [] {
+        btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
+        return true;
+    }();
+    (void)counting;
     config = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<PhysicsDispatcher>(config.get(), this);
     RegisterAlgorithms();

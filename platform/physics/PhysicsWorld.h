@@ -105,6 +105,10 @@ public:
     int OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& outColliders, uint32_t layerMask = ALL_LAYERS,
                       QueryTriggers triggers = QueryTriggers::UseGlobal);
 
+    /// Heap allocations Bullet has made through its allocator since the first PhysicsWorld was made (all
+    /// worlds together), so a benchmark can tell the engine's own allocations from Bullet's.
+    static uint64_t bulletAllocationCount();
+
     /// Counts for tests and benchmarks.
     size_t colliderCount() const;
     size_t bodyCount() const;

@@ -1,0 +1,16 @@
+#pragma once
+// Counts every heap allocation of this program while counting is on: operator new in all its forms (plain,
+// array, aligned, nothrow) and the C allocator (malloc, calloc, realloc, aligned_alloc, posix_memalign,
+// memalign), which Bullet and the standard library use underneath. Under AddressSanitizer the C allocator
+// belongs to the sanitizer, so only operator new is counted there.
+
+namespace ff::bench {
+
+/// Allocations counted so far.
+long AllocationCount();
+/// Counting on or off (off at start).
+void CountAllocations(bool on);
+/// Whether malloc and its kin are counted too (false under AddressSanitizer).
+bool CountsCAllocator();
+
+}  // namespace ff::bench
