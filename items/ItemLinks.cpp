@@ -2,19 +2,13 @@
 
 #include "items/Coin.h"
 #include "match/FlankfallMaster.h"
-#include "platform/scene/GameObject.h"
-
-#include <cmath>
-
-// Parts of the match that are not in the tree yet stay switched off here until they land.
-#define ITEMS_LINK_SOLDIER 0
-
 #include "match/Tile.h"
-#if ITEMS_LINK_SOLDIER
-#include "units/Soldier.h"
-#endif
+#include "platform/scene/GameObject.h"
 #include "presentation/SoundController.h"
 #include "presentation/VfxBank.h"
+#include "units/Soldier.h"
+
+#include <cmath>
 
 namespace Flankfall::ItemLinks {
 
@@ -52,28 +46,17 @@ std::optional<ClaimedTile> ClaimedTileOn(ff::GameObject& object) {
 }
 
 bool DamageSoldierIn(ff::GameObject& object, int attackId, float damage, ff::Vec3 forceDir, float forceValue) {
-#if ITEMS_LINK_SOLDIER
     Soldier* soldier = object.GetComponentInParent<Soldier>();
     if (!soldier) return false;
     soldier->PutDamage(attackId, damage, forceDir, forceValue, nullptr);
     return true;
-#else
-    (void)object, (void)attackId, (void)damage, (void)forceDir, (void)forceValue;
-    return false;
-#endif
 }
 
 Soldier* SoldierOn(ff::GameObject& object) {
-#if ITEMS_LINK_SOLDIER
     return object.GetComponent<Soldier>();
-#else
-    (void)object;
-    return nullptr;
-#endif
 }
 
 void TemptEnemies(Coin& coin, ColorId colorId) {
-#if ITEMS_LINK_SOLDIER
     FlankfallMaster* master = FlankfallMaster::Instance();
     if (!master) return;
     // a lured soldier may change the list (a side change): walk a copy
@@ -82,25 +65,15 @@ void TemptEnemies(Coin& coin, ColorId colorId) {
         Soldier* soldier = ref.get();
         if (soldier && soldier->IsAlive()) soldier->TemptationByCoin(&coin);
     }
-#else
-    (void)coin;
-    (void)colorId;
-#endif
 }
 
 bool ConvertSoldier(Soldier& soldier, ColorId newColorId) {
-#if ITEMS_LINK_SOLDIER
     if (!soldier.IsAlive() || soldier.GetColorId() == newColorId) return false;
     // the master unfreezes only the soldiers still on its list, so one that leaves a frozen team would stay
     // frozen for good: let it go before it changes sides (its new team's pause, if any, does not take it)
     if (IsTeamPaused(soldier.GetColorId())) soldier.SetGamePause(false);
     soldier.ChangeSides(newColorId);
     return true;
-#else
-    (void)soldier;
-    (void)newColorId;
-    return false;
-#endif
 }
 
 int PlayBombTimer(int priority) {

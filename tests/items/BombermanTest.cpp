@@ -138,6 +138,29 @@ TEST_F(BombFixture, RisesDropsCountsTenSecondsOfGameTimeAndClearsTheClaimedCells
     EXPECT_EQ(m.master->endReason(), FlankfallMaster::EndReason::None);
 }
 
+TEST_F(BombFixture, ABlastKillsTheSoldiersInRangeOnce) {
+    if (!m.world.HasTemplate("Soldier")) GTEST_SKIP() << "no soldier template in this build";
+    SetBoard(BOARD);
+    // one team only, so nobody fights before the blast
+    std::vector<ff::Ref<Flankfall::Soldier>> near = {&m.AddSoldier(ColorId::Red, {1.5f, 0, 0.5f}),
+                                                     &m.AddSoldier(ColorId::Red, {-1.0f, 0, -2.2f}),
+                                                     &m.AddSoldier(ColorId::Red, {0.5f, 0, 2.5f})};
+    ff::Ref<Flankfall::Soldier> far = &m.AddSoldier(ColorId::Red, {-4.0f, 0, -6.0f});
+    ff::Ref<Bomberman> bomb = &Spawn(2, 3);
+    m.Seconds(11.5f);
+    ASSERT_FALSE(bomb);
+    for (const auto& soldier : near) {
+        ASSERT_TRUE(soldier);
+        EXPECT_FALSE(soldier->IsAlive()) << "a blast takes a whole life";
+        EXPECT_EQ(soldier->GetStatus(), Flankfall::Soldier::Status::Dead);
+        EXPECT_FALSE(m.Listed(ColorId::Red, soldier.get())) << "and is reported once";
+    }
+    ASSERT_TRUE(far);
+    EXPECT_TRUE(far->IsAlive());
+    EXPECT_TRUE(m.Listed(ColorId::Red, far.get()));
+    EXPECT_EQ(m.master->endReason(), FlankfallMaster::EndReason::None);
+}
+
 TEST_F(BombFixture, ABlastTakingATeamsLastTilesEndsTheMatchByConquest) {
     std::vector<std::string> board = BOARD;
     board[5] = "NNNNN";  // Red holds only cells in range

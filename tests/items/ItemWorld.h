@@ -9,9 +9,12 @@
 #include "match/MatchTemplates.h"
 #include "match/Tile.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "presentation/SoundController.h"
 #include "presentation/VfxBank.h"
+#include "units/Soldier.h"
+#include "units/UnitTemplates.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
@@ -47,6 +50,7 @@ struct ItemWorld {
         fw.StartFramework();
         Flankfall::RegisterMatchTemplates(world);
         Flankfall::RegisterItemTemplates(world);
+        Flankfall::RegisterUnitTemplates(world);
         ProjectName::RegisterSoundControllerTemplate(world);
         ProjectName::SoundController::Create(world);
         Flankfall::RegisterVfxTemplates(world);
@@ -64,6 +68,23 @@ struct ItemWorld {
             world.Frame();
         }
         ASSERT_TRUE(master->IsGamePlaying()) << "the match never came into play";
+    }
+
+    /// A soldier of `colorId` standing at `position` (on the board's surface), facing +z for Blue and -z for
+    /// Red, listed in its team as the master lists its starting soldiers. With no catapult it stays put.
+    Flankfall::Soldier& AddSoldier(ColorId colorId, ff::Vec3 position) {
+        const ff::Quat facing = ff::AngleAxis(colorId == ColorId::Blue ? 0.0f : 180.0f, {0, 1, 0});
+        ff::GameObject* o = world.Instantiate("Soldier", position + ff::Vec3(0, 0.25f, 0), facing);
+        EXPECT_NE(o, nullptr);
+        Flankfall::Soldier& soldier = *o->GetComponent<Flankfall::Soldier>();
+        soldier.SetColorId(colorId);
+        master->GetSoldierList(colorId).push_back(&soldier);
+        return soldier;
+    }
+    /// Whether the team list holds the soldier.
+    bool Listed(ColorId colorId, const Flankfall::Soldier* soldier) const {
+        const auto& list = master->GetSoldierList(colorId);
+        return std::any_of(list.begin(), list.end(), [&](const auto& s) { return s.get() == soldier; });
     }
 
     /// Whether the play with this serial still sounds (and loops, when asked).
