@@ -1,5 +1,5 @@
 #pragma once
-// A match in play for the item tests: the framework (for the start touch), Bullet physics, a seeded
+// A match in play for the item tests: the framework (for the start touch), Bullet physics, animation, a seeded
 // random generator, OpenAL loopback with the game's sound controller, the effects bank, the match and item
 // templates and a master running its real lifecycle, started by a scripted touch. No catapults and no computer opponent, so nothing moves on the board unless a test
 // makes it. Stepped at the fixed 1/60 s.
@@ -8,6 +8,7 @@
 #include "match/FlankfallMaster.h"
 #include "match/MatchTemplates.h"
 #include "match/Tile.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -37,6 +38,7 @@ struct ItemWorld {
     FrameworkWorld fw;
     ff::World& world = fw.world;
     ff::PhysicsWorld physics{world};
+    ff::AnimationSystem animation{world};
     ff::Random random{11};
     ff::Resources resources;
     std::unique_ptr<ff::AudioDevice> audio = ff::AudioDevice::Open(ff::AudioMode::Loopback);
