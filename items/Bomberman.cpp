@@ -67,7 +67,13 @@ ff::Routine Bomberman::CoUpdate_BornFromTile() {
         rb->SetVelocity(ff::Vec3(0.0f));
         rb->SetKinematic(false);
     }
-    while (m_onGroundList.empty()) co_await ff::NextFrame{};
+    while (m_onGroundList.empty()) {
+        if (transform().position().y < ABYSS_HEIGHT) {
+            world().Destroy(&gameObject());
+            co_return;
+        }
+        co_await ff::NextFrame{};
+    }
     StartRoutine(CoUpdate_Idle());
 }
 

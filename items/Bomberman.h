@@ -38,6 +38,9 @@ public:
     static constexpr float EXPLOSION_SCALE = 2.0f;
     /// A blow's push is scaled by this before it reaches the body.
     static constexpr float PUSH_SCALE = 0.2f;
+    /// A bomb that has fallen below this height (off the board, into the sea) is removed: it can never land
+    /// and count, so it would otherwise fall for the rest of the match.
+    static constexpr float ABYSS_HEIGHT = -10.0f;
     /// Priority of the ticking sound.
     static constexpr int TIMER_SOUND_PRIORITY = 3;
 
@@ -62,7 +65,7 @@ public:
     void setTimerText();
 
     /// Rise (kinematic, 0.35 s, up to height 2), then drop under physics until the bomb rests on the ground
-    /// or a tile; then the countdown starts.
+    /// or a tile; then the countdown starts. A bomb that falls past ABYSS_HEIGHT instead is destroyed.
     ff::Routine CoUpdate_BornFromTile();
     /// Countdown with the looping tick, then the two explosion effects a frame apart and the blast; the bomb
     /// is destroyed after it.

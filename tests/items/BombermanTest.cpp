@@ -172,6 +172,21 @@ TEST_F(BombFixture, ABlastTakingATeamsLastTilesEndsTheMatchByConquest) {
     EXPECT_EQ(m.master->tileScore()[1], 0);
 }
 
+TEST_F(BombFixture, ABombThatMissesTheBoardNeverCountsAndIsRemovedWhenFarBelow) {
+    SetBoard(BOARD);
+    ff::GameObject* o = m.world.Instantiate("Bomberman", {20, -2, 0}, ff::AngleAxis(180.0f, {0, 1, 0}));
+    ff::Ref<Bomberman> bomb = o->GetComponent<Bomberman>();
+    float lowest = 100.0f;
+    for (int i = 0; i < 300 && bomb; ++i) {
+        EXPECT_FALSE(bomb->IsCountDown());
+        lowest = std::min(lowest, bomb->transform().position().y);
+        m.world.Frame();
+    }
+    EXPECT_FALSE(bomb);
+    EXPECT_LT(lowest, Bomberman::ABYSS_HEIGHT + 1.0f);
+    EXPECT_EQ(m.Board(), BOARD);
+}
+
 TEST_F(BombFixture, StopsTickingAndNeverExplodesOncePlayStops) {
     SetBoard(BOARD);
     ff::Ref<Bomberman> bomb = &Spawn(2, 3);

@@ -4,6 +4,7 @@
 // templates and a master running its real lifecycle, started by a scripted touch. No catapults and no computer opponent, so nothing moves on the board unless a test
 // makes it. Stepped at the fixed 1/60 s.
 
+#include "framework/SceneNames.h"
 #include "items/ItemTemplates.h"
 #include "match/FlankfallMaster.h"
 #include "match/MatchTemplates.h"
@@ -19,6 +20,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
+#include "scenes/GameContent.h"
 #include "tests/framework/FrameworkWorld.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +46,24 @@ struct ItemWorld {
     std::unique_ptr<ff::AudioDevice> audio = ff::AudioDevice::Open(ff::AudioMode::Loopback);
     FlankfallMaster* master = nullptr;
 
+    /// The whole match scene (catapults, markers, starting soldiers, the computer opponent), or the master
+    /// alone on a bare world.
+    enum class Scene { Bare, Whole };
+
     /// With `startPlay` the match is brought into play (about two seconds of setup and the start touch).
-    explicit ItemWorld(bool startPlay = true) {
+    explicit ItemWorld(bool startPlay = true, Scene scene = Scene::Bare) {
         world.Provide<ff::Random>(&random);
         world.Provide<ff::Resources>(&resources);
         if (audio) audio->Install(world);
         fw.StartFramework();
+        if (scene == Scene::Whole) {
+            Flankfall::InstallGameContent(world);
+            ProjectName::SoundController::Create(world);
+            world.LoadSceneNow(ProjectName::SceneNames::MATCH);
+            master = FlankfallMaster::Instance();
+            if (startPlay) StartPlay();
+            return;
+        }
         Flankfall::RegisterMatchTemplates(world);
         Flankfall::RegisterItemTemplates(world);
         Flankfall::RegisterUnitTemplates(world);

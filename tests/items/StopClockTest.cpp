@@ -6,6 +6,10 @@
 
 #include "items/StopClock.h"
 #include "platform/math/Rotation.h"
+#include "launch/Catapult.h"
+#include "launch/JumpTarget.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderComponent.h"
 
 namespace fftest {
@@ -83,6 +87,74 @@ TEST_F(ClockFixture, TwoClocksShareOnePauseAndTheFirstToFinishLiftsIt) {
     EXPECT_FALSE(m.master->IsTeamPaused(ColorId::Red)) << "its release changes nothing";
     m.Seconds(0.5f);
     EXPECT_FALSE(second) << "and it vanishes";
+}
+
+TEST(StopClockInTheMatch, HoldsRedsSoldiersCatapultAndMarkerForThreeSecondsWhileBluePlaysOn) {
+    ItemWorld m(true, ItemWorld::Scene::Whole);
+    Flankfall::Catapult* redCatapult = m.master->GetCatapult(ColorId::Red);
+    Flankfall::Catapult* blueCatapult = m.master->GetCatapult(ColorId::Blue);
+    ASSERT_TRUE(redCatapult && blueCatapult && m.master->GetJumpTarget(ColorId::Red));
+    ASSERT_FALSE(m.master->GetSoldierList(ColorId::Red).empty());
+    auto held = [&](ColorId team) {
+        bool all = true;
+        for (const auto& s : m.master->GetSoldierList(team)) {
+            if (s) all = all && s->GetAnimator()->speed() == 0.0f;
+        }
+        return all;
+    };
+
+    ff::Ref<StopClock> clock = m.master->PopupStopClockFromTile(FlankfallMaster::GetTileLocation(2, 3) + Vec3(0, -2, 0));
+    ASSERT_TRUE(clock);
+    clock->SetColorId(ColorId::Blue);
+    int frame = 0;
+    while (!m.master->IsTeamPaused(ColorId::Red) && frame < 60) {
+        m.world.Frame();
+        ++frame;
+    }
+    m.Frames(1);
+    EXPECT_NE(redCatapult->electricShock(), nullptr) << "Red's catapult shows the shock";
+    EXPECT_EQ(blueCatapult->electricShock(), nullptr);
+    EXPECT_TRUE(m.master->GetJumpTarget(ColorId::Red)->isPaused());
+    EXPECT_FALSE(m.master->GetJumpTarget(ColorId::Blue)->isPaused());
+    EXPECT_TRUE(held(ColorId::Red));
+    EXPECT_FALSE(m.master->GetSoldierList(ColorId::Blue).empty());
+    for (const auto& s : m.master->GetSoldierList(ColorId::Blue)) EXPECT_EQ(s->GetAnimator()->speed(), 1.0f);
+
+    m.Seconds(2.9f);
+    EXPECT_TRUE(m.master->IsTeamPaused(ColorId::Red)) << "still within its 3 s";
+    EXPECT_NE(redCatapult->electricShock(), nullptr);
+    m.Seconds(0.15f);
+    EXPECT_FALSE(m.master->IsTeamPaused(ColorId::Red));
+    EXPECT_EQ(redCatapult->electricShock(), nullptr);
+    EXPECT_FALSE(m.master->GetJumpTarget(ColorId::Red)->isPaused());
+    for (const auto& s : m.master->GetSoldierList(ColorId::Red)) EXPECT_EQ(s->GetAnimator()->speed(), 1.0f);
+}
+
+TEST_F(ClockFixture, AFlyingSoldierHangsInTheAirAndFliesOnWithItsVelocity) {
+    Flankfall::Soldier& soldier = m.AddSoldier(ColorId::Red, FlankfallMaster::GetTileLocation(2, 6));
+    m.Seconds(0.5f);
+    Spawn(ColorId::Blue);
+    m.Frames(8);
+    soldier.LaunchFromCatapult(FlankfallMaster::GetTileLocation(2, 0));
+    Vec3 before(0.0f);
+    while (!m.master->IsTeamPaused(ColorId::Red)) {
+        before = soldier.GetRigidbody()->velocity();
+        m.world.Frame();
+    }
+    ASSERT_EQ(soldier.GetStatus(), Flankfall::Soldier::Status::FlyAway);
+    ASSERT_GT(glm::length(before), 1.0f);
+    m.Frames(1);
+    const Vec3 hung = soldier.transform().position();
+    m.Seconds(2.5f);
+    EXPECT_LT(glm::length(soldier.transform().position() - hung), 0.05f) << "held in the air";
+    while (m.master->IsTeamPaused(ColorId::Red)) m.world.Frame();
+    m.Frames(1);
+    const Vec3 after = soldier.GetRigidbody()->velocity();
+    EXPECT_NEAR(after.x, before.x, 0.3f);
+    EXPECT_NEAR(after.z, before.z, 0.3f);
+    EXPECT_NEAR(after.y, before.y, 0.6f) << "flies on as it flew";
+    m.Frames(10);
+    EXPECT_GT(glm::length(soldier.transform().position() - hung), 0.5f);
 }
 
 TEST(StopClockOwner, FreezesTheOtherTeamAndBlueWhenItsColourWasNeverSet) {
