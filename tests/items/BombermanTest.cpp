@@ -5,6 +5,7 @@
 #include "ItemWorld.h"
 
 #include "items/Bomberman.h"
+#include "platform/animation/Animator.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/TextMesh.h"
@@ -170,6 +171,25 @@ TEST_F(BombFixture, ABlastTakingATeamsLastTilesEndsTheMatchByConquest) {
     EXPECT_EQ(m.master->endReason(), FlankfallMaster::EndReason::NoTiles);
     EXPECT_EQ(m.master->winner(), ColorId::Blue);
     EXPECT_EQ(m.master->tileScore()[1], 0);
+}
+
+TEST_F(BombFixture, ABlowPushesItAndMakesItFlinchButAPowerlessOneDoesNothing) {
+    SetBoard(BOARD);
+    ff::Ref<Bomberman> bomb = &Spawn(2, 3);
+    FramesUntil([&] { return bomb->IsCountDown(); }, 120);
+    m.Seconds(0.5f);  // settled
+    ff::Rigidbody* body = bomb->gameObject().GetComponent<ff::Rigidbody>();
+    ff::Animator* animator = bomb->gameObject().GetComponent<ff::Animator>();
+    bomb->PutDamage({1, 0, 0}, 0.0f);
+    m.Frames(2);
+    EXPECT_LT(std::abs(body->velocity().x), 0.05f);
+    EXPECT_FALSE(animator->GetCurrentStateInfo().IsName("Damage"));
+
+    bomb->PutDamage({1, 0, 0}, 2.0f);  // a power-3 blow: 2 x 0.2 = an impulse of 0.4
+    m.Frames(1);
+    EXPECT_NEAR(body->velocity().x * body->mass(), 0.4f, 0.1f);
+    m.Frames(1);
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Damage") || animator->GetNextStateInfo().IsName("Damage"));
 }
 
 TEST_F(BombFixture, ABombThatMissesTheBoardNeverCountsAndIsRemovedWhenFarBelow) {
