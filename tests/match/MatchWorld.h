@@ -6,6 +6,8 @@
 #include "match/FlankfallMaster.h"
 #include "match/MatchTemplates.h"
 #include "match/Tile.h"
+#include "units/Soldier.h"
+#include "units/UnitTemplates.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
@@ -31,11 +33,13 @@ struct MatchWorld {
     ff::Resources resources;
     FlankfallMaster* master = nullptr;
 
-    MatchWorld() {
+    /// `withSoldiers` false leaves the soldier template out: a release then only counts (and warns).
+    explicit MatchWorld(bool withSoldiers = true) {
         world.time().SetFixedStep(true);
         world.Provide<ff::Random>(&random);
         world.Provide<ff::Resources>(&resources);
         Flankfall::RegisterMatchTemplates(world);
+        if (withSoldiers) Flankfall::RegisterUnitTemplates(world);
         ff::GameObject& o = world.CreateObject("FlankfallMaster");
         master = &o.AddComponent<FlankfallMaster>();
         master->SetEnabled(false);  // the rules alone: no setup, no clock
@@ -73,6 +77,13 @@ struct MatchWorld {
     }
     char At(int x, int z) const { return Board()[size_t(z)][size_t(x)]; }
     Tile& TileAt(int x, int z) { return *master->GetTileCell()[size_t(x)][size_t(z)].m_tile; }
+    /// A soldier of `team` standing over cell (x, z), in the team's list as a released one would be.
+    Flankfall::Soldier& SoldierOn(ColorId team, int x, int z) {
+        const ff::Vec3 at = FlankfallMaster::GetTileLocation(x, z) + ff::Vec3(0.0f, 0.3f, 0.0f);
+        Flankfall::Soldier* s = master->PopupNewSoldierFromTile(team, at, ff::Quat(1, 0, 0, 0));
+        EXPECT_NE(s, nullptr) << "no Soldier template";
+        return *s;
+    }
 };
 
 }  // namespace fftest

@@ -3,6 +3,7 @@
 
 #include "MatchWorld.h"
 
+#include "framework/DebugLog.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
@@ -80,8 +81,9 @@ TEST_F(TileFixture, DirectColourChangesAndTheLandingTileNeverRelease) {
 }
 
 TEST_F(TileFixture, ReleasesAreMostlySoldiersAndRedNeverGetsAClock) {
+    const BaseSystem::LogSink previous = BaseSystem::DebugLog::SetSink([](BaseSystem::LogLevel, std::string_view) {});
     for (ColorId team : {ColorId::Blue, ColorId::Red}) {
-        MatchWorld w;
+        MatchWorld w(false);  // the draw alone: nothing is spawned
         Tile& tile = w.TileAt(2, 3);
         w.master->GetTileCell()[2][3].m_colorId = team;
         constexpr int DRAWS = 2000;
@@ -98,6 +100,7 @@ TEST_F(TileFixture, ReleasesAreMostlySoldiersAndRedNeverGetsAClock) {
             EXPECT_GT(n[size_t(Treasure::StopTimer)], 0);
         }
     }
+    BaseSystem::DebugLog::SetSink(previous);
 }
 
 TEST_F(TileFixture, ATurningTileShovesWhatStandsOnItTheWayItRolls) {
