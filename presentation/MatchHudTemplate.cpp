@@ -250,6 +250,10 @@ void buildResult(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& 
     ff::GameObject& panel = b.element(safe, MatchHud::RESULT_NAME, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0, 0});
     ff::RectTransform::Of(panel).StretchToParent();
     ResultUI& result = panel.AddComponent<ResultUI>();
+    // the board darkens behind the banner, so the result reads over any tile
+    ff::GameObject& dim = b.element(panel.transform(), "Dim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ff::RectTransform::Of(dim).SetAnchors({-0.5f, -0.5f}, {1.5f, 1.5f});  // beyond the safe area, to the screen's edges
+    b.image(dim, nullptr, Color(0.02f, 0.04f, 0.1f, 0.38f));
     const Vec2 bannerSize(l.bannerWidth, l.bannerWidth * 0.5f);
     ff::GameObject& banner = b.element(panel.transform(), "Banner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, l.bannerY},
                                        bannerSize);
@@ -298,12 +302,13 @@ void RegisterMatchHudTemplate(ff::World& world) {
         ff::RectTransform::Of(safe).StretchToParent();
         safe.AddComponent<BaseSystem::SafeAreaPadding>();
 
+        // the result first: its backdrop darkens the board, not the scores above it
+        buildResult(b, l, safe.transform(), hud);
         buildGauge(b, l, safe.transform(), hud);
         buildClock(b, l, safe.transform(), hud);
         // after the gauge, so the name draws over Red's box when it lands there
         buildOpponentsName(b, l, safe.transform(), hud);
         buildTouchPrompt(b, l, root.transform(), hud);
-        buildResult(b, l, safe.transform(), hud);
         return &root;
     });
 }

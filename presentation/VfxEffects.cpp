@@ -72,12 +72,11 @@ ff::GameObject* flipTile(ff::World& w, Color team, const char* name) {
     sparks.lifetime = 0.55f;
     sparks.startSize = 0.22f;
     sparks.endSize = 0.0f;
-    sparks.startColor = lighter(team, 0.25f);
+    sparks.startColor = lighter(team, 0.15f);
     sparks.endColor = fade(team, 0.0f);
     sparks.startRadius = 0.25f;
-    sparks.additive = true;
     addSystem(w, root, "Sparks", sparks, 11);
-    addSystem(w, root, "Flash", flash(lighter(team, 0.6f), 1.4f, 0.22f), 12);
+    addSystem(w, root, "Flash", flash(lighter(team, 0.6f), 0.9f, 0.18f), 12);
     return &root;
 }
 
@@ -96,9 +95,8 @@ ff::GameObject* guardTile(ff::World& w, Color team, const char* name) {
     motes.lifetime = 0.9f;
     motes.startSize = 0.16f;
     motes.endSize = 0.02f;
-    motes.startColor = lighter(team, 0.45f);
-    motes.endColor = fade(team, 0.0f);
-    motes.additive = true;
+    motes.startColor = lighter(team, 0.3f);
+    motes.endColor = fade(lighter(team, 0.5f), 0.0f);
     addSystem(w, root, "Motes", motes, 21);
     return &root;
 }
@@ -145,11 +143,10 @@ ff::GameObject* attack(ff::World& w) {
     star.lifetime = 0.28f;
     star.startSize = 0.28f;
     star.endSize = 0.0f;
-    star.startColor = Color(1.0f, 0.95f, 0.6f, 1.0f);
-    star.endColor = Color(1.0f, 0.55f, 0.1f, 0.0f);
-    star.additive = true;
+    star.startColor = Color(1.0f, 0.85f, 0.3f, 1.0f);
+    star.endColor = Color(1.0f, 0.4f, 0.05f, 0.0f);
     addSystem(w, root, "Star", star, 41);
-    addSystem(w, root, "Flash", flash(Color(1.0f, 0.95f, 0.8f), 1.3f, 0.14f), 42);
+    addSystem(w, root, "Flash", flash(Color(1.0f, 0.95f, 0.8f), 0.8f, 0.12f), 42);
     return &root;
 }
 
@@ -164,13 +161,12 @@ ff::GameObject* explosion(ff::World& w) {
     fire.gravity = -2.0f;
     fire.startRadius = 0.3f;
     fire.lifetime = 0.65f;
-    fire.startSize = 0.8f;
-    fire.endSize = 1.5f;
-    fire.startColor = Color(1.0f, 0.8f, 0.3f, 1.0f);
-    fire.endColor = Color(0.8f, 0.15f, 0.0f, 0.0f);
-    fire.additive = true;
+    fire.startSize = 0.7f;
+    fire.endSize = 1.2f;
+    fire.startColor = Color(1.0f, 0.7f, 0.15f, 1.0f);
+    fire.endColor = Color(0.55f, 0.08f, 0.0f, 0.0f);
     addSystem(w, root, "Fire", fire, 61);
-    addSystem(w, root, "Flash", flash(Color(1.0f, 0.9f, 0.6f), 4.0f, 0.18f), 62);
+    addSystem(w, root, "Flash", flash(Color(1.0f, 0.85f, 0.5f), 1.8f, 0.15f), 62);
     return &root;
 }
 
@@ -218,9 +214,8 @@ ff::GameObject* electricShock(ff::World& w) {
     sparks.lifetime = 0.22f;
     sparks.startSize = 0.18f;
     sparks.endSize = 0.0f;
-    sparks.startColor = Color(0.75f, 0.95f, 1.0f, 1.0f);
-    sparks.endColor = Color(0.3f, 0.6f, 1.0f, 0.0f);
-    sparks.additive = true;
+    sparks.startColor = Color(0.55f, 0.9f, 1.0f, 1.0f);
+    sparks.endColor = Color(0.2f, 0.45f, 1.0f, 0.0f);
     addSystem(w, root, "Sparks", sparks, 81);
     ParticleSettings glow = flash(Color(0.5f, 0.8f, 1.0f), 1.1f, 0.3f);
     glow.emissionRate = 6.0f;
@@ -273,9 +268,8 @@ ff::GameObject* buff(ff::World& w, Color team, const char* name) {
     column.lifetime = 0.7f;
     column.startSize = 0.26f;
     column.endSize = 0.0f;
-    column.startColor = lighter(team, 0.3f);
+    column.startColor = lighter(team, 0.2f);
     column.endColor = fade(team, 0.0f);
-    column.additive = true;
     addSystem(w, root, "Column", column, 101);
     ParticleSettings ring = base();
     ring.burstCount = 18;
@@ -287,9 +281,8 @@ ff::GameObject* buff(ff::World& w, Color team, const char* name) {
     ring.lifetime = 0.4f;
     ring.startSize = 0.2f;
     ring.endSize = 0.05f;
-    ring.startColor = WHITE;
+    ring.startColor = lighter(team, 0.6f);
     ring.endColor = fade(team, 0.0f);
-    ring.additive = true;
     addSystem(w, root, "Ring", ring, 102);
     return &root;
 }

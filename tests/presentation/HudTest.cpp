@@ -209,6 +209,8 @@ TEST_F(Hud, EverythingDrawnLiesInsideTheSafeArea) {
     Start(safe);
     hud->m_opponentsNameUI->SetName("Baroness Brick", nullptr);
     hud->m_resultUI->SetResult(ColorId::Blue, EndReason::TimeUp, std::array<int, 2>{18, 17});
+    // the result's backdrop darkens the whole screen on purpose; it is not part of the layout
+    hud->m_resultUI->transform().Find("Dim")->gameObject().SetActive(false);
     Frames(2);
     const std::vector<uint8_t> pixels = renderer->ReadPixels();
     ASSERT_EQ(pixels.size(), size_t(W * H * 4));
