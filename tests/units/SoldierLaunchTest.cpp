@@ -179,3 +179,82 @@ TEST_F(LaunchTest, ATileBornSoldierRisesTo2In035SecondsThenWalksOnlyOnceItStands
 
 }  // namespace
 }  // namespace fftest
+
+namespace fftest {
+namespace {
+
+TEST(SoldierLanding, ALandingClaimsOnlyTheAimedCellAndNotOneItsSideOwns) {
+    struct Case {
+        const char* what;
+        ff::Vec3 target;
+        bool ownedAlready;
+        bool wallBefore;  // bounces the soldier back onto the cell in front
+        bool claims;
+    };
+    const Case cases[] = {
+        {"a neutral cell", CellTop(3, 4), false, false, true},
+        {"a cell Blue owns", CellTop(3, 4), true, false, false},
+        {"a point beside the board", {7.0f, 0.0f, 0.0f}, false, false, false},
+        {"a bounce onto the cell in front", CellTop(3, 4), false, true, false},
+    };
+    for (const Case& c : cases) {
+        SoldierWorld fresh;
+        if (c.ownedAlready) fresh.master->ReverseTileOne(ColorId::Blue, 3, 4, {1, 0, 0});
+        if (c.wallBefore) {
+            ff::GameObject& wall = fresh.world.CreateObject("Wall");
+            wall.transform().SetPosition({2.0f, 1.5f, 0.8f});
+            wall.AddComponent<ff::BoxCollider>().SetSize({3.0f, 3.0f, 0.1f});
+        }
+        Soldier* s = fresh.Spawn(ColorId::Blue, {0.0f, 0.0f, -11.0f});
+        fresh.Frames(2);
+        ff::GameObject& cup = fresh.world.CreateObject("Spoon");
+        cup.transform().SetPosition({0.0f, 1.2f, -9.0f});
+        ASSERT_TRUE(s->RideOnSpoon(cup.transform(), nullptr));
+        fresh.Seconds(0.4f);
+        s->LaunchFromCatapult(c.target);
+        ASSERT_TRUE(fresh.Until([&] { return s->GetStatus() != Status::FlyAway || s->GetProtectingTile(); }, 200)) << c.what;
+        if (!c.claims) {
+            EXPECT_EQ(s->GetStatus(), Status::ToCatapult) << c.what;
+            EXPECT_EQ(s->GetProtectingTile(), nullptr) << c.what;
+            EXPECT_EQ(fresh.master->GetTileColor({3, 4}), c.ownedAlready ? ColorId::Blue : ColorId::Neutral) << c.what;
+            EXPECT_EQ(fresh.master->GetTileColor({3, 3}), ColorId::Neutral) << c.what;
+            continue;
+        }
+        // the cell is the thrower's the moment it lands; then the 0.65 s hop, 1.5 high, and the guard
+        EXPECT_EQ(fresh.master->GetTileColor({3, 4}), ColorId::Blue);
+        EXPECT_EQ(s->GetProtectingTile(), fresh.master->GetTileCell()[3][4].m_tile.get());
+        // the hop's first step ran in the landing frame
+        const float base = s->transform().position().y - 1.5f * std::sin(3.14159265f * (1.0f / 60.0f) / 0.65f);
+        float peak = 0.0f;
+        int frames = 0;
+        while (s->GetStatus() == Status::FlyAway && frames < 100) {
+            fresh.Frames(1);
+            ++frames;
+            peak = std::max(peak, s->transform().position().y - base);
+        }
+        EXPECT_EQ(s->GetStatus(), Status::GuardTheTile);
+        EXPECT_NEAR(float(frames), 39.0f, 1.0f) << "0.65 s";
+        EXPECT_NEAR(peak, 1.5f, 0.01f);
+    }
+}
+
+TEST_F(LaunchTest, AnEnemyAheadStartsTheFlyingKickAndTheClaimWaitsForTheGround) {
+    Soldier* s = Seated();
+    Soldier* red = w.Spawn(ColorId::Red, CellTop(2, 4));
+    w.Frames(1);
+    red->GetRigidbody()->SetKinematic(true);
+    s->LaunchFromCatapult(CellTop(2, 5));
+    bool kicked = false;
+    for (int i = 0; i < 200 && s->GetStatus() == Status::FlyAway; ++i) {
+        w.Frames(1);
+        const ff::Quat body = s->m_bodyRootTr->transform().localRotation();
+        if (std::fabs(glm::dot(body, ff::AngleAxis(45.0f, {0, 1, 0}))) > 1.0f - 1e-5f) kicked = true;
+        if (s->GetStatus() != Status::FlyAway || s->GetProtectingTile()) {
+            EXPECT_TRUE(s->IsOnGround()) << "a kicking soldier claims only on the ground or a tile";
+        }
+    }
+    EXPECT_TRUE(kicked) << "the body turned 45 degrees for the kick";
+}
+
+}  // namespace
+}  // namespace fftest

@@ -202,6 +202,8 @@ TEST(SoldierCore, FallingBelowMinus10IsReportedAndRemovedInThatFrame) {
         }
     }
     EXPECT_LT(frames, 200);
+    // reported as a death: the master's team list no longer holds it
+    EXPECT_TRUE(w.master->GetSoldierList(ColorId::Red).empty());
     w.Frames(1);
     EXPECT_FALSE(ref);
 }
