@@ -1,0 +1,117 @@
+// A busy match: the real game with 40 soldiers on the board (20 a side, sprung from random tiles once play
+// has begun, on top of the starting eight), the built-in player on Blue and the computer on Red, fixed
+// step. Prints the per-frame time of the main thread over 600 frames, median and p99, first with no
+// video (simulation only) and then drawing offscreen (simulation and render submit).
+
+#include "match/FlankfallMaster.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Session.h"
+#include "platform/math/Rotation.h"
+#include "platform/scene/World.h"
+#include "scenes/GameContent.h"
+#include "units/Soldier.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Flankfall::ColorId;
+using Flankfall::FlankfallMaster;
+
+constexpr int EXTRA_PER_TEAM = 20;
+constexpr int WARM_UP_FRAMES = 60;
+constexpr int TIMED_FRAMES = 600;
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
+    return v[i];
+}
+
+int LivingSoldiers(FlankfallMaster& master) {
+    int n = 0;
+    for (ColorId team : {ColorId::Blue, ColorId::Red}) {
+        for (const auto& s : master.GetSoldierList(team)) n += (s && s->IsAlive()) ? 1 : 0;
+    }
+    return n;
+}
+
+bool RunCase(const char* label, ff::VideoMode video) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ff-bench-soldiers";
+    std::filesystem::remove_all(dir);
+    ff::LaunchOptions o;
+    o.video = video;
+    o.videoGiven = true;
+    o.audio = ff::AudioMode::None;
+    o.skipLogo = true;
+    o.fixedStep = true;
+    o.seed = 11;
+    o.autoplay = true;
+    o.frames = 60 * 60;
+    o.dataDir = dir.string();
+    ff::Engine engine(Flankfall::MakeGameContent());
+    std::string error;
+    if (!engine.Start(o, error)) {
+        std::printf("%s: cannot start: %s\n", label, error.c_str());
+        return false;
+    }
+    FlankfallMaster* master = nullptr;
+    for (int i = 0; i < 60 * 20 && engine.Step(); ++i) {
+        master = FlankfallMaster::Instance();
+        if (master && master->IsGamePlaying()) break;
+    }
+    if (!master || !master->IsGamePlaying()) {
+        std::printf("%s: play never began\n", label);
+        return false;
+    }
+    // twenty a side out of the tiles, spread over the board
+    for (int i = 0; i < 2 * EXTRA_PER_TEAM; ++i) {
+        const int x = (i * 3) % FlankfallMaster::GAME_FIELD_CELL_X;
+        const int z = (i * 5 + i / 5) % FlankfallMaster::GAME_FIELD_CELL_Z;
+        const ColorId team = i % 2 ? ColorId::Red : ColorId::Blue;
+        const ff::Vec3 p = FlankfallMaster::GetTileLocation(x, z) + ff::Vec3(0.3f * float(i % 3) - 0.3f, -2.0f, 0.0f);
+        master->PopupNewSoldierFromTile(team, p, ff::AngleAxis(team == ColorId::Red ? 180.0f : 0.0f, {0, 1, 0}));
+    }
+    for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.Step();
+    const int before = LivingSoldiers(*master);
+
+    std::vector<double> cpu, wall;
+    cpu.reserve(TIMED_FRAMES);
+    wall.reserve(TIMED_FRAMES);
+    for (int i = 0; i < TIMED_FRAMES; ++i) {
+        const double c0 = ThreadCpuSeconds();
+        const auto w0 = std::chrono::steady_clock::now();
+        const bool more = engine.Step();
+        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
+        cpu.push_back(ThreadCpuSeconds() - c0);
+        if (!more || FlankfallMaster::Instance() != master) break;
+    }
+    const int after = FlankfallMaster::Instance() == master ? LivingSoldiers(*master) : 0;
+    std::printf("%-28s frames %4zu  soldiers %d -> %d  main-thread cpu ms: median %.3f p99 %.3f  wall ms: median %.3f p99 %.3f\n",
+                label, cpu.size(), before, after, Percentile(cpu, 0.5) * 1e3, Percentile(cpu, 0.99) * 1e3,
+                Percentile(wall, 0.5) * 1e3, Percentile(wall, 0.99) * 1e3);
+    (void)engine.Finish(error);
+    std::filesystem::remove_all(dir);
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    const bool a = RunCase("simulation only", ff::VideoMode::None);
+    const bool b = RunCase("with render submit", ff::VideoMode::Offscreen);
+    return a && b ? 0 : 1;
+}
