@@ -27,13 +27,13 @@ float lerpClamped(float from, float to, float t) { return from + (to - from) * s
 
 void AutoPlayer::SetSkillOverride(std::optional<float> skill) { ms_skillOverride = skill; }
 
-int AutoPlayer::PickPercent(float skill) { return int(lerpClamped(40.0f, 1.0f, skill)); }
+int AutoPlayer::PickPercent(float skill) { return int(lerpClamped(50.0f, 1.0f, skill)); }
 
 float AutoPlayer::ThinkSeconds(float skill, float r) {
-    return lerpClamped(1.2f, 0.15f, skill) * (1.0f + std::clamp(r, 0.0f, 1.0f));
+    return lerpClamped(2.0f, 0.2f, skill) * (1.0f + std::clamp(r, 0.0f, 1.0f));
 }
 
-float AutoPlayer::AimError(float skill) { return lerpClamped(1.2f, 0.0f, skill); }
+float AutoPlayer::AimError(float skill) { return lerpClamped(1.5f, 0.0f, skill); }
 
 ff::Vec2 AutoPlayer::DragForMove(ff::Vec2 boardMove, float screenHeight, float coeffX, float coeffZ) {
     // the aim control moves the marker by drag / height x coefficient, with screen-up as +z
