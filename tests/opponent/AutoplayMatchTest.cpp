@@ -1,0 +1,89 @@
+// Whole matches on the real engine, headless, at a fixed step and seed: the autoplayer against the
+// computer opponent, and --autoplay --matches through the exit touch and the reload.
+#include "launch/AutoPlayer.h"
+#include "launch/EnemyAI.h"
+#include "match/FlankfallMaster.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Session.h"
+#include "platform/scene/World.h"
+#include "scenes/GameContent.h"
+#include "tools/balance/HeadlessMatch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace Flankfall {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() /
+               ("ff-opponent-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+TEST(AutoplayMatch, SeededMatchReachesItsResultWithBothTeamsThrowing) {
+    TempDir dir;
+    Balance::MatchSetup setup;
+    setup.opponentIndex = 3;
+    setup.seed = 12;
+    setup.dataDir = dir.path.string();
+    const Balance::MatchOutcome first = Balance::PlayHeadlessMatch(setup);
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_TRUE(first.finished) << "no result after " << setup.frameLimit << " frames";
+    EXPECT_NE(first.endReason, FlankfallMaster::EndReason::None);
+    EXPECT_GT(first.blueThrows, 0);
+    EXPECT_GT(first.redThrows, 0);
+    EXPECT_GT(first.blueTiles + first.redTiles, 4) << "the throws claimed tiles";
+    EXPECT_LE(first.playSeconds, FlankfallMaster::GAME_PLAY_TIME);
+
+    // the same seed plays the same match
+    const Balance::MatchOutcome again = Balance::PlayHeadlessMatch(setup);
+    EXPECT_EQ(again.frames, first.frames);
+    EXPECT_EQ(again.blueTiles, first.blueTiles);
+    EXPECT_EQ(again.redTiles, first.redTiles);
+    EXPECT_EQ(again.winner, first.winner);
+}
+
+TEST(AutoplayMatch, MatchesBackToBackGoThroughTheExitTouchAndTheReload) {
+    TempDir dir;
+    ff::LaunchOptions o;
+    o.video = ff::VideoMode::None;
+    o.videoGiven = true;
+    o.audio = ff::AudioMode::None;
+    o.seed = 5;
+    o.skipLogo = true;
+    o.autoplay = true;
+    o.matches = 2;
+    o.frames = 60 * 200;
+    o.dataDir = dir.path.string();
+    ff::Engine engine(MakeGameContent());
+    std::string error;
+    ASSERT_TRUE(engine.Start(o, error)) << error;
+    int results = 0;
+    bool replayed = false;  // a match in play after the first result: the scene was loaded again
+    bool inResult = false;
+    while (engine.Step()) {
+        const FlankfallMaster* master = FlankfallMaster::Instance();
+        if (!master) continue;
+        const bool nowResult = master->GetPlayingMode() == FlankfallMaster::PlayingMode::Result;
+        if (nowResult && !inResult) ++results;
+        if (results == 1 && master->IsGamePlaying()) replayed = true;
+        inResult = nowResult;
+    }
+    ASSERT_TRUE(engine.Finish(error)) << error;
+    EXPECT_EQ(engine.session().matchesFinished(), 2u);
+    EXPECT_EQ(results, 2);
+    EXPECT_TRUE(replayed);
+}
+
+}  // namespace
+}  // namespace Flankfall
