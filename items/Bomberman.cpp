@@ -22,7 +22,9 @@ using ProjectName::CommonDefines;
 
 namespace {
 
-bool IsGroundLayer(int layer) { return layer == CommonDefines::OBJ_LAYER_GROUND || layer == CommonDefines::OBJ_LAYER_TILE; }
+bool IsGroundLayer(int layer) {
+    return layer == CommonDefines::OBJ_LAYER_GROUND || layer == CommonDefines::OBJ_LAYER_TILE;
+}
 
 }  // namespace
 
@@ -140,11 +142,13 @@ void Bomberman::explode() {
         ff::GameObject& object = collider->gameObject();
         if (&object == &gameObject()) continue;
         const ff::Vec3 position = object.transform().position();
-        if (ItemLinks::DamageSoldierIn(object, attackId, BLAST_DAMAGE, ItemLinks::SafeNormalize(position - pushFrom), BLAST_FORCE)) {
+        if (ItemLinks::DamageSoldierIn(object, attackId, BLAST_DAMAGE, ItemLinks::SafeNormalize(position - pushFrom),
+                                       BLAST_FORCE)) {
             continue;
         }
         if (const std::optional<ItemLinks::ClaimedTile> tile = ItemLinks::ClaimedTileOn(object)) {
-            ItemLinks::ReverseTileOne(ColorId::Neutral, tile->location, SnapTurnAxis(ItemLinks::SafeNormalize(tile->position - center)));
+            ItemLinks::ReverseTileOne(ColorId::Neutral, tile->location,
+                                      SnapTurnAxis(ItemLinks::SafeNormalize(tile->position - center)));
         }
     }
 }

@@ -127,17 +127,17 @@ ff::GameObject* BuildBomberman(ff::World& world) {
     const auto eyeMesh = Mesh::Sphere(r * 0.2f, 12, 8);
     const auto pupilMesh = Mesh::Sphere(r * 0.1f, 10, 6);
     for (float side : {-1.0f, 1.0f}) {
-        ff::GameObject& eye = Part(world, body, side < 0 ? "EyeL" : "EyeR", eyeMesh, Paint(look.eye, "BombEye"),
-                                   Vec3(0.3f * r * side, 0.18f * r, 0.86f * r), ff::Quat(1, 0, 0, 0),
-                                   Vec3(0.8f, 1.25f, 0.6f));
+        ff::GameObject& eye =
+            Part(world, body, side < 0 ? "EyeL" : "EyeR", eyeMesh, Paint(look.eye, "BombEye"),
+                 Vec3(0.3f * r * side, 0.18f * r, 0.86f * r), ff::Quat(1, 0, 0, 0), Vec3(0.8f, 1.25f, 0.6f));
         Part(world, eye, "Pupil", pupilMesh, Paint(look.pupil, "BombPupil"), Vec3(0, -0.02f, 0.14f * r));
     }
     Part(world, body, "Cap", Mesh::Cylinder(r * 0.32f, r * 0.3f, 16), Paint(look.cap, "BombCap"),
          Vec3(0, 0.92f * r, 0));
     ff::GameObject& fuse = Part(world, body, "Fuse", Mesh::Cylinder(0.07f, 0.42f, 8), Paint(look.fuse, "BombFuse"),
                                 Vec3(0.1f, 1.18f * r, 0), ff::EulerDegrees(0, 0, -30));
-    ff::GameObject& spark = Part(world, fuse, "Spark", Mesh::Sphere(0.13f, 10, 6), Glow(look.spark, "BombSpark"),
-                                 Vec3(0, 0.26f, 0));
+    ff::GameObject& spark =
+        Part(world, fuse, "Spark", Mesh::Sphere(0.13f, 10, 6), Glow(look.spark, "BombSpark"), Vec3(0, 0.26f, 0));
     ff::ParticleSettings sparks;
     sparks.burstCount = 0;
     sparks.emissionRate = 24.0f;
@@ -156,8 +156,8 @@ ff::GameObject* BuildBomberman(ff::World& world) {
     const auto footMesh = Mesh::Sphere(0.17f, 12, 8);
     for (float side : {-1.0f, 1.0f}) {
         // a leg pivots at the hip, so the shuffle swings the foot; the feet stick out in front of the body
-        ff::GameObject& leg = Part(world, root, side < 0 ? "LegL" : "LegR", nullptr, nullptr,
-                                   Vec3(0.42f * r * side, 0.3f, 0.25f * r));
+        ff::GameObject& leg =
+            Part(world, root, side < 0 ? "LegL" : "LegR", nullptr, nullptr, Vec3(0.42f * r * side, 0.3f, 0.25f * r));
         Part(world, leg, "Shin", legMesh, Paint(look.body, "BombLeg"), Vec3(0, -0.14f, 0));
         Part(world, leg, "Foot", footMesh, Paint(look.feet, "BombFoot"), Vec3(0, -0.24f, 0.5f * r),
              ff::Quat(1, 0, 0, 0), Vec3(1.0f, 0.6f, 1.5f));
@@ -190,6 +190,8 @@ ff::GameObject* BuildBomberman(ff::World& world) {
 
 }  // namespace
 
-void RegisterBombermanTemplate(ff::World& world) { world.RegisterTemplate("Bomberman", &BuildBomberman); }
+void RegisterBombermanTemplate(ff::World& world) {
+    world.RegisterTemplate("Bomberman", &BuildBomberman);
+}
 
 }  // namespace Flankfall

@@ -15,7 +15,9 @@ namespace Flankfall {
 
 using ProjectName::CommonDefines;
 
-void Coin::Start() { StartRoutine(CoUpdate_BornFromTile()); }
+void Coin::Start() {
+    StartRoutine(CoUpdate_BornFromTile());
+}
 
 ff::Routine Coin::CoUpdate_BornFromTile() {
     ff::Ref<ff::Rigidbody> rb = gameObject().GetComponent<ff::Rigidbody>();
@@ -60,7 +62,9 @@ void Coin::Update() {
     }
 }
 
-void Coin::offerToEnemies() { ItemLinks::TemptEnemies(*this, Opponent(m_colorId)); }
+void Coin::offerToEnemies() {
+    ItemLinks::TemptEnemies(*this, Opponent(m_colorId));
+}
 
 void Coin::OnCollisionEnter(const ff::Collision& collision) {
     ff::GameObject& other = collision.gameObject();

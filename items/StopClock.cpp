@@ -27,7 +27,9 @@ void StopClock::SetColorId(ColorId newColorId) {
     }
 }
 
-void StopClock::Start() { StartRoutine(CoUpdate_BornFromTile()); }
+void StopClock::Start() {
+    StartRoutine(CoUpdate_BornFromTile());
+}
 
 ff::Routine StopClock::CoUpdate_BornFromTile() {
     const ff::Vec3 startPos = transform().position();
@@ -55,7 +57,8 @@ ff::Routine StopClock::CoUpdate_Countdown() {
         // plain game time, so the clock runs down whichever team is frozen
         time -= this->time().deltaTime();
         const float f = std::clamp(time / COUNTDOWN_TIME, 0.0f, 1.0f);
-        if ((hand = m_handObj.get())) hand->transform().SetLocalRotation(handRest * ff::AngleAxis(f * 360.0f, {0, 0, 1}));
+        if ((hand = m_handObj.get()))
+            hand->transform().SetLocalRotation(handRest * ff::AngleAxis(f * 360.0f, {0, 0, 1}));
         co_await ff::NextFrame{};
     } while (time > 0.0f);
     ItemLinks::SetTeamColorPause(enemyColorId, false);

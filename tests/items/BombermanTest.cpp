@@ -16,8 +16,8 @@
 namespace fftest {
 namespace {
 
-using Flankfall::Bomberman;
 using ff::Vec3;
+using Flankfall::Bomberman;
 
 TEST(BombermanAxis, SnapsToTheNearestOfEightCompassDirections) {
     struct Case {

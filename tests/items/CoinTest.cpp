@@ -10,8 +10,8 @@
 namespace fftest {
 namespace {
 
-using Flankfall::Coin;
 using ff::Vec3;
+using Flankfall::Coin;
 
 struct CoinFixture : ::testing::Test {
     ItemWorld m;

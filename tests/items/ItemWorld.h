@@ -1,8 +1,8 @@
 #pragma once
 // A match in play for the item tests: the framework (for the start touch), Bullet physics, animation, a seeded
 // random generator, OpenAL loopback with the game's sound controller, the effects bank, the match and item
-// templates and a master running its real lifecycle, started by a scripted touch. No catapults and no computer opponent, so nothing moves on the board unless a test
-// makes it. Stepped at the fixed 1/60 s.
+// templates and a master running its real lifecycle, started by a scripted touch. No catapults and no computer
+// opponent, so nothing moves on the board unless a test makes it. Stepped at the fixed 1/60 s.
 
 #include "framework/SceneNames.h"
 #include "items/ItemTemplates.h"
@@ -11,17 +11,17 @@
 #include "match/Tile.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "presentation/SoundController.h"
-#include "presentation/VfxBank.h"
-#include "units/Soldier.h"
-#include "units/UnitTemplates.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
+#include "presentation/SoundController.h"
+#include "presentation/VfxBank.h"
 #include "scenes/GameContent.h"
 #include "tests/framework/FrameworkWorld.h"
+#include "units/Soldier.h"
+#include "units/UnitTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +159,6 @@ struct ItemWorld {
         }
         return rows;
     }
-
 };
 
 }  // namespace fftest

@@ -5,18 +5,18 @@
 #include "ItemWorld.h"
 
 #include "items/StopClock.h"
-#include "platform/math/Rotation.h"
 #include "launch/Catapult.h"
 #include "launch/JumpTarget.h"
 #include "platform/animation/Animator.h"
+#include "platform/math/Rotation.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderComponent.h"
 
 namespace fftest {
 namespace {
 
-using Flankfall::StopClock;
 using ff::Vec3;
+using Flankfall::StopClock;
 
 struct ClockFixture : ::testing::Test {
     ItemWorld m;
@@ -103,7 +103,8 @@ TEST(StopClockInTheMatch, HoldsRedsSoldiersCatapultAndMarkerForThreeSecondsWhile
         return all;
     };
 
-    ff::Ref<StopClock> clock = m.master->PopupStopClockFromTile(FlankfallMaster::GetTileLocation(2, 3) + Vec3(0, -2, 0));
+    ff::Ref<StopClock> clock =
+        m.master->PopupStopClockFromTile(FlankfallMaster::GetTileLocation(2, 3) + Vec3(0, -2, 0));
     ASSERT_TRUE(clock);
     clock->SetColorId(ColorId::Blue);
     int frame = 0;
