@@ -109,10 +109,10 @@ ff::GameObject* buildJumpTarget(ff::World& world) {
     material.SetBlend(ff::Material::Blend::Alpha);
     material.SetUnlit(true);
     auto shared = std::make_shared<ff::Material>(material);
-    auto& ring = mark.AddComponent<ff::MeshRenderer>(RingMesh(radius * 0.72f, radius, 40), shared);
+    auto& ring = mark.AddComponent<ff::MeshRenderer>(RingMesh(radius * 0.6f, radius, 40), shared);
     ring.SetCastShadows(false);
     ff::GameObject& dot = world.CreateObject("Dot", &mark.transform());
-    auto& dotRenderer = dot.AddComponent<ff::MeshRenderer>(ff::Mesh::Disc(radius * 0.3f, 24), shared);
+    auto& dotRenderer = dot.AddComponent<ff::MeshRenderer>(ff::Mesh::Disc(radius * 0.36f, 24), shared);
     dotRenderer.SetCastShadows(false);
 
     JumpTarget& target = root.AddComponent<JumpTarget>();
