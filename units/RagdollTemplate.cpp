@@ -7,6 +7,7 @@
 #include "platform/scene/World.h"
 #include "units/SoldierParts.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -18,45 +19,64 @@ using namespace SoldierParts;
 
 enum class Shape { Box, Sphere, Capsule };
 
-// One bone of the ragdoll. Bones pivot at their joint: limbs hang along −y from it, the spine and the
+// One bone of the ragdoll: its collider follows the model's limb (SoldierParts::BONE_SHAPES); mass and
+// limits are the ragdoll's own. Bones pivot at their joint: limbs hang along −y from it, the spine and the
 // head rise along +y. Angles follow CharacterJoint: the bone's turn relative to its parent bone.
 struct PartSpec {
     std::string_view name;
     std::string_view parent;  // empty: no joint (the hips move freely)
-    ff::Vec3 localPosition{0.0f};
     Shape shape = Shape::Box;
-    ff::Vec3 size{0.2f};  // box: edges; sphere: x is the radius; capsule: x radius, y height
-    ff::Vec3 center{0.0f};
     float mass = 1.0f;
+    float lowTwist = 0.0f, highTwist = 0.0f, swing1 = 0.0f, swing2 = 0.0f;
+    ff::Vec3 size{0.0f};  // box: edges; sphere: x is the radius; capsule: x radius, y height
+    ff::Vec3 center{0.0f};
     ff::Vec3 axis{1, 0, 0};       // twist axis: the bend of a knee, an elbow, a hip or a shoulder
     ff::Vec3 swingAxis{0, 1, 0};  // swing 1 turns the bone about its own length
-    float lowTwist = 0.0f, highTwist = 0.0f, swing1 = 0.0f, swing2 = 0.0f;
 };
 
-// A positive turn about +x swings a hanging bone's end backwards (−z) and a rising one's forwards (+z).
+// A positive turn about +x swings a hanging bone's end backwards (−z) and a rising one's forwards (+z):
+// knees bend one way, elbows the other, the trunk mostly forwards.
 constexpr std::array<PartSpec, 11> DEFAULT_PARTS = {{
-    {HIPS, "", {0, 0.55f, 0}, Shape::Box, {0.34f, 0.2f, 0.22f}, {0, 0, 0}, 3.0f},
-    {SPINE, HIPS, {0, 0.08f, 0}, Shape::Box, {0.36f, 0.36f, 0.24f}, {0, 0.2f, 0}, 3.0f, {1, 0, 0}, {0, 1, 0},
-     -20.0f, 45.0f, 20.0f, 20.0f},
-    {HEAD, SPINE, {0, 0.42f, 0}, Shape::Sphere, {0.19f, 0, 0}, {0, 0.17f, 0}, 1.0f, {1, 0, 0}, {0, 1, 0},
-     -30.0f, 40.0f, 35.0f, 20.0f},
-    {UPPER_ARM_L, SPINE, {-0.25f, 0.34f, 0}, Shape::Capsule, {0.065f, 0.3f, 0}, {0, -0.13f, 0}, 0.6f, {1, 0, 0},
-     {0, 1, 0}, -110.0f, 40.0f, 30.0f, 70.0f},
-    {LOWER_ARM_L, UPPER_ARM_L, {0, -0.27f, 0}, Shape::Capsule, {0.06f, 0.3f, 0}, {0, -0.13f, 0}, 0.5f, {1, 0, 0},
-     {0, 1, 0}, -120.0f, 5.0f, 10.0f, 10.0f},
-    {UPPER_ARM_R, SPINE, {0.25f, 0.34f, 0}, Shape::Capsule, {0.065f, 0.3f, 0}, {0, -0.13f, 0}, 0.6f, {1, 0, 0},
-     {0, 1, 0}, -110.0f, 40.0f, 30.0f, 70.0f},
-    {LOWER_ARM_R, UPPER_ARM_R, {0, -0.27f, 0}, Shape::Capsule, {0.06f, 0.3f, 0}, {0, -0.13f, 0}, 0.5f, {1, 0, 0},
-     {0, 1, 0}, -120.0f, 5.0f, 10.0f, 10.0f},
-    {UPPER_LEG_L, HIPS, {-0.1f, -0.05f, 0}, Shape::Capsule, {0.085f, 0.3f, 0}, {0, -0.12f, 0}, 1.2f, {1, 0, 0},
-     {0, 1, 0}, -90.0f, 30.0f, 20.0f, 35.0f},
-    {LOWER_LEG_L, UPPER_LEG_L, {0, -0.25f, 0}, Shape::Capsule, {0.08f, 0.3f, 0}, {0, -0.12f, 0}, 0.9f, {1, 0, 0},
-     {0, 1, 0}, -5.0f, 110.0f, 5.0f, 5.0f},
-    {UPPER_LEG_R, HIPS, {0.1f, -0.05f, 0}, Shape::Capsule, {0.085f, 0.3f, 0}, {0, -0.12f, 0}, 1.2f, {1, 0, 0},
-     {0, 1, 0}, -90.0f, 30.0f, 20.0f, 35.0f},
-    {LOWER_LEG_R, UPPER_LEG_R, {0, -0.25f, 0}, Shape::Capsule, {0.08f, 0.3f, 0}, {0, -0.12f, 0}, 0.9f, {1, 0, 0},
-     {0, 1, 0}, -5.0f, 110.0f, 5.0f, 5.0f},
+    {HIPS, "", Shape::Box, 3.0f},
+    {SPINE, HIPS, Shape::Box, 3.0f, -20.0f, 45.0f, 20.0f, 20.0f},
+    {HEAD, SPINE, Shape::Sphere, 1.0f, -30.0f, 40.0f, 35.0f, 20.0f},
+    {UPPER_ARM_L, SPINE, Shape::Capsule, 0.6f, -110.0f, 40.0f, 30.0f, 70.0f},
+    {LOWER_ARM_L, UPPER_ARM_L, Shape::Capsule, 0.5f, -120.0f, 5.0f, 10.0f, 10.0f},
+    {UPPER_ARM_R, SPINE, Shape::Capsule, 0.6f, -110.0f, 40.0f, 30.0f, 70.0f},
+    {LOWER_ARM_R, UPPER_ARM_R, Shape::Capsule, 0.5f, -120.0f, 5.0f, 10.0f, 10.0f},
+    {UPPER_LEG_L, HIPS, Shape::Capsule, 1.2f, -90.0f, 30.0f, 20.0f, 35.0f},
+    {LOWER_LEG_L, UPPER_LEG_L, Shape::Capsule, 0.9f, -5.0f, 110.0f, 5.0f, 5.0f},
+    {UPPER_LEG_R, HIPS, Shape::Capsule, 1.2f, -90.0f, 30.0f, 20.0f, 35.0f},
+    {LOWER_LEG_R, UPPER_LEG_R, Shape::Capsule, 0.9f, -5.0f, 110.0f, 5.0f, 5.0f},
 }};
+
+constexpr float TRUNK_DEPTH = 0.26f;
+// The trunk's box is a little narrower than the drawn body, so the hanging forearms beside it do not
+// start the fall already pressed into it.
+constexpr float SPINE_WIDTH_SCALE = 0.9f;
+
+// The collider of a bone from the model's limb.
+void FitShape(PartSpec& p, const BoneShape& limb) {
+    switch (p.shape) {
+    case Shape::Box:
+        if (p.name == SPINE) {
+            p.size = {2.0f * limb.radius * SPINE_WIDTH_SCALE, limb.length, TRUNK_DEPTH};
+            p.center = {0.0f, limb.length * 0.5f, 0.0f};
+        } else {  // the hips: a block around the bone, up to where the spine starts
+            p.size = {2.0f * limb.radius, limb.length, TRUNK_DEPTH * 0.9f};
+            p.center = {0.0f, limb.length * 0.25f, 0.0f};
+        }
+        break;
+    case Shape::Sphere:
+        p.size = {limb.radius, 0.0f, 0.0f};
+        p.center = {0.0f, limb.length * 0.5f, 0.0f};
+        break;
+    case Shape::Capsule:
+        p.size = {limb.radius, std::max(limb.length, 2.0f * limb.radius), 0.0f};
+        p.center = {0.0f, -limb.length * 0.5f, 0.0f};
+        break;
+    }
+}
 
 struct RagdollData {
     float linearDrag = 0.1f;
@@ -64,10 +84,18 @@ struct RagdollData {
     float limitSpring = 0.0f;  // 0: hard limits
     float limitDamper = 0.0f;
     std::array<PartSpec, 11> parts = DEFAULT_PARTS;
+    std::array<ff::Vec3, 11> localPositions{};
 };
 
 RagdollData ReadData(ff::World& world) {
     RagdollData data;
+    for (size_t i = 0; i < data.parts.size(); ++i) {
+        for (const BoneShape& limb : BONE_SHAPES) {
+            if (limb.name != data.parts[i].name) continue;
+            FitShape(data.parts[i], limb);
+            data.localPositions[i] = {limb.x, limb.y, limb.z};
+        }
+    }
     const BaseSystem::SceneData root = BaseSystem::SceneData::Load(world, RAGDOLL_SCENE_DATA).Section("ragdoll");
     root.ReadOptional("linearDrag", data.linearDrag);
     root.ReadOptional("angularDrag", data.angularDrag);
@@ -106,7 +134,7 @@ ff::GameObject* BuildRagdoll(ff::World& world) {
             parentBody = made[k]->GetComponent<ff::Rigidbody>();
         }
         ff::GameObject& bone = world.CreateObject(std::string(p.name), parent);
-        bone.transform().SetLocalPosition(p.localPosition);
+        bone.transform().SetLocalPosition(data.localPositions[i]);
         made[i] = &bone;
 
         switch (p.shape) {

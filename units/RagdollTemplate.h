@@ -1,8 +1,9 @@
 #pragma once
 // The "Ragdoll" template: the soldier's skeleton, named like the model's bones, carrying the colliders,
-// rigid bodies and character joints that RagdollMaker copies onto a dying soldier. Its numbers are scene
-// data in assets/Scenes/Ragdoll.json ("parts", one entry per bone); the defaults below stand for any entry
-// that is missing there.
+// rigid bodies and character joints that RagdollMaker copies onto a dying soldier. Each bone's collider is
+// fitted to the model's limb (SoldierParts::BONE_SHAPES); masses, drags and joint limits are scene data in
+// assets/Scenes/Ragdoll.json ("ragdoll", with "parts" one entry per bone, which may also override a
+// collider's "size" and "center"); the code's defaults stand for any entry that is missing there.
 
 #include <string_view>
 

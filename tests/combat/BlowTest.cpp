@@ -2,6 +2,7 @@
 #include "CombatWorld.h"
 
 #include "platform/physics/Collider.h"
+#include "presentation/SoundController.h"
 #include "units/AttackId.h"
 #include "units/CollisionCounterForBattle.h"
 
@@ -130,6 +131,39 @@ TEST(Blows, FourLightBlowsOrTwoHeavyOnesKillAFreshSoldier) {
             d.attacker->AnimEvent_FightCollision(power * 1000 + (i % 2) * 10);
         }
         EXPECT_EQ(d.victim->GetStatus(), Status::Dead) << "power " << power;
+    }
+}
+
+// Plays of the damage sound so far.
+int DamageSounds() {
+    const ProjectName::SoundController* sound = ProjectName::SoundController::Instance();
+    if (!sound) return -1;
+    int n = 0;
+    for (const auto& voice : sound->playingInfo())
+        n += voice && voice->m_serialId > 0 && voice->m_seId == ProjectName::SEID::Damage;
+    return n;
+}
+
+TEST(Blows, TheDamageSoundIsHeardOnlyForAKillingFightBlow) {
+    struct Case {
+        const char* what;
+        int event;      // a fight blow, or 0 for a blast
+        bool heard;
+    };
+    const Case cases[] = {
+        {"a killing fight blow", 4000, true},
+        {"a blow that only hurts", 2000, false},
+        {"a killing blast", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Duel d;
+        ASSERT_EQ(DamageSounds(), 0);
+        if (c.event)
+            d.attacker->AnimEvent_FightCollision(c.event);
+        else
+            d.victim->PutDamage(Flankfall::BOMB_BLAST_ATTACK_ID, 10.0f, {0, 0, 1}, 2.0f, nullptr);
+        EXPECT_EQ(DamageSounds(), c.heard ? 1 : 0);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/StoreReview.h"
 #include "platform/storage/DataFolder.h"
+#include "presentation/SoundController.h"
 #include "presentation/VfxBank.h"
 #include "tests/storage/TempFolder.h"
 #include "units/RagdollMaker.h"
@@ -71,6 +72,7 @@ struct CombatWorld {
         Flankfall::RegisterMatchTemplates(world);
         Flankfall::RegisterUnitTemplates(world);
         Flankfall::RegisterVfxTemplates(world);
+        ProjectName::RegisterSoundControllerTemplate(world);
         world.RegisterScene(std::string(ProjectName::SceneNames::MATCH), [](ff::World& w) {
             w.Build([&] {
                 ff::GameObject& o = w.CreateObject("FlankfallMaster");
