@@ -227,7 +227,7 @@ void buildGround(ff::World& w, const SceneData& data, ff::Transform& root) {
 void buildClouds(ff::World& w, const SceneData& data, ff::Transform& root, ff::Draw2D* draw) {
     if (!draw) return;
     const SceneData clouds = section(data, "clouds");
-    std::vector<float> places = {-26, 9, 30, 24, 11, 44, -34, 12, 70, 40, 14, 95, -8, 16, 120, 30, 10, 12};
+    std::vector<float> places = {-7, 4, 24, 8, 5, 33, -2, 6, 48, 13, 6, 58, -15, 5, 42, 20, 4, 20};
     if (clouds.node()) clouds.ReadOptional("places", places);
     auto picture = StageArt::Upload(*draw, StageArt::Cloud(256));
     for (size_t i = 0; i + 2 < places.size(); i += 3) {
