@@ -107,6 +107,12 @@ TEST(MatchScene, AScriptedMatchPlaysToItsResultAndTheNextOneLoads) {
     ASSERT_NE(playing, lines.end());
     EXPECT_LT((*playing)["timeLeft"].get<float>(), 60.0f);
     EXPECT_EQ((*playing)["board"].size(), 7u);
+    // the scripted throws landed: Blue held more than its two starting tiles at some point of play
+    int mostBlue = 0;
+    for (const auto& l : lines) {
+        if (l["playing"] == true) mostBlue = std::max(mostBlue, l["tileScore"][0].get<int>());
+    }
+    EXPECT_GT(mostBlue, 2);
 
     // the tap on the result loaded a fresh match
     EXPECT_EQ(lines.back()["scene"], "Flankfall");
