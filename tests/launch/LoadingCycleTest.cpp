@@ -102,3 +102,23 @@ TEST_F(LoadingCycle, ARiderKilledBetweenTheCommandAndTheReleaseIsNotThrown) {
     EXPECT_EQ(c.soldierToLaunch(), nullptr);
     EXPECT_EQ(rider->GetStatus(), Status::Dead);
 }
+
+TEST_F(LoadingCycle, WhenEveryLivingSoldierGuardsATileOneIsCalledBackToBeThrown) {
+    Catapult& c = w.BlueCatapult();
+    // one soldier lands on an empty cell and guards it
+    w.master->ReverseTileOne(ColorId::Neutral, 2, 1, {1, 0, 0});
+    Soldier* rider = Seated();
+    ASSERT_NE(rider, nullptr);
+    c.LaunchOne(FlankfallMaster::GetTileLocation(2, 1));
+    ASSERT_TRUE(w.Until([&] { return rider->IsGuarding(); }, 4.0f)) << "the thrown soldier does not guard";
+    // every other Blue soldier falls, so the guard is the side's only living soldier
+    for (Soldier* s : w.Soldiers(ColorId::Blue))
+        if (s != rider) s->PutDamage(1, 1000.0f, Vec3(0, 1, 0), 0.0f, nullptr);
+    w.Frames(1);
+    ASSERT_TRUE(rider->IsGuarding());
+    EXPECT_FALSE(c.IsReadyToLaunch());
+    // about every half second of team time the catapult checks; the guard is sent back
+    ASSERT_TRUE(w.Until([&] { return rider->GetStatus() == Status::ToCatapult; }, 1.0f)) << "nobody was called back";
+    EXPECT_TRUE(w.Until([&] { return c.IsReadyToLaunch() && c.seatedSoldier() == rider; }, 10.0f))
+        << "the recalled soldier never took the spoon";
+}
