@@ -28,13 +28,15 @@ btMatrix3x3 JointBasis(Vec3 axis, Vec3 swing) {
     return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
-// A limit spring makes the limit soft: the stiffer the spring, the closer to a hard stop.
-void SoftenLimit(btGeneric6DofSpring2Constraint& c, int axis, SoftJointLimitSpring s, float bounciness) {
-    c.setBounce(axis, std::clamp(bounciness, 0.0f, 1.0f));
+// A limit spring makes the limit soft: past it, the body is pulled back like a spring and damper would
+// pull it (the usual mapping of stiffness k and damping c to the solver's error reduction and constraint
+// force mixing over a step h: ERP = hk / (hk + c), CFM = 1 / (hk + c)). No spring: a hard limit.
+void SoftenLimit(btGeneric6DofSpring2Constraint& c, int axis, SoftJointLimitSpring s) {
     if (s.spring <= 0.0f) return;
-    const float erp = std::clamp(s.spring / (s.spring + 100.0f), 0.05f, 0.9f);
-    c.setParam(BT_CONSTRAINT_STOP_ERP, erp, axis);
-    c.setParam(BT_CONSTRAINT_STOP_CFM, 1.0f / (s.spring + s.damper + 1.0f), axis);
+    const float hk = PhysicsWorld::STEP * s.spring;
+    const float denominator = hk + std::max(s.damper, 0.0f);
+    c.setParam(BT_CONSTRAINT_STOP_ERP, std::clamp(hk / denominator, 0.0f, 1.0f), axis);
+    c.setParam(BT_CONSTRAINT_STOP_CFM, 1.0f / denominator, axis);
 }
 
 }  // namespace
@@ -172,9 +174,9 @@ void PhysicsWorld::Impl::BuildJoint(JointBackend& j) {
     const float s2 = std::clamp(std::abs(cj.swing2Limit().limit), 0.0f, 177.0f);
     c->setAngularLowerLimit(btVector3(std::max(lo, -177.0f) * DEG, -s1 * DEG, -s2 * DEG));
     c->setAngularUpperLimit(btVector3(std::min(hi, 177.0f) * DEG, s1 * DEG, s2 * DEG));
-    SoftenLimit(*c, 3, cj.twistLimitSpring(), cj.lowTwistLimit().bounciness);
-    SoftenLimit(*c, 4, cj.swingLimitSpring(), cj.swing1Limit().bounciness);
-    SoftenLimit(*c, 5, cj.swingLimitSpring(), cj.swing2Limit().bounciness);
+    SoftenLimit(*c, 3, cj.twistLimitSpring());
+    SoftenLimit(*c, 4, cj.swingLimitSpring());
+    SoftenLimit(*c, 5, cj.swingLimitSpring());
     if (cj.breakForce() < 1e29f || cj.breakTorque() < 1e29f) {
         c->setBreakingImpulseThreshold(std::min(cj.breakForce(), cj.breakTorque()) * PhysicsWorld::STEP);
     }

@@ -16,13 +16,14 @@ class PhysicsWorld;
 class Rigidbody;
 struct JointBackend;
 
-/// A limit angle in degrees; bounciness 0..1 is how much of the speed into the limit bounces back.
+/// A limit angle in degrees. (Limits do not bounce: the solver stops a body at a limit, or a limit spring
+/// pulls it back.)
 struct SoftJointLimit {
     float limit = 0.0f;
-    float bounciness = 0.0f;
 };
 
-/// Softens a limit: 0 spring means a hard limit; damper damps the motion near it.
+/// Softens a limit: past it the body is pulled back with stiffness `spring` (N·m per radian) and damped by
+/// `damper`; 0 spring means a hard limit.
 struct SoftJointLimitSpring {
     float spring = 0.0f;
     float damper = 0.0f;

@@ -52,7 +52,7 @@ GameObject* BuildFixtureRagdoll(World& w) {
     spine.SetAnchor({0, -0.2f, 0});
     spine.SetAxis({0, 1, 0});
     spine.SetSwingAxis({1, 0, 0});
-    spine.SetLowTwistLimit({-15.0f, 0.1f});
+    spine.SetLowTwistLimit({-15.0f});
     spine.SetHighTwistLimit({25.0f});
     spine.SetSwing1Limit({30.0f});
     spine.SetSwing2Limit({10.0f});
@@ -139,7 +139,6 @@ TEST_F(RagdollFixture, CopyGivesEachPartExactlyItsTemplateParts) {
     EXPECT_EQ(spine->axis(), Vec3(0, 1, 0));
     EXPECT_EQ(spine->swingAxis(), Vec3(1, 0, 0));
     EXPECT_FLOAT_EQ(spine->lowTwistLimit().limit, -15.0f);
-    EXPECT_FLOAT_EQ(spine->lowTwistLimit().bounciness, 0.1f);
     EXPECT_FLOAT_EQ(spine->highTwistLimit().limit, 25.0f);
     EXPECT_FLOAT_EQ(spine->swing1Limit().limit, 30.0f);
     EXPECT_FLOAT_EQ(spine->swing2Limit().limit, 10.0f);

@@ -1,5 +1,5 @@
-// Character joints: twist and swing limits hold where they are set, tied to the world or to a body;
-// break force and torque; the two joined bodies pass through each other unless asked otherwise.
+// Character joints: twist and swing limits hold where they are set, tied to the world or to a body; limit
+// springs soften them; break force and torque; the two joined bodies pass through each other unless asked.
 #include "PhysicsFixture.h"
 
 #include "platform/math/Rotation.h"
@@ -99,6 +99,27 @@ TEST(CharacterJoint, LimitsHoldWhereTheyAreSet) {
         Rig f;
         EXPECT_NEAR(f.Reached(c.toBody, -10.0f, 70.0f, 20.0f, 50.0f, c.torque), c.expected, 4.0f) << c.what;
     }
+}
+
+TEST(CharacterJoint, ALimitSpringLetsASteadyPushPastTheLimit) {
+    Rig hard, soft;
+    const float hardAngle = hard.Reached(false, -10.0f, 20.0f, 20.0f, 20.0f, {1, 0, 0});
+    float softAngle = 0.0f;
+    {
+        GameObject& bar = soft.Bar("bar", {0, 5, 0});
+        auto& j = bar.AddComponent<CharacterJoint>();
+        j.SetLowTwistLimit({-10.0f});
+        j.SetHighTwistLimit({20.0f});
+        j.SetTwistLimitSpring({2.0f, 0.5f});
+        Rigidbody& rb = *bar.GetComponent<Rigidbody>();
+        for (int i = 0; i < 120; ++i) {
+            rb.AddTorque({0.05f, 0, 0});
+            soft.Frames(1);
+        }
+        softAngle = AngleAbout(bar.transform().rotation(), {1, 0, 0});
+    }
+    EXPECT_NEAR(hardAngle, 20.0f, 2.0f);
+    EXPECT_GT(softAngle, hardAngle + 3.0f);
 }
 
 TEST(CharacterJoint, TheJointHoldsTheAnchorInPlace) {
