@@ -9,6 +9,8 @@
 #include "framework/SceneNames.h"
 #include "match/Ids.h"
 #include "platform/app/Session.h"
+#include "platform/audio/AudioDevice.h"
+#include "presentation/SoundController.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/services/Analytics.h"
@@ -34,6 +36,8 @@ struct FlowWorld {
     ff::Analytics analytics{data};
     std::unique_ptr<ff::Input> input;
     std::unique_ptr<ff::StoreReview> store = std::make_unique<ff::StoreReview>();
+    /// The sound controller's voices on OpenAL's loopback device (see WithSound).
+    std::unique_ptr<ff::AudioDevice> audio;
     /// Called on each new master before it wakes (the scene data a test wants to change).
     std::function<void(FlankfallMaster&)> prepare;
 
@@ -64,6 +68,24 @@ struct FlowWorld {
         });
     }
     ~FlowWorld() { FlankfallMaster::ResetRunCounters(); }
+
+    /// Gives the world a loopback audio device and the "SoundController" template; false without OpenAL.
+    bool WithSound() {
+        std::string error;
+        audio = ff::AudioDevice::Open(ff::AudioMode::Loopback, &error);
+        if (!audio) return false;
+        world.Provide<ff::AudioDevice>(audio.get());
+        ProjectName::RegisterSoundControllerTemplate(world);
+        return true;
+    }
+    /// Plays of `id` the sound controller has given a voice so far (one per voice record).
+    static int Heard(ProjectName::SEID id) {
+        const ProjectName::SoundController* sound = ProjectName::SoundController::Instance();
+        int n = 0;
+        if (!sound) return 0;
+        for (const auto& info : sound->playingInfo()) n += info && info->m_seId == id;
+        return n;
+    }
 
     void Start() { world.LoadSceneNow(ProjectName::SceneNames::MATCH); }
     FlankfallMaster& master() const { return *FlankfallMaster::Instance(); }

@@ -62,6 +62,22 @@ TEST(MatchFlow, FourStartingTilesThenTheFirstTouchStartsTheClock) {
     }
 }
 
+TEST(MatchFlow, TheStartingTilesTurnSilentlyAndTurnsInPlayAreHeard) {
+    FlowWorld f;
+    ASSERT_TRUE(f.WithSound());
+    f.Start();
+    ASSERT_TRUE(f.Until([&] { return f.master().GetPlayingMode() == Mode::Game; }, 10));
+    f.Seconds(2.0f);
+    ASSERT_NE(ProjectName::SoundController::Instance(), nullptr);
+    EXPECT_EQ(FlowWorld::Heard(ProjectName::SEID::ReverseTile), 0);
+    ASSERT_TRUE(f.StartPlay());
+    EXPECT_EQ(FlowWorld::Heard(ProjectName::SEID::GameStart), 1);
+    const int x = f.master().GetTileCell()[2][3].m_colorId == ColorId::Blue ? 1 : 2;  // a cell Blue lacks
+    f.master().ClaimCell(ColorId::Blue, {x, 3}, nullptr);
+    f.Frames(1);
+    EXPECT_EQ(FlowWorld::Heard(ProjectName::SEID::ReverseTile), 1);
+}
+
 TEST(MatchFlow, EqualTilesWhenTheClockRunsOutIsADrawAndTheClockIgnoresTeamPause) {
     FlowWorld f;
     f.Start();
