@@ -33,11 +33,12 @@ ff::GameObject* VfxBank::Create(Type _type, ff::Vec3 position, ff::Quat rotation
         ff::LogWarning("VfxBank: no effect type " + std::to_string(int32_t(_type)));
         return nullptr;
     }
-    // a parent on its way out would take the effect with it at once; such an effect goes to the root
-    if (parent && parent->gameObject().destroyed()) parent = nullptr;
     // built at its world pose, so a burst on enable starts where the effect stands
     const ff::Vec3 worldPosition = parent ? parent->TransformPoint(position) : position;
     const ff::Quat worldRotation = parent ? parent->rotation() * rotation : rotation;
+    // a parent on its way out would take the effect with it at once: such an effect plays at the root,
+    // where the parent stood
+    if (parent && parent->gameObject().destroyed()) parent = nullptr;
     ff::GameObject* effect = world().Instantiate(m_vfxData[index].m_prefab, worldPosition, worldRotation, parent);
     if (!effect) return nullptr;
     if (parent) {

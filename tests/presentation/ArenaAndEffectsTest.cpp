@@ -83,6 +83,16 @@ TEST_F(Stage, LifetimesAndParents) {
     world.Destroy(&soldier);
     Frames(1);
     EXPECT_FALSE(guardRef) << "goes with its parent";
+
+    // a parent already on its way out: the effect still plays, where the parent stood
+    ff::GameObject& dying = world.CreateObject("Dying");
+    dying.transform().SetPosition({3.0f, 1.0f, 3.0f});
+    world.Destroy(&dying);
+    ff::Ref<ff::GameObject> heart = bank->Create(Type::Heart, {0.0f, 0.3f, 0.0f}, ff::Quat(1, 0, 0, 0), &dying.transform(), 1.0f);
+    ASSERT_TRUE(heart);
+    EXPECT_EQ(heart->transform().position(), ff::Vec3(3.0f, 1.3f, 3.0f));
+    Frames(2);
+    EXPECT_TRUE(heart);
 }
 
 TEST_F(Stage, AOneShotFlipEffectRemovesItselfWhenItsParticlesAreGone) {
