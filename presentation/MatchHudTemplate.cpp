@@ -42,9 +42,9 @@ struct HudLayout {
     float boxInset = 16.0f;         // from the side of the safe area to a box's edge
     int scoreFontSize = 60;
     float barHeight = 40.0f;
-    Vec2 clockSize{236.0f, 88.0f};
+    Vec2 clockSize{256.0f, 96.0f};
     float clockGap = 8.0f;          // between the gauge and the clock
-    int clockFontSize = 66;
+    int clockFontSize = 74;  // figures about 54 units tall
     float nameY = 110.0f;           // the opponent's name, above the screen's centre
     int nameFontSize = 60;
     int vsFontSize = 44;
