@@ -27,13 +27,13 @@ float lerpClamped(float from, float to, float t) { return from + (to - from) * s
 
 void AutoPlayer::SetSkillOverride(std::optional<float> skill) { ms_skillOverride = skill; }
 
-int AutoPlayer::PickPercent(float skill) { return int(lerpClamped(50.0f, 1.0f, skill)); }
+int AutoPlayer::PickPercent(float skill) { return int(lerpClamped(70.0f, 1.0f, skill)); }
 
 float AutoPlayer::ThinkSeconds(float skill, float r) {
-    return lerpClamped(2.0f, 0.2f, skill) * (1.0f + std::clamp(r, 0.0f, 1.0f));
+    return lerpClamped(2.6f, 0.3f, skill) * (1.0f + std::clamp(r, 0.0f, 1.0f));
 }
 
-float AutoPlayer::AimError(float skill) { return lerpClamped(1.5f, 0.0f, skill); }
+float AutoPlayer::AimError(float skill) { return lerpClamped(2.1f, 0.0f, skill); }
 
 ff::Vec2 AutoPlayer::DragForMove(ff::Vec2 boardMove, float screenHeight, float coeffX, float coeffZ) {
     // the aim control moves the marker by drag / height x coefficient, with screen-up as +z
@@ -108,7 +108,7 @@ ff::Routine AutoPlayer::CoThrowOnce() {
     co_await ff::Seconds{ThinkSeconds(m_data.skill, random().Value())};
     master = FlankfallMaster::Instance();
     if (!master || !master->IsGamePlaying()) co_return;
-    std::vector<FlankfallMaster::Locatable> list = master->CalcLocatable(ColorId::Blue, m_data.skill * 800.0f);
+    std::vector<FlankfallMaster::Locatable> list = master->CalcLocatable(ColorId::Blue, m_data.skill * WARLIKE_AT_FULL_SKILL);
     EnemyAI::RankCandidates(list, random());
     ff::Vec3 target = EnemyAI::ChooseTarget(list, PickPercent(m_data.skill), random());
     const float error = AimError(m_data.skill);

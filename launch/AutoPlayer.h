@@ -45,11 +45,14 @@ public:
     AutoPlayerData m_data;
 
     // --- the decision, usable without a scene --------------------------------------------------------
-    /// Percent of the ranked candidate list the player picks from at a skill (50 at 0, 1 at 1).
+    /// Percent of the ranked candidate list the player picks from at a skill (70 at 0, 1 at 1).
     static int PickPercent(float skill);
-    /// Seconds it thinks before touching, for a random draw r in 0..1.
+    /// Evaluation bonus it gives a cell a Red soldier guards, at skill 1 (scaled down with the skill).
+    static constexpr float WARLIKE_AT_FULL_SKILL = 480.0f;
+    /// Seconds it thinks before touching, for a random draw r in 0..1 (2.6 to 5.2 at skill 0, 0.3 to
+    /// 0.6 at skill 1).
     static float ThinkSeconds(float skill, float r);
-    /// Largest aiming error in board units (1.5 at skill 0, 0 at skill 1).
+    /// Largest aiming error in board units (2.1 at skill 0, 0 at skill 1).
     static float AimError(float skill);
     /// Pixels of drag that move Blue's marker by (dx, dz) board units on a screen `screenHeight` pixels
     /// tall, with the aim control's coefficients. Bottom-left pixels: +y is up the screen.
