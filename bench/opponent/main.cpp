@@ -8,7 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -49,7 +52,7 @@ void BM_ChooseTarget(benchmark::State& state) {
 BENCHMARK(BM_ChooseTarget);
 
 void BM_HeadlessMatch(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "flankfall-bench-opponent";
+    const auto dir = std::filesystem::temp_directory_path() / ("flankfall-bench-opponent-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     uint64_t seed = 1;
     int64_t frames = 0;

@@ -10,6 +10,7 @@
 #include "tools/balance/HeadlessMatch.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -22,8 +23,10 @@ namespace fs = std::filesystem;
 struct TempDir {
     fs::path path;
     TempDir() {
+        // the process id keeps runs from other checkouts on this machine out of each other's way
         path = fs::temp_directory_path() /
-               ("ff-opponent-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("ff-opponent-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(path);
         fs::create_directories(path);
     }

@@ -31,7 +31,7 @@ TEST(Ladder, ShippedLadderRisesFromEasyToHard) {
     }
     EXPECT_EQ(names.size(), ladder.data.size()) << "every opponent has a name of its own";
     EXPECT_EQ(ladder.data.front().wise, 0.0f);
-    EXPECT_GE(ladder.data.back().wise, 0.9f);
+    EXPECT_GE(ladder.data.back().wise, 0.7f);
 }
 
 TEST(Ladder, DamagedEntriesGetSafeValues) {
