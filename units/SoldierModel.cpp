@@ -39,26 +39,26 @@ const BodyMeshes& Meshes() {
         // torso: a chunky box with rounded shoulders
         m.torso = std::make_shared<ff::Mesh>();
         m.torso->Append(*ff::Mesh::Box({0.42f, 0.40f, 0.27f}, 0.07f), Offset({0, 0.2f, 0}));
-        m.torso->Append(*ff::Mesh::Sphere(0.095f, 10, 6), Offset({-0.22f, 0.35f, 0}));
-        m.torso->Append(*ff::Mesh::Sphere(0.095f, 10, 6), Offset({0.22f, 0.35f, 0}));
+        m.torso->Append(*ff::Mesh::Sphere(0.095f, 8, 5), Offset({-0.22f, 0.35f, 0}));
+        m.torso->Append(*ff::Mesh::Sphere(0.095f, 8, 5), Offset({0.22f, 0.35f, 0}));
         // head: a big ball on a short neck, with a little helmet crest
         m.head = std::make_shared<ff::Mesh>();
         m.head->Append(*ff::Mesh::Cylinder(0.08f, 0.1f, 10), Offset({0, 0.03f, 0}));
-        m.head->Append(*ff::Mesh::Sphere(0.21f, 18, 12), Offset({0, 0.22f, 0}));
+        m.head->Append(*ff::Mesh::Sphere(0.21f, 14, 9), Offset({0, 0.22f, 0}));
         m.head->Append(*ff::Mesh::Box({0.06f, 0.08f, 0.3f}, 0.02f), Offset({0, 0.43f, -0.01f}));
-        m.upperArm = ff::Mesh::Capsule(0.075f, 0.30f, 10, 3);
-        m.lowerArm = ff::Mesh::Capsule(0.07f, 0.26f, 10, 3);
-        m.upperLeg = ff::Mesh::Capsule(0.09f, 0.30f, 10, 3);
+        m.upperArm = ff::Mesh::Capsule(0.075f, 0.30f, 8, 3);
+        m.lowerArm = ff::Mesh::Capsule(0.07f, 0.26f, 8, 3);
+        m.upperLeg = ff::Mesh::Capsule(0.09f, 0.30f, 8, 3);
         m.lowerLeg = std::make_shared<ff::Mesh>();
-        m.lowerLeg->Append(*ff::Mesh::Capsule(0.085f, 0.26f, 10, 3), Offset({0, -0.12f, 0}));
+        m.lowerLeg->Append(*ff::Mesh::Capsule(0.085f, 0.26f, 8, 3), Offset({0, -0.12f, 0}));
         m.lowerLeg->Append(*ff::Mesh::Box({0.15f, 0.09f, 0.25f}, 0.03f), Offset({0, -0.23f, 0.045f}));
         // trims: the face is a flattened ball in front of the head ball, the eyes sit on it
         m.face = std::make_shared<ff::Mesh>();
-        m.face->Append(*ff::Mesh::Sphere(0.17f, 16, 10), glm::scale(Offset({0, 0.2f, 0.075f}), ff::Vec3(1.0f, 0.9f, 0.85f)));
+        m.face->Append(*ff::Mesh::Sphere(0.17f, 12, 8), glm::scale(Offset({0, 0.2f, 0.075f}), ff::Vec3(1.0f, 0.9f, 0.85f)));
         m.eyes = std::make_shared<ff::Mesh>();
-        m.eyes->Append(*ff::Mesh::Sphere(0.035f, 8, 6), Offset({-0.065f, 0.23f, 0.205f}));
-        m.eyes->Append(*ff::Mesh::Sphere(0.035f, 8, 6), Offset({0.065f, 0.23f, 0.205f}));
-        m.hand = ff::Mesh::Sphere(0.09f, 10, 8);
+        m.eyes->Append(*ff::Mesh::Sphere(0.035f, 6, 4), Offset({-0.065f, 0.23f, 0.205f}));
+        m.eyes->Append(*ff::Mesh::Sphere(0.035f, 6, 4), Offset({0.065f, 0.23f, 0.205f}));
+        m.hand = ff::Mesh::Sphere(0.09f, 8, 6);
         m.belt = ff::Mesh::Box({0.37f, 0.07f, 0.27f}, 0.02f);
         return m;
     }();
