@@ -87,6 +87,9 @@ void Soldier::LaunchFromCatapult(ff::Vec3 targetPos) {
 ff::Routine Soldier::CoUpdate_ToCatapult() {
     const Ids& ids = SoldierIds::Get();
     m_applyRootMotionFlag = true;
+    // A rider or a rising soldier sent back (turned by a coin, recalled) still has the kinematic body of
+    // the spoon or the rise; walking in the air at that height helps nobody, so it drops and walks.
+    if (ff::Rigidbody* body = m_rigidbody.get(); body && body->isKinematic()) body->SetKinematic(false);
     if (ff::Animator* animator = m_animator.get()) {
         animator->SetBool(ids.ANIM_PARAM_IS_FALLING, false);
         animator->SetBool(ids.ANIM_PARAM_IS_PRAYING, false);

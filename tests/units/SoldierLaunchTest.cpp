@@ -235,6 +235,8 @@ TEST(SoldierLanding, ALandingClaimsOnlyTheAimedCellAndNotOneItsSideOwns) {
         EXPECT_EQ(s->GetStatus(), Status::GuardTheTile);
         EXPECT_NEAR(float(frames), 39.0f, 1.0f) << "0.65 s";
         EXPECT_NEAR(peak, 1.5f, 0.01f);
+        fresh.Seconds(1.0f);
+        EXPECT_TRUE(s->GetAnimator()->GetCurrentStateInfo().IsName("Pray")) << "a guard kneels and prays";
     }
 }
 

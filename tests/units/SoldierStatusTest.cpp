@@ -67,6 +67,9 @@ TEST(SoldierCore, AFirstStepThatSwitchesAgainLeavesOnlyTheFinalRoutine) {
     EXPECT_EQ(blue->RunningStatusRoutineCount(), 1);
     w.Frames(30);
     EXPECT_EQ(blue->RunningStatusRoutineCount(), 1);
+    const ff::AnimatorStateInfo state = blue->GetAnimator()->GetCurrentStateInfo();
+    EXPECT_TRUE(state.IsName("Fight Punch") || state.IsName("Fight Kick") || state.IsName("Fight Uppercut"))
+        << "the fight clips play";
 }
 
 TEST(SoldierCore, SwitchingToTheCurrentStatusChangesNothing) {
@@ -114,6 +117,21 @@ TEST(SoldierCore, ThoseNotOnTheBoardDoNotDanceAndTheDeadAreNotThrown) {
     EXPECT_EQ(s->GetStatus(), Status::Dead);
 }
 
+TEST(SoldierCore, ARiderSentBackToItsCatapultDropsFromTheSpoon) {
+    SoldierWorld w;
+    Soldier* s = w.Spawn(ColorId::Blue, {0.0f, 0.0f, -11.0f});
+    w.Frames(2);
+    ff::GameObject& cup = w.world.CreateObject("Spoon");
+    cup.transform().SetPosition({0.0f, 1.5f, -9.0f});
+    ASSERT_TRUE(s->RideOnSpoon(cup.transform(), nullptr));
+    w.Seconds(0.5f);
+    ASSERT_TRUE(s->IsReadyOnSpoon());
+    s->ChangeSides(ColorId::Red);  // a coin reached the rider
+    EXPECT_EQ(s->GetStatus(), Status::ToCatapult);
+    EXPECT_FALSE(s->GetRigidbody()->isKinematic());
+    EXPECT_TRUE(w.Until([&] { return s->IsOnGround(); }, 120)) << "it falls to the ground";
+}
+
 TEST(SoldierCore, TheLookAtTurns540DegreesPerSecondOfTeamTime) {
     CatapultWorld w;
     // one unit in front of the waiting place, facing away from it: it turns on the spot (walk speed 0)
@@ -156,6 +174,7 @@ TEST(SoldierCore, ASoldierWalksFirstBesideTheCatapultOnItsOwnHalf) {
         const ff::Vec3 to = glm::normalize(ff::Vec3(first.x - p.x, 0.0f, first.z - p.z));
         EXPECT_GT(glm::dot(s->transform().forward(), to), std::cos(glm::radians(4.0f))) << x;
         EXPECT_LT(p.z, -1.0f) << "the walk carries it towards the catapult";
+        EXPECT_TRUE(s->GetAnimator()->GetCurrentStateInfo().IsName("Walk"));
     }
 }
 
