@@ -34,7 +34,9 @@ void MapParts(ff::GameObject& o, std::unordered_map<std::string_view, ff::GameOb
 
 }  // namespace
 
-void RagdollMaker::Start() { collect(); }
+void RagdollMaker::Start() {
+    collect();
+}
 
 void RagdollMaker::collect() {
     if (m_collected) return;
@@ -42,7 +44,8 @@ void RagdollMaker::collect() {
     // The template copy stays inactive for good: its parts are a description, never simulated.
     ff::GameObject& holder = world().CreateObject(m_ragdollPrefab + " (template)", &transform());
     holder.SetActive(false);
-    ff::GameObject* root = world().Instantiate(m_ragdollPrefab, ff::Vec3(0.0f), ff::Quat(1, 0, 0, 0), &holder.transform());
+    ff::GameObject* root =
+        world().Instantiate(m_ragdollPrefab, ff::Vec3(0.0f), ff::Quat(1, 0, 0, 0), &holder.transform());
     if (!root) return;  // Instantiate has warned; every copy is then empty
     m_templateRoot = root;
     CollectAll(*root, m_ragdoll_Rigidbodies);

@@ -38,15 +38,11 @@ public:
     /// The template's parts as collected (tests compare a copy with them).
     const std::vector<ff::Ref<ff::Rigidbody>>& ragdollRigidbodies() const { return m_ragdoll_Rigidbodies; }
     const std::vector<ff::Ref<ff::BoxCollider>>& ragdollBoxColliders() const { return m_ragdoll_BoxColliders; }
-    const std::vector<ff::Ref<ff::SphereCollider>>& ragdollSphereColliders() const {
-        return m_ragdoll_SphereColliders;
-    }
+    const std::vector<ff::Ref<ff::SphereCollider>>& ragdollSphereColliders() const { return m_ragdoll_SphereColliders; }
     const std::vector<ff::Ref<ff::CapsuleCollider>>& ragdollCapsuleColliders() const {
         return m_ragdoll_CapsuleColliders;
     }
-    const std::vector<ff::Ref<ff::CharacterJoint>>& ragdollCharacterJoints() const {
-        return m_ragdoll_CharacterJoints;
-    }
+    const std::vector<ff::Ref<ff::CharacterJoint>>& ragdollCharacterJoints() const { return m_ragdoll_CharacterJoints; }
 
 private:
     void collect();

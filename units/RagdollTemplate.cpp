@@ -58,23 +58,23 @@ constexpr float SPINE_WIDTH_SCALE = 0.9f;
 // The collider of a bone from the model's limb.
 void FitShape(PartSpec& p, const BoneShape& limb) {
     switch (p.shape) {
-    case Shape::Box:
-        if (p.name == SPINE) {
-            p.size = {2.0f * limb.radius * SPINE_WIDTH_SCALE, limb.length, TRUNK_DEPTH};
+        case Shape::Box:
+            if (p.name == SPINE) {
+                p.size = {2.0f * limb.radius * SPINE_WIDTH_SCALE, limb.length, TRUNK_DEPTH};
+                p.center = {0.0f, limb.length * 0.5f, 0.0f};
+            } else {  // the hips: a block around the bone, up to where the spine starts
+                p.size = {2.0f * limb.radius, limb.length, TRUNK_DEPTH * 0.9f};
+                p.center = {0.0f, limb.length * 0.25f, 0.0f};
+            }
+            break;
+        case Shape::Sphere:
+            p.size = {limb.radius, 0.0f, 0.0f};
             p.center = {0.0f, limb.length * 0.5f, 0.0f};
-        } else {  // the hips: a block around the bone, up to where the spine starts
-            p.size = {2.0f * limb.radius, limb.length, TRUNK_DEPTH * 0.9f};
-            p.center = {0.0f, limb.length * 0.25f, 0.0f};
-        }
-        break;
-    case Shape::Sphere:
-        p.size = {limb.radius, 0.0f, 0.0f};
-        p.center = {0.0f, limb.length * 0.5f, 0.0f};
-        break;
-    case Shape::Capsule:
-        p.size = {limb.radius, std::max(limb.length, 2.0f * limb.radius), 0.0f};
-        p.center = {0.0f, -limb.length * 0.5f, 0.0f};
-        break;
+            break;
+        case Shape::Capsule:
+            p.size = {limb.radius, std::max(limb.length, 2.0f * limb.radius), 0.0f};
+            p.center = {0.0f, -limb.length * 0.5f, 0.0f};
+            break;
     }
 }
 
@@ -138,25 +138,25 @@ ff::GameObject* BuildRagdoll(ff::World& world) {
         made[i] = &bone;
 
         switch (p.shape) {
-        case Shape::Box: {
-            auto& c = bone.AddComponent<ff::BoxCollider>();
-            c.SetSize(p.size);
-            c.SetCenter(p.center);
-            break;
-        }
-        case Shape::Sphere: {
-            auto& c = bone.AddComponent<ff::SphereCollider>();
-            c.SetRadius(p.size.x);
-            c.SetCenter(p.center);
-            break;
-        }
-        case Shape::Capsule: {
-            auto& c = bone.AddComponent<ff::CapsuleCollider>();
-            c.SetRadius(p.size.x);
-            c.SetHeight(p.size.y);
-            c.SetCenter(p.center);
-            break;
-        }
+            case Shape::Box: {
+                auto& c = bone.AddComponent<ff::BoxCollider>();
+                c.SetSize(p.size);
+                c.SetCenter(p.center);
+                break;
+            }
+            case Shape::Sphere: {
+                auto& c = bone.AddComponent<ff::SphereCollider>();
+                c.SetRadius(p.size.x);
+                c.SetCenter(p.center);
+                break;
+            }
+            case Shape::Capsule: {
+                auto& c = bone.AddComponent<ff::CapsuleCollider>();
+                c.SetRadius(p.size.x);
+                c.SetHeight(p.size.y);
+                c.SetCenter(p.center);
+                break;
+            }
         }
         auto& body = bone.AddComponent<ff::Rigidbody>();
         body.SetMass(p.mass);
@@ -181,6 +181,8 @@ ff::GameObject* BuildRagdoll(ff::World& world) {
 
 }  // namespace
 
-void RegisterRagdollTemplate(ff::World& world) { world.RegisterTemplate(std::string(RAGDOLL_TEMPLATE), &BuildRagdoll); }
+void RegisterRagdollTemplate(ff::World& world) {
+    world.RegisterTemplate(std::string(RAGDOLL_TEMPLATE), &BuildRagdoll);
+}
 
 }  // namespace Flankfall

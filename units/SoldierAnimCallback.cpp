@@ -6,7 +6,9 @@
 
 namespace Flankfall {
 
-void SoldierAnimCallback::Start() { find(); }
+void SoldierAnimCallback::Start() {
+    find();
+}
 
 void SoldierAnimCallback::find() {
     m_soldier = gameObject().GetComponentInParent<Soldier>();

@@ -14,7 +14,9 @@ namespace Flankfall {
 namespace {
 
 // Two rotations this close count as the same (they differ by well under a tenth of a degree).
-bool SameRotation(ff::Quat a, ff::Quat b) { return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f; }
+bool SameRotation(ff::Quat a, ff::Quat b) {
+    return std::abs(glm::dot(a, b)) > 1.0f - 1e-6f;
+}
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 // and death, changing sides, chasing a coin and the winners' dance.
 #include "units/Soldier.h"
 
-#include "framework/DebugLog.h"
 #include "items/Bomberman.h"
 #include "items/Coin.h"
 #include "launch/Catapult.h"
@@ -22,8 +21,8 @@
 #include "presentation/VfxBank.h"
 #include "units/CollisionCounter.h"
 #include "units/CollisionCounterForBattle.h"
-#include "units/SoldierIds.h"
 #include "units/RagdollMaker.h"
+#include "units/SoldierIds.h"
 
 #include <algorithm>
 #include <limits>
@@ -32,10 +31,10 @@ namespace Flankfall {
 
 namespace {
 
-constexpr float FIGHT_REACH = 1.0f;        // closer than this, the soldier strikes instead of walking on
+constexpr float FIGHT_REACH = 1.0f;  // closer than this, the soldier strikes instead of walking on
 constexpr float HIT_SPHERE_RADIUS = 0.35f;
 constexpr float HIT_SPHERE_LENGTH = 0.25f;
-constexpr float KNOCK_BACK_SCALE = 0.2f;   // impulse per point of a surviving blow's force
+constexpr float KNOCK_BACK_SCALE = 0.2f;  // impulse per point of a surviving blow's force
 constexpr float DEAD_SOUL_DELAY = 0.25f;
 constexpr float DEAD_LIE_TIME = 4.0f;
 constexpr float DEAD_FADE_TIME = 2.0f;
@@ -72,7 +71,8 @@ ff::Routine Soldier::CoUpdate_GuardTheTile() {
     if (VfxBank* bank = VfxBank::Instance()) {
         const auto type = m_myColorId == ColorId::Blue ? VfxBank::Type::GuardTileBlue : VfxBank::Type::GuardTileRed;
         // the ring lies flat at the feet: its forward is up, its up the soldier's right
-        m_guardVfxObj = bank->Create(type, {0.0f, 0.15f, 0.0f}, ff::LookRotation({0, 1, 0}, {1, 0, 0}), &transform(), 0.0f);
+        m_guardVfxObj =
+            bank->Create(type, {0.0f, 0.15f, 0.0f}, ff::LookRotation({0, 1, 0}, {1, 0, 0}), &transform(), 0.0f);
     }
     Tile* first = m_protectingTile.get();
     if (!first) co_return;
@@ -133,6 +133,7 @@ ff::Routine Soldier::CoUpdate_Fight() {
 void Soldier::AnimEvent_FightCollision(int param) {
     FlankfallMaster* master = FlankfallMaster::Instance();
     if (!IsAlive() || !master || !master->IsGamePlaying()) return;
+    if (param < 0) return;  // a damaged clip event: a negative power would heal the enemy
     const int power = param / 1000;
     const int attackNumber = (param / 10) % 100;
     const int hitPoint = param % 10;
@@ -196,7 +197,8 @@ void Soldier::PutDamage(int attackId, float damage, ff::Vec3 forceDir, float for
         }
         changeStatus(Status::Dead);
         if (attacker) {
-            if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance()) sound->PlayWithVolume(ProjectName::SEID::Damage, 1, 0.4f);
+            if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance())
+                sound->PlayWithVolume(ProjectName::SEID::Damage, 1, 0.4f);
         }
     }
 
@@ -264,7 +266,8 @@ void Soldier::ChangeSides(ColorId newColorId) {
         const auto buff = newColorId == ColorId::Blue ? VfxBank::Type::BuffBlue : VfxBank::Type::BuffRed;
         bank->Create(buff, ff::Vec3(0.0f), ff::AngleAxis(-90.0f, {1, 0, 0}), &transform(), 1.0f);
     }
-    if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance()) sound->Play(ProjectName::SEID::ChangeSides, 1, 1.0f, 0.0f);
+    if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance())
+        sound->Play(ProjectName::SEID::ChangeSides, 1, 1.0f, 0.0f);
 }
 
 void Soldier::TemptationByCoin(Coin* coin) {

@@ -75,7 +75,9 @@ struct Stage {
     }
 };
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Figures {
     std::vector<double> frames;
@@ -98,7 +100,8 @@ int main() {
         // ten soldiers spread over the board, one per cell, two rows apart
         std::vector<ff::Ref<Soldier>> soldiers;
         for (int i = 0; i < SOLDIERS; ++i) {
-            const ff::Vec3 at = FlankfallMaster::GetTileLocation(i % 5, (i / 5) * 3 + 1 + round % 2) + ff::Vec3(0, 0.25f, 0);
+            const ff::Vec3 at =
+                FlankfallMaster::GetTileLocation(i % 5, (i / 5) * 3 + 1 + round % 2) + ff::Vec3(0, 0.25f, 0);
             ff::GameObject* o = world.Instantiate("Soldier", at);
             if (!o) {
                 std::fprintf(stderr, "no Soldier template\n");

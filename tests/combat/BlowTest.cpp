@@ -35,7 +35,7 @@ TEST(Blows, AttackNumbersHitPointsAndPower) {
     struct Case {
         const char* what;
         std::vector<int> events;
-        float life;  // the victim's, afterwards
+        float life;   // the victim's, afterwards
         int serials;  // fight serials taken
     };
     const Case cases[] = {
@@ -45,6 +45,7 @@ TEST(Blows, AttackNumbersHitPointsAndPower) {
         {"power 2", {2001}, 5.0f, 1},
         {"power 3", {3001}, 2.5f, 1},
         {"no hit point 9", {1009}, 10.0f, 0},
+        {"a negative argument", {-1001}, 10.0f, 0},
         {"a missing hit point leaves the last attack number", {1009, 1000}, 7.5f, 1},
         {"a blow that meets no one still takes a serial", {1000, 1010}, 7.5f, 2},
     };
@@ -77,7 +78,8 @@ TEST(Blows, OneBlowDamagesAnEnemyOnceHoweverManyOfItsCollidersItTouches) {
     d.w.physics.SphereCastAll(hand, 0.35f, {0, 0, 1}, 0.25f, hits, 1u << ProjectName::CommonDefines::OBJ_LAYER_SOLDIER,
                               ff::QueryTriggers::Ignore);
     int onVictim = 0;
-    for (const ff::RaycastHit& h : hits) onVictim += h.collider->gameObject().GetComponentInParent<Soldier>() == d.victim;
+    for (const ff::RaycastHit& h : hits)
+        onVictim += h.collider->gameObject().GetComponentInParent<Soldier>() == d.victim;
     ASSERT_GE(onVictim, 3);
 
     const int32_t id = Soldier::AttackSerialId();
@@ -147,7 +149,7 @@ int DamageSounds() {
 TEST(Blows, TheDamageSoundIsHeardOnlyForAKillingFightBlow) {
     struct Case {
         const char* what;
-        int event;      // a fight blow, or 0 for a blast
+        int event;  // a fight blow, or 0 for a blast
         bool heard;
     };
     const Case cases[] = {

@@ -94,7 +94,8 @@ TEST(Death, TheDeadGetTheTemplatesPartsOnceAndMoveToTheCorpseLayer) {
 
     // a second lethal blow only pushes: no second ragdoll, no second death
     std::vector<std::string> lines;
-    auto previous = BaseSystem::DebugLog::SetSink([&](BaseSystem::LogLevel, std::string_view t) { lines.emplace_back(t); });
+    auto previous =
+        BaseSystem::DebugLog::SetSink([&](BaseSystem::LogLevel, std::string_view t) { lines.emplace_back(t); });
     s.PutDamage(7, 10.0f, {1, 0, 0}, 1.0f, &s);
     BaseSystem::DebugLog::SetSink(std::move(previous));
     EXPECT_EQ(s.GetStatus(), Status::Dead);

@@ -90,10 +90,10 @@ TEST(CharacterJoint, LimitsHoldWhereTheyAreSet) {
     };
     // twist -10..70, swing1 20, swing2 50: every limit different, so a mirrored or swapped one shows
     const Case cases[] = {
-        {"world, twist up", false, {1, 0, 0}, 70.0f},   {"world, twist down", false, {-1, 0, 0}, -10.0f},
-        {"body, twist up", true, {1, 0, 0}, 70.0f},     {"body, twist down", true, {-1, 0, 0}, -10.0f},
-        {"world, swing 1", false, {0, 1, 0}, 20.0f},    {"world, swing 1 back", false, {0, -1, 0}, -20.0f},
-        {"world, swing 2", false, {0, 0, 1}, 50.0f},    {"body, swing 2 back", true, {0, 0, -1}, -50.0f},
+        {"world, twist up", false, {1, 0, 0}, 70.0f}, {"world, twist down", false, {-1, 0, 0}, -10.0f},
+        {"body, twist up", true, {1, 0, 0}, 70.0f},   {"body, twist down", true, {-1, 0, 0}, -10.0f},
+        {"world, swing 1", false, {0, 1, 0}, 20.0f},  {"world, swing 1 back", false, {0, -1, 0}, -20.0f},
+        {"world, swing 2", false, {0, 0, 1}, 50.0f},  {"body, swing 2 back", true, {0, 0, -1}, -50.0f},
     };
     for (const Case& c : cases) {
         Rig f;
