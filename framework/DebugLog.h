@@ -4,7 +4,7 @@
 // GAME_DEBUG; elsewhere they compile to nothing, and must cost nothing.
 //
 //   GameDebug::Log("loaded");                                  // a value already at hand: pass it directly
-//   GameDebug::LogWarning(name);                               // (a literal, a variable, a number)
+//   GameDebug::LogWarning("no rider: ", name, " at ", frame);  // pieces: joined only when the log is on
 //   GameDebug::Log([&] { return "[Decrypt]:\n" + text; });     // anything that has to be built: a callable,
 //                                                              // which only runs in GAME_DEBUG builds
 //   GameDebug::DetailsLog("hello");                            // file, function and line filled in
@@ -56,6 +56,13 @@ public:
             return s.str();
         }
     }
+    /// The pieces' texts one after another.
+    template <class... T>
+    static std::string Join(T&&... pieces) {
+        std::string line;
+        (line += ... += Text(std::forward<T>(pieces)));
+        return line;
+    }
 };
 
 /// The debug-build log. `Enabled` false turns every call into nothing: a callable argument is not run.
@@ -64,17 +71,20 @@ class BasicGameDebug {
 public:
     static constexpr bool ENABLED = Enabled;
 
-    template <class T>
-    static void Log(T&& o) {
-        if constexpr (Enabled) DebugLog::Write(LogLevel::Info, DebugLog::Text(std::forward<T>(o)));
+    /// One line from one or more pieces, joined in order: `Log("[Soldier] launched: ", name, " at ", frame)`.
+    /// Pieces are taken by reference and turned into text only when the log is on, so passing the parts
+    /// costs nothing where it is off; building the line at the call site (`"a" + b`) would not.
+    template <class... T>
+    static void Log(T&&... pieces) {
+        if constexpr (Enabled) DebugLog::Write(LogLevel::Info, DebugLog::Join(std::forward<T>(pieces)...));
     }
-    template <class T>
-    static void LogWarning(T&& o) {
-        if constexpr (Enabled) DebugLog::Write(LogLevel::Warning, DebugLog::Text(std::forward<T>(o)));
+    template <class... T>
+    static void LogWarning(T&&... pieces) {
+        if constexpr (Enabled) DebugLog::Write(LogLevel::Warning, DebugLog::Join(std::forward<T>(pieces)...));
     }
-    template <class T>
-    static void LogError(T&& o) {
-        if constexpr (Enabled) DebugLog::Write(LogLevel::Error, DebugLog::Text(std::forward<T>(o)));
+    template <class... T>
+    static void LogError(T&&... pieces) {
+        if constexpr (Enabled) DebugLog::Write(LogLevel::Error, DebugLog::Join(std::forward<T>(pieces)...));
     }
     /// Writes "{file}\nMethod:{function}|Line:{line}|Message:{message}" as information; the location is
     /// the call site's.

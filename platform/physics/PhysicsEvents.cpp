@@ -18,6 +18,12 @@ namespace {
 // Bullet keeps manifold points a little before surfaces meet; those do not count as touching yet.
 constexpr float TOUCH_SLOP = 0.01f;
 
+// The contact callbacks overridden on the object that gets a collider's collision events.
+uint8_t Listening(const ColliderBackend& c) {
+    const GameObject& target = c.body ? c.body->rigidbody->gameObject() : c.collider->gameObject();
+    return target.contactCallbacks();
+}
+
 Vec3 BodyVelocity(const ColliderBackend& c) {
     if (!c.body) return Vec3(0.0f);
     return c.body->velocityBefore;
@@ -57,7 +63,9 @@ void PhysicsWorld::Impl::CollectTouches() {
         t.b = swap ? c0 : c1;
         t.key = PairKey(c0->id, c1->id);
         t.trigger = trigger;
-        if (!trigger) {
+        // contact points only for an object that will read them
+        constexpr uint8_t READS_POINTS = Component::CONTACT_COLLISION_ENTER | Component::CONTACT_COLLISION_STAY;
+        if ((Listening(*c0) | Listening(*c1)) & READS_POINTS) {
             t.contactBegin = uint32_t(contacts.size());
             Vec3 impulse(0.0f);
             for (int k = 0; k < n; ++k) {
@@ -139,6 +147,8 @@ void PhysicsWorld::Impl::MergePairs() {
         passes[p.trigger ? 0 : 1].push_back(uint32_t(events.size() - 1));
     };
     auto touchEvent = [&](const PhysicsTouch& t, int index, bool enter) {
+        // a stay goes out every step for every resting body: skip it where no component would hear it
+        if (!enter && !((Listening(*t.a) | Listening(*t.b)) & Component::CONTACT_COLLISION_STAY)) return;
         const PhysicsEventKind kind =
             enter ? (t.trigger ? PhysicsEventKind::TriggerEnter : PhysicsEventKind::CollisionEnter)
                   : PhysicsEventKind::CollisionStay;

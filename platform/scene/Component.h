@@ -7,7 +7,9 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace ff {
@@ -73,10 +75,17 @@ public:
     /// Marked for destruction (removal follows at the end of the frame).
     bool destroyed() const { return m_destroyed; }
 
+    /// Which contact callbacks the component's class overrides (CONTACT_* bits), worked out from its type
+    /// by GameObject::AddComponent. The physics skips the per-step stays that no component would receive.
+    uint8_t contactCallbacks() const { return m_contactCallbacks; }
+    static constexpr uint8_t CONTACT_COLLISION_ENTER = 1, CONTACT_COLLISION_STAY = 2, CONTACT_COLLISION_EXIT = 4,
+                             CONTACT_TRIGGER = 8, CONTACT_ALL = 15;
+
 private:
     friend class GameObject;
     friend class World;
     GameObject* m_gameObject = nullptr;
+    uint8_t m_contactCallbacks = CONTACT_ALL;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not since
@@ -85,5 +94,32 @@ private:
     bool m_destroyed = false;
     int m_routineCount = 0;  // routines ever started, so destroying a routine-less component skips the scan
 };
+
+/// The contact callbacks that T (or a class between it and Component) declares. A declaration that cannot be
+/// named from outside (a private override) counts as an override.
+template <class T>
+constexpr uint8_t ContactCallbacksOf() {
+    uint8_t bits = 0;
+    if constexpr (requires { &T::OnCollisionEnter; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
+            bits |= Component::CONTACT_COLLISION_ENTER;
+    } else {
+        bits |= Component::CONTACT_COLLISION_ENTER;
+    }
+    if constexpr (requires { &T::OnCollisionStay; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>)
+            bits |= Component::CONTACT_COLLISION_STAY;
+    } else {
+        bits |= Component::CONTACT_COLLISION_STAY;
+    }
+    if constexpr (requires { &T::OnCollisionExit; }) {
+        if constexpr (!std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>)
+            bits |= Component::CONTACT_COLLISION_EXIT;
+    } else {
+        bits |= Component::CONTACT_COLLISION_EXIT;
+    }
+    bits |= Component::CONTACT_TRIGGER;  // trigger events are few; not worth the bookkeeping
+    return bits;
+}
 
 }  // namespace ff

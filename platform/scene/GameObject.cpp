@@ -17,6 +17,7 @@ bool GameObject::persistent() const {
 void GameObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_gameObject = this;
+    m_contactCallbacks |= c.m_contactCallbacks;
     m_components.push_back(std::move(component));
     m_world->OnComponentAttached(c);
 }

@@ -48,6 +48,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        static_cast<Component&>(ref).m_contactCallbacks = ContactCallbacksOf<T>();
         attach(std::move(c));
         return ref;
     }
@@ -97,6 +98,8 @@ public:
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
+    /// The contact callbacks any of its components ever added overrides (Component::CONTACT_* bits).
+    uint8_t contactCallbacks() const { return m_contactCallbacks; }
 
 private:
     friend class World;
@@ -114,6 +117,7 @@ private:
     bool m_activeInHierarchy = true;
     bool m_destroyed = false;
     bool m_persistent = false;
+    uint8_t m_contactCallbacks = 0;
 };
 
 }  // namespace ff

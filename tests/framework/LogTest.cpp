@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 
 namespace {
 
@@ -37,6 +40,26 @@ TEST(Log, CapturesNestAndPutTheOuterSinkBack) {
     ff::LogWarning("outer");
     ASSERT_EQ(outer.lines().size(), 1u);
     EXPECT_EQ(outer.lines()[0].text, "outer");
+}
+
+// Counts how often it is turned into text.
+struct Costly {
+    int* conversions;
+    friend std::ostream& operator<<(std::ostream& out, const Costly& c) { return out << "costly#" << ++*c.conversions; }
+};
+
+TEST(Log, PiecesAreJoinedOnlyWhenTheLogIsOn) {
+    ff::ScopedLogCapture log;
+    int conversions = 0;
+    const Costly costly{&conversions};
+    const std::string name = "Blue 3";
+    BasicGameDebug<false>::LogWarning("[Soldier] ", name, " is ", costly, ", ", 42);
+    EXPECT_EQ(conversions, 0) << "with the log off nothing is turned into text";
+    EXPECT_TRUE(log.lines().empty());
+    BasicGameDebug<true>::LogWarning("[Soldier] ", name, " is ", costly, ", ", 42, " ", true);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.lines()[0].text, "[Soldier] Blue 3 is costly#1, 42 True");
+    EXPECT_EQ(conversions, 1);
 }
 
 }  // namespace

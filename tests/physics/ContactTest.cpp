@@ -127,5 +127,45 @@ TEST_F(PhysicsFixture, DestroyingInsideContactCallbackIsSafe) {
     EXPECT_EQ(physics.touchingPairCount(), 0u);
 }
 
+// Stays are left out only where no component of the object would hear them: an override anywhere between
+// the component's class and Component, or one that cannot be named from outside, still counts.
+struct HearsEnterOnly : Component {
+    int enters = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+};
+struct CountsStays : Component {
+    int stays = 0;
+    int contacts = 0;
+    void OnCollisionStay(const Collision& c) override {
+        ++stays;
+        contacts = int(c.contacts.size());
+    }
+};
+struct DerivedStays : CountsStays {};
+class PrivateStays : public Component {
+public:
+    int stays = 0;
+
+private:
+    void OnCollisionStay(const Collision&) override { ++stays; }
+};
+
+TEST_F(PhysicsFixture, StaysReachEveryComponentThatOverridesThemAndNoOneElse) {
+    static_assert(ContactCallbacksOf<HearsEnterOnly>() == (Component::CONTACT_COLLISION_ENTER | Component::CONTACT_TRIGGER));
+    static_assert(ContactCallbacksOf<DerivedStays>() & Component::CONTACT_COLLISION_STAY);
+    static_assert(ContactCallbacksOf<PrivateStays>() & Component::CONTACT_COLLISION_STAY);
+    GameObject& ground = Ground();
+    GameObject& quiet = Ball("quiet", {-3, 0.5f, 0});  // resting; only its ground listens
+    quiet.AddComponent<HearsEnterOnly>();
+    auto& groundStays = ground.AddComponent<DerivedStays>();
+    GameObject& ball = Ball("ball", {3, 0.5f, 0});
+    auto& hidden = ball.AddComponent<PrivateStays>();
+    Frames(30);
+    EXPECT_EQ(quiet.GetComponent<HearsEnterOnly>()->enters, 1);
+    EXPECT_GE(hidden.stays, 25);
+    EXPECT_GE(groundStays.stays, 50) << "the ground hears both balls' stays";
+    EXPECT_GT(groundStays.contacts, 0) << "with their contact points";
+}
+
 }  // namespace
 }  // namespace ff
