@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,8 +25,10 @@ namespace fs = std::filesystem;
 struct EngineFixture : ::testing::Test {
     fs::path dir;
     void SetUp() override {
+        // one folder per process: the same tests may be running in other checkouts on this machine
         dir = fs::temp_directory_path() /
-              ("ff-engine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("ff-engine-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
