@@ -146,14 +146,17 @@ struct Builder {
 };
 
 void buildGauge(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& hud) {
-    const float bandHeight = l.boxSize.y;
-    ff::GameObject& band = b.element(safe, "Gauge", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -l.bandTop}, {0.0f, bandHeight});
+    // the band starts at the safe area's top edge and the gap is inside it, so each box's anchored position is
+    // its place from that corner: the master aims the opponent's name with it
+    const float bandHeight = l.bandTop + l.boxSize.y;
+    const float boxY = -(l.bandTop + l.boxSize.y * 0.5f);
+    ff::GameObject& band = b.element(safe, "Gauge", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, bandHeight});
     ff::RectTransform& bandRect = ff::RectTransform::Of(band);
     bandRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});  // across the whole width
 
     // the bar first, so the boxes cover its ends
     ff::GameObject& bar = b.element(band.transform(), "GaugeBar", {0.5f, 1.0f}, {0.5f, 0.5f},
-                                    {0.0f, -bandHeight * 0.45f}, {400.0f, l.barHeight});
+                                    {0.0f, boxY + l.boxSize.y * 0.05f}, {400.0f, l.barHeight});
     PowerGaugeUI& gauge = bar.AddComponent<PowerGaugeUI>();
     const HudArt::Picture* back = b.picture("bar", [] {
         return HudArt::Plate(256, 40, Color(0.08f, 0.1f, 0.18f, 0.7f), Color(1, 1, 1, 0.9f), 18.0f);
@@ -180,11 +183,8 @@ void buildGauge(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& h
 
     for (int team = 0; team < 2; ++team) {
         const float x = (l.boxInset + l.boxSize.x * 0.5f) * (team == 0 ? 1.0f : -1.0f);
-        // each box is anchored to its own top corner of the band, so its anchored position is its place from
-        // that corner of the screen's top band
         ff::GameObject& box = b.element(band.transform(), team == 0 ? "ScoreBlue" : "ScoreRed",
-                                        {team == 0 ? 0.0f : 1.0f, 1.0f}, {0.5f, 0.5f}, {x, -bandHeight * 0.5f},
-                                        l.boxSize);
+                                        {team == 0 ? 0.0f : 1.0f, 1.0f}, {0.5f, 0.5f}, {x, boxY}, l.boxSize);
         const Color colour = team == 0 ? l.blue : l.red;
         b.image(box, b.picture(team == 0 ? "boxBlue" : "boxRed",
                                [&] { return HudArt::Box(int(l.boxSize.x * 2), int(l.boxSize.y * 2), colour, 30.0f); }));

@@ -202,6 +202,9 @@ TEST_F(Hud, TheOpponentsNameFliesAboveRedsBoxAndTurnsWhite) {
     const ff::Rect box = hud->m_powerGaugeUI->GetRightBoxTr()->screenRect();
     const ff::Vec2 at = name.m_nameText->rectTransform().worldPosition();
     EXPECT_TRUE(box.Contains(at)) << at.x << "," << at.y;
+    const float unit = hud->m_canvas->scaleFactor();
+    EXPECT_NEAR(at.y, box.y + box.height * 0.5f + 24.0f * unit, 1.0f) << "24 units over the box's middle";
+    EXPECT_NEAR(at.x, box.x + box.width * 0.5f, 1.0f);
 }
 
 TEST_F(Hud, EverythingDrawnLiesInsideTheSafeArea) {
