@@ -93,17 +93,23 @@ public:
     OpponentsData m_opponentsData;
 
     // --- services ---------------------------------------------------------------------------------------
+    /// The master of the loaded match scene (null between scenes and in worlds without one).
     static FlankfallMaster* Instance() { return SceneSingleton::Instance(); }
+    /// True from 0.2 s after the start touch until the frame the end of the match is noticed.
     bool IsGamePlaying() const { return m_isGameWorking; }
     PlayingMode GetPlayingMode() const { return m_playingMode; }
     /// This frame's time step for the team; 0 while the team is paused.
     float DeltaTime(ColorId colorId) const;
     /// Freezes or releases one team (soldiers, catapult and marker).
     void SetTeamColorPause(ColorId colorId, bool isPause);
-    bool IsTeamPaused(ColorId colorId) const { return m_teamPauseFlag[Index(colorId)]; }
+    bool IsTeamPaused(ColorId colorId) const {
+        return size_t(Index(colorId)) < m_teamPauseFlag.size() && m_teamPauseFlag[size_t(Index(colorId))];
+    }
 
     // --- board and rules --------------------------------------------------------------------------------
+    /// The board's rule colours, guardians and tiles, indexed [column][row].
     TileGrid& GetTileCell() { return m_tileCellStatus; }
+    /// The rule colour of a cell on the board (no range test).
     ColorId GetTileColor(IVec2 location) const;
     /// World position of the centre of cell (x, y): (2x - 4, 0, 2y - 6). No range test.
     static ff::Vec3 GetTileLocation(int x, int y);
@@ -127,13 +133,23 @@ public:
     std::vector<Locatable> CalcLocatable(ColorId teamId, float warlike) const;
 
     // --- spawners (at the world root) ---------------------------------------------------------------------
+    /// A soldier of the team springing out of a captured tile: coloured, listed in its team, told it was
+    /// born from a tile. Null when the template is missing.
     Soldier* PopupNewSoldierFromTile(ColorId newColorId, ff::Vec3 newPosition, ff::Quat newRotation);
+    /// A bomb character at the pose. Null when the template is missing.
     Bomberman* PopupBombermanFromTile(ff::Vec3 newPosition, ff::Quat newRotation);
+    /// A stop clock moved to the position (the template's rotation kept); the caller gives it its colour.
     StopClock* PopupStopClockFromTile(ff::Vec3 newPosition);
+    /// One coin of the team's template moved to the position.
     Coin* PopupCoin(ff::Vec3 newPosition, ColorId colorId);
 
     // --- teams ---------------------------------------------------------------------------------------------
+    /// A soldier of `hisColor` died: leaves its team's list; the team's last one ends the match (NoSoldier)
+    /// unless it has ended already. One that was not listed only writes "[Death Report] not included
+    /// soldier.:{name}" to the debug log.
     void SubmitDeathReport(Soldier* soldier, ColorId hisColor);
+    /// A soldier joined `newColorId`: leaves the other team's list (its last one ends the match) and is
+    /// listed once in the new team.
     void ChangeSidesSoldier(Soldier* soldier, ColorId newColorId);
     /// That team's living soldiers (entries may have gone; skip them).
     std::vector<ff::Ref<Soldier>>& GetSoldierList(ColorId colorId) { return m_soldiersList[Index(colorId)]; }
