@@ -18,6 +18,7 @@ void JumpTarget::Start() {
         // every part of the mark shares one material instance, so one colour tints and pulses all of it
         std::vector<ff::MeshRenderer*> renderers;
         gameObject().GetComponentsInChildren(renderers, true);
+        std::erase_if(renderers, [](const ff::MeshRenderer* r) { return r->gameObject().name() == UNTINTED_PART; });
         if (!renderers.empty()) {
             m_material = &renderers.front()->material();
             const std::shared_ptr<ff::Material>& shared = renderers.front()->sharedMaterial();

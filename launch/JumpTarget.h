@@ -28,6 +28,8 @@ public:
     static constexpr float PULSE_ALPHA_SWING = 0.15f;
     /// Fraction of the remaining distance the shown marker closes each frame.
     static constexpr float SMOOTHING = 0.5f;
+    /// Name of the parts of the mark that keep their own colour (not tinted, not pulsed).
+    static constexpr const char* UNTINTED_PART = "Edge";
     /// Distance of the start position from the board's middle along z (one unit outside the range).
     static constexpr float EDGE_Z = 7.0f;
 

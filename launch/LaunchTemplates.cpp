@@ -115,6 +115,16 @@ ff::GameObject* buildJumpTarget(ff::World& world) {
     auto& dotRenderer = dot.AddComponent<ff::MeshRenderer>(ff::Mesh::Disc(radius * 0.36f, 24), shared);
     dotRenderer.SetCastShadows(false);
 
+    // a white edge that does not take the tint, so the mark also reads on a tile of its own colour
+    ff::Material edge(ff::Color(1.0f, 1.0f, 1.0f, 0.85f), "JumpTargetEdge");
+    edge.SetBlend(ff::Material::Blend::Alpha);
+    edge.SetUnlit(true);
+    ff::GameObject& outline = world.CreateObject(JumpTarget::UNTINTED_PART, &mark.transform());
+    outline.transform().SetLocalPosition({0.0f, 0.005f, 0.0f});
+    auto& outlineRenderer = outline.AddComponent<ff::MeshRenderer>(RingMesh(radius, radius * 1.1f, 40),
+                                                                   std::make_shared<ff::Material>(edge));
+    outlineRenderer.SetCastShadows(false);
+
     JumpTarget& target = root.AddComponent<JumpTarget>();
     data.ReadOptional("blue", target.m_colors[0]);
     data.ReadOptional("red", target.m_colors[1]);

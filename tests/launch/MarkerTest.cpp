@@ -46,7 +46,8 @@ TEST_F(Marker, StartsHiddenAndAppearsAtItsOwnEdgeAtOnce) {
     EXPECT_EQ(blue.rangeMax(), Vec3(4.0f, 0.0f, 6.0f));
     // tinted in the team's colour, pulsing below full opacity
     const ff::Color c = blue.gameObject().GetComponentInChildren<ff::MeshRenderer>()->sharedMaterial()->color();
-    EXPECT_NEAR(c.b, ff::Color::FromHex(0x2F7BFF).b, 1e-5f);
+    EXPECT_NEAR(c.b, blue.m_colors[0].b, 1e-5f);
+    EXPECT_NEAR(c.r, blue.m_colors[0].r, 1e-5f);
     EXPECT_LT(c.a, 0.7f);
 }
 
@@ -137,7 +138,7 @@ TEST_F(Marker, TheArcRunsFromTheSpoonToTheShownMarkerAndFollowsIt) {
     }
     w.Frames(30);
     EXPECT_NEAR(glm::length(line->positions().back() - blue.GetTargetPosition()), 0.0f, 1e-3f);
-    EXPECT_EQ(line->sharedMaterial()->color().b, ff::Color::FromHex(0x2F7BFF).b);
+    EXPECT_EQ(line->sharedMaterial()->color().b, blue.m_colors[0].b);
 }
 
 TEST_F(Marker, AfterAThrowTheArcGoesAtHalfASecondAndTheMarkerAtTwo) {
