@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <random>
 #include <string>
@@ -204,10 +205,12 @@ void RunArena(int n) {
     std::printf(
         "arena-%d soldiers=%d frames=%d median_us=%.1f p90_us=%.1f p99_us=%.1f total_s=%.3f trigger_events=%ld\n", n,
         2 * n, TIMED_FRAMES, f.median, f.p90, f.p99, f.total, arena.triggerEvents);
-    // the engine's own allocations are the count less Bullet's (its allocator is counted separately)
+    // the engine's own allocations are the count less Bullet's (its allocator, on malloc, is counted apart);
+    // where only operator new is counted, Bullet's never were
+    const bool withMalloc = bench::CountsCAllocator();
     std::printf("arena-%d allocations frames=%d engine=%ld bullet=%ld last_%d_frames engine=%ld bullet=%ld counter=%s\n",
-                n, TIMED_FRAMES, allocations - bullet, bullet, TIMED_FRAMES - TIMED_FRAMES / 2,
-                lateAllocations - lateBullet, lateBullet, bench::CountsCAllocator() ? "new+malloc" : "new-only");
+                n, TIMED_FRAMES, allocations - (withMalloc ? bullet : 0), bullet, TIMED_FRAMES - TIMED_FRAMES / 2,
+                lateAllocations - (withMalloc ? lateBullet : 0), lateBullet, withMalloc ? "new+malloc" : "new-only");
     std::fflush(stdout);
 }
 
@@ -249,7 +252,35 @@ void RunLoops() {
 
 }  // namespace
 
+// The counter must see what it claims to: a plain new, an aligned new and a malloc (the last only where the
+// C allocator is counted). Pointers go through a volatile so the compiler cannot drop the pairs.
+void* volatile g_escape = nullptr;
+
+bool CounterSeesEveryKind() {
+    bench::CountAllocations(true);
+    const long before = bench::AllocationCount();
+    int* plain = new int(1);
+    g_escape = plain;
+    struct alignas(64) Wide {
+        char bytes[64];
+    };
+    Wide* wide = new Wide();
+    g_escape = wide;
+    void* raw = std::malloc(24);
+    g_escape = raw;
+    const long seen = bench::AllocationCount() - before;
+    bench::CountAllocations(false);
+    delete plain;
+    delete wide;
+    std::free(raw);
+    return seen == (bench::CountsCAllocator() ? 3 : 2);
+}
+
 int main(int argc, char** argv) {
+    if (!CounterSeesEveryKind()) {
+        std::fprintf(stderr, "arena: the allocation counter misses some allocations; no figures\n");
+        return 1;
+    }
     // optional: the sizes to run (default 4 20 50, and then the bare frame loops)
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) sizes.push_back(std::max(1, std::atoi(argv[i])));

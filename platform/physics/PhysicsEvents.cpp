@@ -132,7 +132,7 @@ void PhysicsWorld::Impl::ReserveStepScratch() {
     size_t slots = 16;
     while (slots < pairCount * 2) slots *= 2;
     if (pairSlots.size() < slots) pairSlots.resize(slots);
-    ReserveOpen(pairCount);
+    ReserveOpen(pairCount / 2);
 }
 
 void PhysicsWorld::Impl::MergePairs() {

@@ -37,7 +37,7 @@ size_t PhysicsWorld::Impl::FindOpen(uint64_t key) const {
 }
 
 void PhysicsWorld::Impl::InsertOpen(const TriggerHit& hit) {
-    if ((openCount + 1) * 2 > openKeys.size()) ReserveOpen(openCount + 1);
+    if ((openCount + 1) * 4 > openKeys.size() * 3) ReserveOpen(openCount + 1);
     size_t s = HomeSlot(hit.key, openMask);
     while (openKeys[s] != 0) s = (s + 1) & openMask;
     openKeys[s] = hit.key;
@@ -64,7 +64,7 @@ void PhysicsWorld::Impl::EraseOpen(size_t i) {
 
 void PhysicsWorld::Impl::ReserveOpen(size_t entries) {
     size_t capacity = openKeys.empty() ? 64 : openKeys.size();
-    while (capacity < entries * 2) capacity *= 2;  // at most half full
+    while (capacity * 3 < entries * 4) capacity *= 2;  // at most three quarters full: a smaller table to scan
     if (capacity == openKeys.size()) return;
     std::vector<uint64_t> keys(capacity, 0);
     std::vector<uint32_t> stamps(capacity, 0);
