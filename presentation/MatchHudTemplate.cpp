@@ -57,7 +57,6 @@ struct HudLayout {
     int reasonFontSize = 72;
     Color blue = Color::FromHex(0x2F7BFF);
     Color red = Color::FromHex(0xFF4A4A);
-    Color ink = Color::FromHex(0x141B2D);
     Color nameColor = Color::FromHex(0xFFE9A8);
 };
 
@@ -86,6 +85,8 @@ HudLayout readLayout(ff::World& world) {
     hud.ReadOptional("titleFontSize", l.titleFontSize);
     hud.ReadOptional("reasonFontSize", l.reasonFontSize);
     hud.ReadOptional("nameColor", l.nameColor);
+    hud.ReadOptional("blue", l.blue);
+    hud.ReadOptional("red", l.red);
     return l;
 }
 
@@ -226,8 +227,14 @@ void buildOpponentsName(Builder& b, const HudLayout& l, ff::Transform& safe, Mat
     ff::Image& flagImage = b.image(flag, nullptr);
     flagImage.SetPreserveAspect(true);
     flagImage.SetEnabled(false);  // until a flag is given
-    ff::Text& text = b.text(group.transform(), "Name", {0.5f, 0.5f}, {0.0f, 0.0f}, {600.0f, 90.0f}, l.nameFontSize,
+    ff::Text& text = b.text(group.transform(), "Name", {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 90.0f}, l.nameFontSize,
                             l.nameColor, 4.0f);
+    // a long name shrinks to one line of the box's width once it has flown there at 28 %
+    for (ff::Text* t : {&text, group.transform().Find("NameShadow")->gameObject().GetComponent<ff::Text>()}) {
+        t->SetHorizontalOverflow(ff::Text::HorizontalWrap::Wrap);
+        t->SetResizeTextForBestFit(true);
+        t->SetBestFitRange(24, l.nameFontSize);
+    }
     name.m_nameText = &text;
     name.m_flagImage = &flagImage;
     name.m_vsText = &vs;
