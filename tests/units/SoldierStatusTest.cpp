@@ -7,6 +7,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/math/Rotation.h"
 #include "units/AttackId.h"
+#include "units/CollisionCounterForBattle.h"
 
 #include <cmath>
 #include <cstdio>
@@ -70,6 +71,17 @@ TEST(SoldierCore, AFirstStepThatSwitchesAgainLeavesOnlyTheFinalRoutine) {
     const ff::AnimatorStateInfo state = blue->GetAnimator()->GetCurrentStateInfo();
     EXPECT_TRUE(state.IsName("Fight Punch") || state.IsName("Fight Kick") || state.IsName("Fight Uppercut"))
         << "the fight clips play";
+}
+
+TEST(SoldierCore, AnEnemyArrivingBetweenSteeringUpdatesStartsTheFightThatFrame) {
+    SoldierWorld w;
+    Soldier* blue = w.Spawn(ColorId::Blue, {0.0f, 0.0f, -11.0f});
+    w.Frames(3);  // a steering update came with the first step; the next is 0.1 s away
+    ASSERT_EQ(blue->GetStatus(), Status::ToCatapult);
+    w.Spawn(ColorId::Red, {0.8f, 0.0f, -11.0f});
+    w.Frames(1);
+    ASSERT_EQ(blue->m_collBattleCounter->GetCount(), 1);
+    EXPECT_EQ(blue->GetStatus(), Status::Fight);
 }
 
 TEST(SoldierCore, SwitchingToTheCurrentStatusChangesNothing) {
