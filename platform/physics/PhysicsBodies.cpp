@@ -352,7 +352,12 @@ void PhysicsWorld::Impl::SyncPoses() {
             continue;
         }
         c.object->setWorldTransform(ColliderPose(*c.collider, c.scale));
-        if (!c.body) dynamics->updateSingleAabb(c.object);
+        if (!c.body) {
+            // a static that moves is awake from then on, as before it slept: pairs with bodies asleep
+            // against it are tested again, so leaving them ends their contact
+            c.object->setActivationState(ACTIVE_TAG);
+            dynamics->updateSingleAabb(c.object);
+        }
     }
     if (structureDirty) Flush();
 }

@@ -65,6 +65,21 @@ TEST_F(PhysicsFixture, SleepHoldsTheBodyStillUntilWoken) {
     EXPECT_FALSE(rb.IsSleeping());
 }
 
+TEST_F(PhysicsFixture, AStaticMovedFromUnderASleepingBodyEndsTheirContact) {
+    GameObject& floor = Ground("floor", {0, -0.5f, 0}, {2, 1, 2});
+    GameObject& o = Ball("ball", {0, 0.5f, 0});
+    Record(o);
+    Frames(10);
+    ASSERT_EQ(Folded("Enter"), std::vector<std::string>{"Enter:floor"});
+    o.GetComponent<Rigidbody>()->Sleep();
+    Frames(2);
+    // out from under it, to where only its corner is near: the boxes around the two still overlap, so only
+    // testing the pair again can tell that they no longer touch
+    floor.transform().SetPosition({-1.3f, -0.5f, -1.3f});
+    Frames(2);
+    EXPECT_EQ(Folded("Exit"), std::vector<std::string>{"Exit:floor"});
+}
+
 TEST_F(PhysicsFixture, TransformMoveTeleportsADynamicBodyAndKeepsItsVelocity) {
     GameObject& o = Ball("ball", {0, 10, 0}, 0.5f, 0, false);
     Rigidbody& rb = *o.GetComponent<Rigidbody>();
