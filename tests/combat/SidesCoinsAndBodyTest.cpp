@@ -3,6 +3,7 @@
 
 #include "items/Coin.h"
 #include "platform/animation/Animator.h"
+#include "platform/render/Camera.h"
 #include "units/CollisionCounterForBattle.h"
 
 namespace fftest {
@@ -66,6 +67,10 @@ TEST(Coins, ANearerCoinLuresAWalkerButNotAChaser) {
 
 TEST(WinnerDance, AWalkerDancesAndADeadOneDoesNot) {
     CombatWorld w;
+    ff::GameObject& camera = w.world.CreateObject("MainCamera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<ff::Camera>();
+    camera.transform().SetPosition({6, 8, -6});
     Soldier& dancer = w.Spawn(ColorId::Blue, {0, 0.25f, 0});
     Soldier& dead = w.Spawn(ColorId::Blue, {3, 0.25f, 0});
     w.Frames(2);
@@ -78,6 +83,16 @@ TEST(WinnerDance, AWalkerDancesAndADeadOneDoesNot) {
     const ff::Animator& a = *dancer.GetAnimator();
     EXPECT_TRUE(a.GetCurrentStateInfo().IsName("Twist Dance") || a.GetNextStateInfo().IsName("Twist Dance"));
     EXPECT_EQ(dead.GetStatus(), Status::Dead);
+    // it turns to face the camera, and follows it when it moves
+    const auto facing = [&](ff::Vec3 to) {
+        ff::Vec3 d = to - dancer.transform().position();
+        d.y = 0.0f;
+        return glm::dot(dancer.transform().forward(), glm::normalize(d));
+    };
+    EXPECT_GT(facing(camera.transform().position()), 0.95f);
+    camera.transform().SetPosition({-6, 8, 6});
+    w.Seconds(1.0f);
+    EXPECT_GT(facing(camera.transform().position()), 0.95f);
 }
 
 TEST(BodyMotion, AStatusChangeStraightensATiltedBodySmoothlyWithinItsTime) {
