@@ -145,7 +145,13 @@ ff::Routine AutoPlayer::CoThrowOnce() {
     touch(ff::TouchPhase::Ended, finger);
     // the aim control throws on this release when the catapult is still ready
     if (const FlankfallMaster* m = FlankfallMaster::Instance()) {
-        if (const Catapult* c = m->GetCatapult(ColorId::Blue); c && c->IsReadyToLaunch()) ++m_throwCount;
+        if (const Catapult* c = m->GetCatapult(ColorId::Blue); c && c->IsReadyToLaunch()) {
+            ++m_throwCount;
+            if (const JumpTarget* shown = m->GetJumpTarget(ColorId::Blue)) {
+                const ff::Vec3 at = shown->GetTargetPosition();
+                if (std::hypot(target.x - at.x, target.z - at.z) > AIM_MISS_DISTANCE) ++m_aimMisses;
+            }
+        }
     }
     co_await ff::NextFrame{};
 }

@@ -58,8 +58,13 @@ public:
     /// tall, with the aim control's coefficients. Bottom-left pixels: +y is up the screen.
     static ff::Vec2 DragForMove(ff::Vec2 boardMove, float screenHeight, float coeffX, float coeffZ);
 
+    /// A release this far (board units) from the point it steered to counts as a miss.
+    static constexpr float AIM_MISS_DISTANCE = 0.3f;
+
     /// Throws released so far in this match.
     int throwCount() const { return m_throwCount; }
+    /// Of those, the releases that were not over the point it had chosen (the drag ran out of time).
+    int aimMisses() const { return m_aimMisses; }
 
     void Awake() override;
     void Start() override;
@@ -75,6 +80,7 @@ private:
     void touch(ff::TouchPhase phase, ff::Vec2 position);
 
     int m_throwCount = 0;
+    int m_aimMisses = 0;
 };
 
 /// Adds an AutoPlayer to the master's object when the session was started with --autoplay (one call

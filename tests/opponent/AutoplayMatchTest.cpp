@@ -44,6 +44,7 @@ TEST(AutoplayMatch, SeededMatchReachesItsResultWithBothTeamsThrowing) {
     ASSERT_TRUE(first.finished) << "no result after " << setup.frameLimit << " frames";
     EXPECT_NE(first.endReason, FlankfallMaster::EndReason::None);
     EXPECT_GT(first.blueThrows, 0);
+    EXPECT_EQ(first.blueAimMisses, 0) << "the autoplayer's drag brings Blue's marker to the cell it chose";
     EXPECT_GT(first.redThrows, 0);
     EXPECT_GT(first.blueTiles + first.redTiles, 4) << "the throws claimed tiles";
     EXPECT_LE(first.playSeconds, FlankfallMaster::GAME_PLAY_TIME);

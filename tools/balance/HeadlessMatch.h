@@ -34,6 +34,7 @@ struct MatchOutcome {
     int blueTiles = 0, redTiles = 0;
     float playSeconds = 0.0f;  ///< from the start of play to the end (60 at most)
     int blueThrows = 0, redThrows = 0;
+    int blueAimMisses = 0;  ///< autoplayer releases away from the point it chose
     uint64_t frames = 0;
     std::string opponentName;
     std::string error;  ///< the engine would not start
@@ -73,7 +74,10 @@ inline MatchOutcome PlayHeadlessMatch(const MatchSetup& setup) {
                 out.playSeconds = FlankfallMaster::GAME_PLAY_TIME - std::max(0.0f, master->timeLeft());
                 out.opponentName = master->opponentsParam().nameText;
                 if (const EnemyAI* ai = master->gameObject().GetComponent<EnemyAI>()) out.redThrows = ai->throwCount();
-                if (const AutoPlayer* ap = master->gameObject().GetComponent<AutoPlayer>()) out.blueThrows = ap->throwCount();
+                if (const AutoPlayer* ap = master->gameObject().GetComponent<AutoPlayer>()) {
+                    out.blueThrows = ap->throwCount();
+                    out.blueAimMisses = ap->aimMisses();
+                }
                 out.frames = frame + 1;
                 break;
             }
