@@ -222,7 +222,12 @@ TEST(SoldierLanding, ALandingClaimsOnlyTheAimedCellAndNotOneItsSideOwns) {
         }
         // the cell is the thrower's the moment it lands; then the 0.65 s hop, 1.5 high, and the guard
         EXPECT_EQ(fresh.master->GetTileColor({3, 4}), ColorId::Blue);
-        EXPECT_EQ(s->GetProtectingTile(), fresh.master->GetTileCell()[3][4].m_tile.get());
+        Flankfall::Tile* tile = fresh.master->GetTileCell()[3][4].m_tile.get();
+        EXPECT_EQ(s->GetProtectingTile(), tile);
+        // it passes through the tile turning under it for one second
+        ff::Collider& slab = *tile->gameObject().GetComponent<ff::Collider>();
+        ff::Collider& capsule = *s->GetCapsuleCollider();
+        EXPECT_TRUE(fresh.physics.IsIgnoringCollision(capsule, slab));
         // the hop's first step ran in the landing frame
         const float base = s->transform().position().y - 1.5f * std::sin(3.14159265f * (1.0f / 60.0f) / 0.65f);
         float peak = 0.0f;
@@ -235,7 +240,11 @@ TEST(SoldierLanding, ALandingClaimsOnlyTheAimedCellAndNotOneItsSideOwns) {
         EXPECT_EQ(s->GetStatus(), Status::GuardTheTile);
         EXPECT_NEAR(float(frames), 39.0f, 1.0f) << "0.65 s";
         EXPECT_NEAR(peak, 1.5f, 0.01f);
-        fresh.Seconds(1.0f);
+        fresh.Seconds(1.0f - 40.0f / 60.0f);
+        EXPECT_TRUE(fresh.physics.IsIgnoringCollision(capsule, slab));
+        fresh.Frames(2);
+        EXPECT_FALSE(fresh.physics.IsIgnoringCollision(capsule, slab)) << "after 1 s the tile holds it again";
+        fresh.Seconds(0.6f);
         EXPECT_TRUE(s->GetAnimator()->GetCurrentStateInfo().IsName("Pray")) << "a guard kneels and prays";
     }
 }
