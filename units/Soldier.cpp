@@ -106,11 +106,14 @@ void Soldier::changeStatus(Status newStatus) {
 }
 
 ff::Routine Soldier::runStatus(ff::Routine body) {
+    // the frame of a stopped routine may outlive its soldier, so the count is reached through a handle
     struct Counting {
-        int& count;
-        explicit Counting(int& c) : count(c) { ++count; }
-        ~Counting() { --count; }
-    } counting(m_runningStatusRoutines);
+        ff::Ref<Soldier> owner;
+        explicit Counting(Soldier* s) : owner(s) { ++s->m_runningStatusRoutines; }
+        ~Counting() {
+            if (Soldier* s = owner.get()) --s->m_runningStatusRoutines;
+        }
+    } counting(this);
     co_await std::move(body);
 }
 
