@@ -235,13 +235,16 @@ std::shared_ptr<const ff::AnimationClip> UppercutClip() {
     jab.set(UARM_L, -88, 8, -6).set(LARM_L, -5).set(SPINE, 12, 20);
     Pose wind = Guard();
     wind.set(UARM_R, 25, 0, 20).set(LARM_R, -70).set(SPINE, 22, -10).set(LLEG_L, 45).set(LLEG_R, 45).lifted(-0.12f);
+    // the fist meets the chin in front at head height, then follows through overhead
     Pose cut = Guard();
-    cut.set(UARM_R, -168, 0, 4).set(LARM_R, -5).set(SPINE, -10, 15).set(HEAD, -15).set(LLEG_L, 5).set(LLEG_R, 5).lifted(0.04f);
+    cut.set(UARM_R, -102, 0, 4).set(LARM_R, -10).set(SPINE, 6, 15).set(HEAD, -8).set(LLEG_L, 8).set(LLEG_R, 8).lifted(0.03f);
+    Pose follow = cut;
+    follow.set(UARM_R, -165, 0, 4).set(LARM_R, -5).set(SPINE, -10, 12).set(HEAD, -15).lifted(0.04f);
     return ClipMaker(SoldierStates::FIGHT_UPPERCUT, 1.0f, true)
-        .key(0.0f, Guard()).key(0.18f, jab).key(0.34f, Guard()).key(0.48f, wind).key(0.62f, cut).key(0.8f, Guard())
-        .key(1.0f, Guard())
+        .key(0.0f, Guard()).key(0.18f, jab).key(0.34f, Guard()).key(0.48f, wind).key(0.6f, cut).key(0.72f, follow)
+        .key(0.86f, Guard()).key(1.0f, Guard())
         .event(0.18f, 1051)
-        .event(0.62f, 3060)
+        .event(0.6f, 3060)
         .done();
 }
 
