@@ -36,7 +36,9 @@ public:
     /// Starts CoLeaveAnim(scoreUiPos) on this component.
     void Leave(ff::Vec2 scoreUiPos);
     /// Hides "vs", then each frame (game time): t = clamp(elapsed * 2, 0, 1), anchored position lerps from
-    /// where it is to goalPos + (0, 24) and the scale from 1 to 0.28; at the first step with elapsed >= 0.5 s
+    /// where it is to goalPos + (0, 24) and the scale from 1 to 0.28 (goalPos counts from the canvas's centre;
+    /// when the name is centred in a safe area smaller than the canvas, the goal moves in by half the
+    /// difference, so the name still lands over the box); at the first step with elapsed >= 0.5 s
     /// the name turns white, and the routine ends a frame later.
     ff::Routine CoLeaveAnim(ff::Vec2 goalPos);
 };

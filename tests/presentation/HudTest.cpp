@@ -184,6 +184,9 @@ TEST_F(Hud, ThePromptBlinksOnApplicationTime) {
 }
 
 TEST_F(Hud, TheOpponentsNameFliesAboveRedsBoxAndTurnsWhite) {
+    for (const std::optional<ff::Rect> safe : {std::optional<ff::Rect>{}, std::optional<ff::Rect>{ff::Rect{0, 40, 540, 820}}}) {
+    SCOPED_TRACE(safe ? "under a notch" : "whole screen");
+    Start(safe);
     OpponentsName& name = *hud->m_opponentsNameUI;
     name.SetName("Rookie Rollo", nullptr);
     EXPECT_EQ(TextOf(name.m_nameText), "Rookie Rollo");
@@ -194,8 +197,10 @@ TEST_F(Hud, TheOpponentsNameFliesAboveRedsBoxAndTurnsWhite) {
     Frames(15);
     EXPECT_NEAR(rect.localScale().x, 1.0f + (0.28f - 1.0f) * std::min(1.0f, 16.0f / 30.0f), 0.02f) << "halfway";
     Frames(20);
-    EXPECT_NEAR(rect.anchoredPosition().x, goal.x, 1e-3f);
-    EXPECT_NEAR(rect.anchoredPosition().y, goal.y + 24.0f, 1e-3f);
+    if (!safe) {  // the whole screen: exactly where the master aimed (a notch moves the frame, not the place)
+        EXPECT_NEAR(rect.anchoredPosition().x, goal.x, 1e-3f);
+        EXPECT_NEAR(rect.anchoredPosition().y, goal.y + 24.0f, 1e-3f);
+    }
     EXPECT_NEAR(rect.localScale().x, 0.28f, 1e-5f);
     EXPECT_EQ(name.m_nameText->color(), ff::Color(1, 1, 1, 1));
     // on screen the name ends over the top of Red's box
@@ -205,6 +210,7 @@ TEST_F(Hud, TheOpponentsNameFliesAboveRedsBoxAndTurnsWhite) {
     const float unit = hud->m_canvas->scaleFactor();
     EXPECT_NEAR(at.y, box.y + box.height * 0.5f + 24.0f * unit, 1.0f) << "24 units over the box's middle";
     EXPECT_NEAR(at.x, box.x + box.width * 0.5f, 1.0f);
+}
 }
 
 TEST_F(Hud, EverythingDrawnLiesInsideTheSafeArea) {
