@@ -2,6 +2,7 @@
 // and death, changing sides, chasing a coin and the winners' dance.
 #include "units/Soldier.h"
 
+#include "framework/DebugLog.h"
 #include "items/Bomberman.h"
 #include "items/Coin.h"
 #include "launch/Catapult.h"
@@ -138,7 +139,14 @@ void Soldier::AnimEvent_FightCollision(int param) {
     const int attackNumber = (param / 10) % 100;
     const int hitPoint = param % 10;
     if (attackNumber == m_lastAttackId) return;  // the same blow raised twice
-    if (hitPoint < 0 || size_t(hitPoint) >= m_fightCollisionTr.size()) return;
+    if (hitPoint < 0 || size_t(hitPoint) >= m_fightCollisionTr.size()) {
+        BaseSystem::GameDebug::LogWarning([&] {
+            return "[Fight] " + gameObject().name() + ": hit point " + std::to_string(hitPoint) + " of event " +
+                   std::to_string(param) + " is not one of its " + std::to_string(m_fightCollisionTr.size()) +
+                   "; the blow is ignored";
+        });
+        return;
+    }
     ff::GameObject* hitFrom = m_fightCollisionTr[size_t(hitPoint)].get();
     if (!hitFrom) return;
 

@@ -1,6 +1,7 @@
 // The hit test of a fight clip's blow: attack numbers, hit points, attack ids and what one blow does.
 #include "CombatWorld.h"
 
+#include "framework/DebugLog.h"
 #include "platform/physics/Collider.h"
 #include "presentation/SoundController.h"
 #include "units/AttackId.h"
@@ -61,6 +62,19 @@ TEST(Blows, AttackNumbersHitPointsAndPower) {
         EXPECT_FLOAT_EQ(d.victim->GetLife(), c.life);
         EXPECT_EQ(Soldier::AttackSerialId() - before, c.serials);
     }
+}
+
+TEST(Blows, AHitPointTheSoldierDoesNotHaveIsIgnoredWithAWarning) {
+    if (!BaseSystem::GameDebug::ENABLED) GTEST_SKIP() << "the debug log is compiled out of this build";
+    Duel d;
+    std::vector<std::string> lines;
+    auto previous =
+        BaseSystem::DebugLog::SetSink([&](BaseSystem::LogLevel, std::string_view t) { lines.emplace_back(t); });
+    d.attacker->AnimEvent_FightCollision(1009);
+    BaseSystem::DebugLog::SetSink(std::move(previous));
+    EXPECT_FLOAT_EQ(d.victim->GetLife(), 10.0f);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("hit point 9"), std::string::npos) << lines[0];
 }
 
 TEST(Blows, OneBlowDamagesAnEnemyOnceHoweverManyOfItsCollidersItTouches) {

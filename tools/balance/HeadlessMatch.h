@@ -1,7 +1,7 @@
 #pragma once
 // One whole match played headless by the autoplayer against one opponent of the ladder: no window, no
 // sound, a fixed step and a seed, through the same engine the game runs on. Shared by the balance tool
-// (build/bench/balance), the opponent benchmark and the autoplay test. Header-only so each of them
+// (build/tools/balance), the opponent benchmark and the autoplay test. Header-only so each of them
 // builds it without a library of its own.
 
 #include "launch/AutoPlayer.h"

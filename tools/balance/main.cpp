@@ -1,7 +1,7 @@
 // The balance tool: plays N seeded headless matches of the autoplayer against each opponent of the ladder
 // and prints one row per opponent, so the ladder's difficulty is measured rather than guessed.
 //
-//   build/bench/balance [--matches N] [--skill S] [--seed S] [--opponent I]
+//   build/tools/balance [--matches N] [--skill S] [--seed S] [--opponent I]
 //
 // Each match is a fresh engine with seed (seed + 1000 x opponent + match), so any row can be replayed.
 #include "tools/balance/HeadlessMatch.h"
