@@ -19,10 +19,7 @@
 #include "units/CollisionCounterForBattle.h"
 #include "units/SoldierIds.h"
 
-#if __has_include("launch/Catapult.h")
 #include "launch/Catapult.h"
-#define FF_HAS_CATAPULT 1
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -208,30 +205,20 @@ ff::CapsuleCollider* Soldier::GetCapsuleCollider() const { return m_capsuleColl.
 // --- the team's catapult ------------------------------------------------------------------------------
 
 void Soldier::fetchTeamCatapult() {
-#ifdef FF_HAS_CATAPULT
     if (FlankfallMaster* master = FlankfallMaster::Instance()) m_myTeamCatapult = master->GetCatapult(m_myColorId);
-#endif
 }
 
 const Catapult* Soldier::teamCatapult() const {
-#ifdef FF_HAS_CATAPULT
     return m_myTeamCatapult.get();
-#else
-    return nullptr;
-#endif
 }
 
 ff::Vec3 Soldier::catapultPosition() const {
-#ifdef FF_HAS_CATAPULT
     if (const Catapult* catapult = m_myTeamCatapult.get()) return catapult->transform().position();
-#endif
     return transform().position();
 }
 
 ff::Vec3 Soldier::catapultBackPosition() const {
-#ifdef FF_HAS_CATAPULT
     if (const Catapult* catapult = m_myTeamCatapult.get()) return catapult->GetBackPosition();
-#endif
     return transform().position();
 }
 

@@ -18,18 +18,9 @@
 #include "units/CollisionCounterForBattle.h"
 #include "units/SoldierIds.h"
 
-#if __has_include("launch/JumpLocus.h")
 #include "launch/JumpLocus.h"
-#define FF_HAS_JUMP_LOCUS 1
-#endif
-#if __has_include("presentation/VfxBank.h")
 #include "presentation/VfxBank.h"
-#define FF_HAS_VFX_BANK 1
-#endif
-#if __has_include("items/Bomberman.h")
 #include "items/Bomberman.h"
-#define FF_HAS_BOMBERMAN 1
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -191,9 +182,7 @@ bool Soldier::findKickTarget() const {
             if (other->m_myColorId != m_myColorId) return true;
             continue;
         }
-#ifdef FF_HAS_BOMBERMAN
         if (object.GetComponent<Bomberman>()) return true;
-#endif
     }
     return false;
 }
@@ -221,12 +210,8 @@ ff::Routine Soldier::CoUpdate_FlyAway() {
     transform().SetPosition(nowPos);
 
     float timeCost = 0.0f;
-#ifdef FF_HAS_JUMP_LOCUS
     const ff::Vec3 v = JumpLocus::CalculateInitialVelocity(world(), nowPos, m_flyTargetPosition,
                                                            FlankfallMaster::SOLDER_THROWIN_SPEED_XZ, timeCost);
-#else
-    const ff::Vec3 v(0.0f);
-#endif
     (void)timeCost;
     if (ff::Rigidbody* body = m_rigidbody.get()) {
         body->SetKinematic(false);
@@ -271,13 +256,11 @@ ff::Routine Soldier::CoUpdate_FlyAway() {
         if (FlankfallMaster* master = FlankfallMaster::Instance()) tile = master->ReverseTile(m_myColorId, this);
     }
     if (tile) {
-#ifdef FF_HAS_VFX_BANK
         if (VfxBank* bank = VfxBank::Instance()) {
             const VfxBank::Type type = m_myColorId == ColorId::Blue ? VfxBank::Type::FlipTileBlue : VfxBank::Type::FlipTileRed;
             if (ff::GameObject* fx = bank->Create(type, tile->transform().position() + UP * 0.3f, ff::Quat(1, 0, 0, 0), nullptr, 0.0f))
                 fx->transform().SetLocalScale(ff::Vec3(2.0f));
         }
-#endif
     }
     if (ff::Collider* catapultCollider = m_catapultCollider.get()) {
         ff::PhysicsWorld* physics = world().Get<ff::PhysicsWorld>();
