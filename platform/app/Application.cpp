@@ -27,7 +27,12 @@ int RunApplication(int argc, char** argv, const GameContent& content) {
         return 2;
     }
     engine.Run();
-    return engine.Finish(error) ? 0 : 1;
+    if (!engine.Finish(error)) {
+        // a run that could not do what it was asked (write its dump, recording or screenshot) says why
+        std::cerr << "flankfall: " << error << '\n';
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace ff
