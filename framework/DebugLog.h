@@ -8,6 +8,8 @@
 //   GameDebug::Log([&] { return "[Decrypt]:\n" + text; });     // anything that has to be built: a callable,
 //                                                              // which only runs in GAME_DEBUG builds
 //   GameDebug::DetailsLog("hello");                            // file, function and line filled in
+//   GameDebug::Log("a" + name);                                // refused at compile time: built at the call
+//                                                              // site, it would cost even where the log is off
 
 #include <concepts>
 #include <functional>
@@ -68,6 +70,10 @@ public:
 /// The debug-build log. `Enabled` false turns every call into nothing: a callable argument is not run.
 template <bool Enabled>
 class BasicGameDebug {
+    // A temporary string as a piece was built at the call site, so it costs even where the log is off.
+    template <class... T>
+    static constexpr bool NO_BUILT_STRINGS = !(std::is_same_v<std::remove_cv_t<T>, std::string> || ...);
+
 public:
     static constexpr bool ENABLED = Enabled;
 
@@ -76,14 +82,17 @@ public:
     /// costs nothing where it is off; building the line at the call site (`"a" + b`) would not.
     template <class... T>
     static void Log(T&&... pieces) {
+        static_assert(NO_BUILT_STRINGS<T...>, "pass the line's pieces, or a callable that builds it");
         if constexpr (Enabled) DebugLog::Write(LogLevel::Info, DebugLog::Join(std::forward<T>(pieces)...));
     }
     template <class... T>
     static void LogWarning(T&&... pieces) {
+        static_assert(NO_BUILT_STRINGS<T...>, "pass the line's pieces, or a callable that builds it");
         if constexpr (Enabled) DebugLog::Write(LogLevel::Warning, DebugLog::Join(std::forward<T>(pieces)...));
     }
     template <class... T>
     static void LogError(T&&... pieces) {
+        static_assert(NO_BUILT_STRINGS<T...>, "pass the line's pieces, or a callable that builds it");
         if constexpr (Enabled) DebugLog::Write(LogLevel::Error, DebugLog::Join(std::forward<T>(pieces)...));
     }
     /// Writes "{file}\nMethod:{function}|Line:{line}|Message:{message}" as information; the location is

@@ -94,7 +94,7 @@ void RagdollMaker::CopyRagdoll(ff::GameObject& obj) {
         ff::GameObject* part = PartFor(src, parts);
         if (!part) continue;
         if (part->GetComponent<ff::Rigidbody>()) {
-            GameDebug::Log("check : " + part->name());
+            GameDebug::Log("check : ", part->name());
             continue;
         }
         auto& rb = part->AddComponent<ff::Rigidbody>();
