@@ -14,7 +14,12 @@ const char* ToString(ColorId c) {
 
 std::string IVec2::ToString(const std::optional<IVec2>& v) {
     if (!v) return "(x,x)";
-    return "(" + std::to_string(v->x) + ", " + std::to_string(v->y) + ")";
+    std::string text = "(";
+    text += std::to_string(v->x);
+    text += ", ";
+    text += std::to_string(v->y);
+    text += ')';
+    return text;
 }
 
 }  // namespace Flankfall
