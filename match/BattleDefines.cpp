@@ -12,6 +12,14 @@ const char* ToString(ColorId c) {
     return "COUNT";
 }
 
+char CellLetter(ColorId c) {
+    switch (c) {
+        case ColorId::Blue: return 'B';
+        case ColorId::Red: return 'R';
+        default: return 'N';
+    }
+}
+
 std::string IVec2::ToString(const std::optional<IVec2>& v) {
     if (!v) return "(x,x)";
     std::string text = "(";

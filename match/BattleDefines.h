@@ -39,6 +39,8 @@ constexpr ColorId Opponent(ColorId c) { return int32_t(c) == 0 ? ColorId::Red : 
 constexpr int Index(ColorId c) { return int(c); }
 /// "Blue", "Red", "Neutral" or "COUNT".
 const char* ToString(ColorId c);
+/// A cell's letter in the board's text form: 'B', 'R', or 'N' for anything else.
+char CellLetter(ColorId c);
 
 /// Kind of item a tile may carry.
 enum class Treasure : int32_t { None = 0, Bomb = 1, StopTimer = 2, Coin = 3 };

@@ -158,6 +158,8 @@ public:
     JumpTarget* GetJumpTarget(ColorId colorId) const;
 
     // --- read-outs (HUD, dump, tests) -----------------------------------------------------------------
+    /// The rule colours as text: one string of 5 letters ('B', 'R', 'N') per row, row z = 0 first.
+    std::vector<std::string> BoardRows() const;
     float timeLeft() const { return m_timeLeft; }
     EndReason endReason() const { return m_endReason; }
     ColorId winner() const { return m_winnerColorId; }

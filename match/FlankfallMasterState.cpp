@@ -28,15 +28,16 @@ const char* reasonName(FlankfallMaster::EndReason reason) {
     return "None";
 }
 
-char cellLetter(ColorId c) {
-    switch (c) {
-        case ColorId::Blue: return 'B';
-        case ColorId::Red: return 'R';
-        default: return 'N';
-    }
-}
-
 }  // namespace
+
+std::vector<std::string> FlankfallMaster::BoardRows() const {
+    std::vector<std::string> rows(size_t(GAME_FIELD_CELL_Z), std::string(size_t(GAME_FIELD_CELL_X), 'N'));
+    for (int z = 0; z < GAME_FIELD_CELL_Z; ++z) {
+        for (int x = 0; x < GAME_FIELD_CELL_X; ++x)
+            rows[size_t(z)][size_t(x)] = CellLetter(m_tileCellStatus[size_t(x)][size_t(z)].m_colorId);
+    }
+    return rows;
+}
 
 void FlankfallMaster::fillState(nlohmann::json& ioState) const {
     ioState["mode"] = modeName(m_playingMode);
@@ -45,13 +46,7 @@ void FlankfallMaster::fillState(nlohmann::json& ioState) const {
     ioState["endReason"] = reasonName(m_endReason);
     ioState["winner"] = ToString(m_winnerColorId);
 
-    nlohmann::json board = nlohmann::json::array();
-    for (int z = 0; z < GAME_FIELD_CELL_Z; ++z) {
-        std::string row(size_t(GAME_FIELD_CELL_X), 'N');
-        for (int x = 0; x < GAME_FIELD_CELL_X; ++x) row[size_t(x)] = cellLetter(m_tileCellStatus[size_t(x)][size_t(z)].m_colorId);
-        board.push_back(std::move(row));
-    }
-    ioState["board"] = std::move(board);
+    ioState["board"] = BoardRows();
     ioState["tileScore"] = {m_tileScore[0], m_tileScore[1]};
     ioState["soldiers"] = {{"Blue", m_soldiersList[0].size()}, {"Red", m_soldiersList[1].size()}};
     ioState["winningCount"] = ms_winningCount;

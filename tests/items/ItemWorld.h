@@ -146,19 +146,7 @@ struct ItemWorld {
         }
         ASSERT_EQ(master->endReason(), FlankfallMaster::EndReason::None);
     }
-    std::vector<std::string> Board() const {
-        std::vector<std::string> rows;
-        auto& grid = master->GetTileCell();
-        for (size_t z = 0; z < 7; ++z) {
-            std::string row;
-            for (size_t x = 0; x < 5; ++x) {
-                const ColorId c = grid[x][z].m_colorId;
-                row += c == ColorId::Blue ? 'B' : c == ColorId::Red ? 'R' : 'N';
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    std::vector<std::string> Board() const { return master->BoardRows(); }
 };
 
 }  // namespace fftest

@@ -25,8 +25,7 @@ struct AimControl : ::testing::Test {
         w.Frames(1);
     }
     char Cell(int x, int z) const {
-        const ColorId c = w.master->GetTileCell()[size_t(x)][size_t(z)].m_colorId;
-        return c == ColorId::Blue ? 'B' : c == ColorId::Red ? 'R' : 'N';
+        return Flankfall::CellLetter(w.master->GetTileCell()[size_t(x)][size_t(z)].m_colorId);
     }
 };
 

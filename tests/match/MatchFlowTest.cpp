@@ -15,18 +15,7 @@ int count(const std::vector<std::string>& board, char c) {
     return n;
 }
 
-std::vector<std::string> boardOf(const FlankfallMaster& m) {
-    std::vector<std::string> rows;
-    for (size_t z = 0; z < 7; ++z) {
-        std::string row;
-        for (size_t x = 0; x < 5; ++x) {
-            const ColorId c = const_cast<FlankfallMaster&>(m).GetTileCell()[x][z].m_colorId;
-            row += c == ColorId::Blue ? 'B' : c == ColorId::Red ? 'R' : 'N';
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
+std::vector<std::string> boardOf(const FlankfallMaster& m) { return m.BoardRows(); }
 
 TEST(MatchFlow, FourStartingTilesThenTheFirstTouchStartsTheClock) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {

@@ -62,19 +62,7 @@ struct MatchWorld {
             for (size_t x = 0; x < rows[z].size(); ++x) grid[x][z].m_colorId = Letter(rows[z][x]);
         }
     }
-    std::vector<std::string> Board() const {
-        std::vector<std::string> rows;
-        auto& grid = master->GetTileCell();
-        for (size_t z = 0; z < 7; ++z) {
-            std::string row;
-            for (size_t x = 0; x < 5; ++x) {
-                const ColorId c = grid[x][z].m_colorId;
-                row += c == ColorId::Blue ? 'B' : c == ColorId::Red ? 'R' : 'N';
-            }
-            rows.push_back(row);
-        }
-        return rows;
-    }
+    std::vector<std::string> Board() const { return master->BoardRows(); }
     char At(int x, int z) const { return Board()[size_t(z)][size_t(x)]; }
     Tile& TileAt(int x, int z) { return *master->GetTileCell()[size_t(x)][size_t(z)].m_tile; }
     /// A soldier of `team` standing over cell (x, z), in the team's list as a released one would be.
