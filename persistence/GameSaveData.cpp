@@ -51,6 +51,10 @@ void GameSaveData::Reset() {
     m_configTheme = Load(CONFIG_THEME_KEY, CONFIG_THEME_DEFAULT);
     m_totalWonNum = Load(TOTAL_WON_NUM_KEY, TOTAL_WON_NUM_DEFAULT);
     m_totalLostNum = Load(TOTAL_LOST_NUM_KEY, TOTAL_LOST_NUM_DEFAULT);
+    m_configSound = Load(CONFIG_SOUND_KEY, CONFIG_SOUND_DEFAULT ? 1 : 0) != 0;
+    m_configVibration = Load(CONFIG_VIBRATION_KEY, CONFIG_VIBRATION_DEFAULT ? 1 : 0) != 0;
+    m_configColourMarks = Load(CONFIG_COLOUR_MARKS_KEY, CONFIG_COLOUR_MARKS_DEFAULT ? 1 : 0) != 0;
+    m_hintDone = Load(HINT_DONE_KEY, 0) != 0;
 }
 
 void GameSaveData::SetConfigBoardWidth(int value) {
@@ -76,6 +80,26 @@ void GameSaveData::SetTotalWonNum(int value) {
 void GameSaveData::SetTotalLostNum(int value) {
     m_totalLostNum = value;
     Store(TOTAL_LOST_NUM_KEY, value);
+}
+
+void GameSaveData::SetConfigSound(bool value) {
+    m_configSound = value;
+    Store(CONFIG_SOUND_KEY, value ? 1 : 0);
+}
+
+void GameSaveData::SetConfigVibration(bool value) {
+    m_configVibration = value;
+    Store(CONFIG_VIBRATION_KEY, value ? 1 : 0);
+}
+
+void GameSaveData::SetConfigColourMarks(bool value) {
+    m_configColourMarks = value;
+    Store(CONFIG_COLOUR_MARKS_KEY, value ? 1 : 0);
+}
+
+void GameSaveData::SetHintDone(bool value) {
+    m_hintDone = value;
+    Store(HINT_DONE_KEY, value ? 1 : 0);
 }
 
 bool GameSaveData::IsReviewed() const {

@@ -1,6 +1,7 @@
 #pragma once
-// The game's typed view of the save store: three settings, two statistics and the "asked for a review"
-// flag, each under a fixed four-letter key. Setters update the store in memory; the store writes its file
+// The game's typed view of the save store: the board settings, the player's sound, vibration and colour-mark
+// settings, two statistics, the first-match hint and the "asked for a review" flag, each under a fixed
+// four-letter key. Setters update the store in memory; the store writes its file
 // on its own save triggers.
 
 #include "platform/scene/Component.h"
@@ -22,12 +23,20 @@ public:
     static constexpr std::string_view CONFIG_THEME_KEY = "CTHM";
     static constexpr std::string_view TOTAL_WON_NUM_KEY = "WONN";
     static constexpr std::string_view TOTAL_LOST_NUM_KEY = "LOST";
+    // the player's own settings, beyond the board options
+    static constexpr std::string_view CONFIG_SOUND_KEY = "CSND";
+    static constexpr std::string_view CONFIG_VIBRATION_KEY = "CVIB";
+    static constexpr std::string_view CONFIG_COLOUR_MARKS_KEY = "CCBM";
+    static constexpr std::string_view HINT_DONE_KEY = "HINT";
 
     static constexpr int CONFIG_BOARD_WIDTH_DEFAULT = 1;
     static constexpr int CONFIG_DIFFICULTY_DEFAULT = 1;
     static constexpr int CONFIG_THEME_DEFAULT = 0;
     static constexpr int TOTAL_WON_NUM_DEFAULT = 0;
     static constexpr int TOTAL_LOST_NUM_DEFAULT = 0;
+    static constexpr bool CONFIG_SOUND_DEFAULT = true;
+    static constexpr bool CONFIG_VIBRATION_DEFAULT = true;
+    static constexpr bool CONFIG_COLOUR_MARKS_DEFAULT = false;
 
     /// The singleton; null until Create and after its object is gone.
     static GameSaveData* Instance();
@@ -51,6 +60,18 @@ public:
     void SetTotalWonNum(int value);
     int TotalLostNum() const { return m_totalLostNum; }
     void SetTotalLostNum(int value);
+    /// Sound on (default) or muted; stored as 1 or 0.
+    bool ConfigSound() const { return m_configSound; }
+    void SetConfigSound(bool value);
+    /// Vibration on (default) or off; stored as 1 or 0.
+    bool ConfigVibration() const { return m_configVibration; }
+    void SetConfigVibration(bool value);
+    /// Colour-blind marks on the two teams' tiles, soldiers and gauge (off by default); stored as 1 or 0.
+    bool ConfigColourMarks() const { return m_configColourMarks; }
+    void SetConfigColourMarks(bool value);
+    /// The first-match hint has been shown through to the player's first throw; stored as 1 or 0.
+    bool HintDone() const { return m_hintDone; }
+    void SetHintDone(bool value);
     /// Read from the store each time (no cached copy); stored as 1 or 0.
     bool IsReviewed() const;
     void SetIsReviewed(bool value);
@@ -65,6 +86,10 @@ private:
     int m_configTheme = CONFIG_THEME_DEFAULT;
     int m_totalWonNum = TOTAL_WON_NUM_DEFAULT;
     int m_totalLostNum = TOTAL_LOST_NUM_DEFAULT;
+    bool m_configSound = CONFIG_SOUND_DEFAULT;
+    bool m_configVibration = CONFIG_VIBRATION_DEFAULT;
+    bool m_configColourMarks = CONFIG_COLOUR_MARKS_DEFAULT;
+    bool m_hintDone = false;
 };
 
 }  // namespace ProjectName

@@ -103,6 +103,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                          },
                          "x,y,w,h in pixels"}},
         {"--autoplay", flag(o.autoplay)},
+        {"--colour-marks", flag(o.colourMarks)},
         {"--input", text(o.inputFile)},
         {"--record", text(o.recordFile)},
         {"--dump", text(o.dumpFile)},
@@ -178,6 +179,7 @@ std::string UsageText() {
   --touch                         read touches (SDL finger events) instead of the mouse
   --safe-area x,y,w,h             the safe area the platform reports, in pixels
   --autoplay                      a built-in player drives Blue through synthetic touches
+  --colour-marks                  add patterns to the team colours (saved as the player's setting)
   --input FILE                    scripted touches (JSON)
   --record FILE                   write the touches fed to the input layer (JSON)
   --dump FILE                     JSON Lines of the game state at each result and at exit

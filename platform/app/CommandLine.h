@@ -27,6 +27,7 @@ struct LaunchOptions {
     bool touch = false;
     std::optional<Rect> safeArea;
     bool autoplay = false;
+    bool colourMarks = false;  // turn the colour-blind marks on (and save that setting)
     std::string inputFile;
     std::string recordFile;
     std::string dumpFile;

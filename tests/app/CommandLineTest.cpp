@@ -9,7 +9,7 @@ namespace {
 TEST(CommandLine, EverySwitchLandsInTheOptions) {
     const ParseResult r = ParseCommandLine({"--video", "offscreen", "--audio=loopback", "--screen", "720x1280",
                                             "--fixed-step", "--seed", "42", "--frames", "600", "--matches", "3",
-                                            "--skip-logo", "--touch", "--safe-area", "0,40,720,1200", "--autoplay",
+                                            "--skip-logo", "--touch", "--safe-area", "0,40,720,1200", "--autoplay", "--colour-marks",
                                             "--input", "in.json", "--record", "rec.json", "--dump", "d.jsonl",
                                             "--dump-every", "60", "--screenshot", "s.png", "--at-frame", "100",
                                             "--data-dir", "/tmp/x", "--lang", "Japanese"});
@@ -20,7 +20,7 @@ TEST(CommandLine, EverySwitchLandsInTheOptions) {
     EXPECT_EQ(o.audio, AudioMode::Loopback);
     EXPECT_EQ(o.screenWidth, 720);
     EXPECT_EQ(o.screenHeight, 1280);
-    EXPECT_TRUE(o.fixedStep && o.skipLogo && o.touch && o.autoplay);
+    EXPECT_TRUE(o.fixedStep && o.skipLogo && o.touch && o.autoplay && o.colourMarks);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_EQ(o.frames, 600u);
     EXPECT_EQ(o.matches, 3u);
