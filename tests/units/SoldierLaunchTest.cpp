@@ -240,7 +240,13 @@ TEST(SoldierLanding, ALandingClaimsOnlyTheAimedCellAndNotOneItsSideOwns) {
         EXPECT_EQ(s->GetStatus(), Status::GuardTheTile);
         EXPECT_NEAR(float(frames), 39.0f, 1.0f) << "0.65 s";
         EXPECT_NEAR(peak, 1.5f, 0.01f);
-        fresh.Seconds(1.0f - 40.0f / 60.0f);
+        // nothing holds it while it passes through, yet the guard does not sink into its tile
+        float lowest = s->transform().position().y;
+        for (int i = 0; i < 19; ++i) {
+            fresh.Frames(1);
+            lowest = std::min(lowest, s->transform().position().y);
+        }
+        EXPECT_NEAR(lowest, base, 0.02f) << "the guard stays on its tile while passing through it";
         EXPECT_TRUE(fresh.physics.IsIgnoringCollision(capsule, slab));
         fresh.Frames(2);
         EXPECT_FALSE(fresh.physics.IsIgnoringCollision(capsule, slab)) << "after 1 s the tile holds it again";
