@@ -109,6 +109,7 @@ public:
     // --- board and rules --------------------------------------------------------------------------------
     /// The board's rule colours, guardians and tiles, indexed [column][row].
     TileGrid& GetTileCell() { return m_tileCellStatus; }
+    const TileGrid& GetTileCell() const { return m_tileCellStatus; }
     /// The rule colour of a cell on the board (no range test).
     ColorId GetTileColor(IVec2 location) const;
     /// World position of the centre of cell (x, y): (2x - 4, 0, 2y - 6). No range test.
@@ -153,6 +154,9 @@ public:
     void ChangeSidesSoldier(Soldier* soldier, ColorId newColorId);
     /// That team's living soldiers (entries may have gone; skip them).
     std::vector<ff::Ref<Soldier>>& GetSoldierList(ColorId colorId) { return m_soldiersList[Index(colorId)]; }
+    const std::vector<ff::Ref<Soldier>>& GetSoldierList(ColorId colorId) const {
+        return m_soldiersList[size_t(Index(colorId))];
+    }
     Catapult* GetCatapult(ColorId colorId) const;
     RagdollMaker* GetRagdollMaker() const;
     JumpTarget* GetJumpTarget(ColorId colorId) const;

@@ -4,6 +4,7 @@
 #include "framework/SceneData.h"
 #include "match/FlankfallMaster.h"
 #include "match/Ids.h"
+#include "match/MatchInvariants.h"
 #include "match/MatchTemplates.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/Camera.h"
@@ -89,6 +90,10 @@ void BuildMatchScene(ff::World& world) {
         ff::GameObject& masterObject = world.CreateObject("FlankfallMaster");
         FlankfallMaster& master = masterObject.AddComponent<FlankfallMaster>();
         masterObject.AddComponent<Ids>();
+#if FLANKFALL_INVARIANTS
+        // the soak and sanitizer builds hold every frame of the match to its rules
+        masterObject.AddComponent<MatchInvariantChecker>();
+#endif
         wireMatchScene(world, master, hud, catapults);
     });
 }
