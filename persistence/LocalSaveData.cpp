@@ -360,7 +360,9 @@ LocalSaveData::Table LocalSaveData::ParseText(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
         const size_t eq = line.find('=');
-        if (eq != std::string_view::npos && line.find('=', eq + 1) == std::string_view::npos)
+        // a key holding a NUL cannot come back: sorted first in the next save, its NUL is trimmed with the padding
+        const bool nulInKey = eq != std::string_view::npos && line.substr(0, eq).find('\0') != std::string_view::npos;
+        if (eq != std::string_view::npos && line.find('=', eq + 1) == std::string_view::npos && !nulInKey)
             table.insert_or_assign(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
         start = end + 1;
     }

@@ -106,7 +106,8 @@ public:
     static bool DecodeFile(std::string_view bytes, std::string& iv, std::string& base64, std::string& error);
     /// The plaintext of a table: "key=value\n" for each entry.
     static std::string BuildText(const Table& table);
-    /// The table in a plaintext: lines of exactly one "=" become entries, others are skipped.
+    /// The table in a plaintext: lines of exactly one "=" become entries, others (and keys holding a NUL)
+    /// are skipped.
     static Table ParseText(std::string_view text);
 
     void Awake() override;

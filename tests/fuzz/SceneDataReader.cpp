@@ -1,0 +1,70 @@
+// The scene-data reader fed one input as a scene file's JSON: the text becomes a SceneData, and every entry
+// of it, down to a few levels of sections and lists of sections, is read as each kind a component asks for.
+
+#include "FuzzCheck.h"
+
+#include "framework/SceneData.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using BaseSystem::SceneData;
+
+bool Finite(float v) { return std::isfinite(v); }
+
+void ReadEverything(const SceneData& data, int depth) {
+    const nlohmann::json* node = data.node();
+    FF_FUZZ_CHECK(node);
+    if (!node->is_object()) return;
+    std::vector<std::string> keys;
+    for (auto it = node->begin(); it != node->end(); ++it) keys.push_back(it.key());
+    keys.push_back("no such entry");
+    for (const std::string& key : keys) {
+        const bool present = data.Has(key);
+        float f = 7.0f;
+        if (data.Read(key, f)) FF_FUZZ_CHECK(Finite(f));
+        else FF_FUZZ_CHECK(f == 7.0f);
+        int i = 7;
+        if (!data.Read(key, i)) FF_FUZZ_CHECK(i == 7);
+        bool b = true;
+        (void)data.Read(key, b);
+        std::string s = "default";
+        if (!data.Read(key, s)) FF_FUZZ_CHECK(s == "default");
+        ff::Vec2 v2{7.0f};
+        if (data.Read(key, v2)) FF_FUZZ_CHECK(Finite(v2.x) && Finite(v2.y));
+        ff::Vec3 v3{7.0f};
+        if (data.Read(key, v3)) FF_FUZZ_CHECK(Finite(v3.x) && Finite(v3.y) && Finite(v3.z));
+        ff::Color c{};
+        if (data.Read(key, c)) FF_FUZZ_CHECK(Finite(c.r) && Finite(c.g) && Finite(c.b) && Finite(c.a));
+        std::vector<float> fs{7.0f};
+        if (data.Read(key, fs)) {
+            for (float x : fs) FF_FUZZ_CHECK(Finite(x));
+        } else {
+            FF_FUZZ_CHECK(fs.size() == 1 && fs[0] == 7.0f);
+        }
+        std::vector<int> is;
+        (void)data.Read(key, is);
+        std::vector<std::string> ss;
+        (void)data.Read(key, ss);
+        (void)data.ReadOptional(key, f);
+        if (!present) FF_FUZZ_CHECK(!data.ReadOptional(key, f));
+        if (depth > 0) {
+            ReadEverything(data.Section(key), depth - 1);
+            for (const SceneData& item : data.Sections(key)) ReadEverything(item, depth - 1);
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzkit::QuietLog();
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    ReadEverything(SceneData::FromText(text, "fuzz.json"), 1);
+    return 0;
+}
