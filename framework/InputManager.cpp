@@ -64,8 +64,56 @@ void InputManager::Update() {
     }
 }
 
+void InputManager::SetBlocked(bool blocked) {
+    if (blocked && !m_blocked) cancelDownTouches();
+    m_blocked = blocked;
+}
+
+bool InputManager::WasCanceled(int fingerId) const {
+    return fingerId >= 0 && fingerId < FINGER_COUNT && m_canceled[size_t(fingerId)];
+}
+
+void InputManager::OnApplicationFocus(bool focused) {
+    if (!focused) cancelDownTouches();
+}
+
+void InputManager::cancelDownTouches() {
+    for (int i = 0; i < FINGER_COUNT; ++i) {
+        const TouchState state = m_touchInfoRecords[size_t(i)]->FindRecentInfo(0).state();
+        if (state == TouchState::Began || state == TouchState::Moved) m_cancelNext[size_t(i)] = true;
+    }
+}
+
+bool InputManager::admit(int i, ff::TouchPhase phase, ff::Vec2 nativePosition) {
+    const size_t f = size_t(i);
+    const bool lifted = ff::IsFinal(phase);
+    if (m_cancelNext[f]) {
+        // the record ends here as cancelled; the finger, if still down, stays hidden until it lifts
+        m_cancelNext[f] = false;
+        m_canceled[f] = true;
+        m_hidden[f] = !lifted;
+        m_touchInfoRecords[f]->Update(ff::TouchPhase::Canceled, nativePosition);
+        return false;
+    }
+    if (m_hidden[f]) {
+        if (lifted) m_hidden[f] = false;
+        return false;
+    }
+    if (m_blocked) {
+        if (phase == ff::TouchPhase::Began && !m_blockedPress) {
+            m_blockedPress = ff::Vec2(nativePosition.x, SystemManager::ScreenSize().y - nativePosition.y);
+        }
+        m_hidden[f] = !lifted;
+        return false;
+    }
+    if (phase == ff::TouchPhase::Began) m_canceled[f] = false;
+    if (phase == ff::TouchPhase::Canceled) m_canceled[f] = true;
+    return true;
+}
+
 void InputManager::updateTouch(const ff::Input& input) {
     m_touchCount = 0;
+    m_blockedPress.reset();
     const std::vector<ff::Touch>& touches = input.touches();
     for (int i = 0; i < FINGER_COUNT; ++i) {
         TouchInfoRecord& record = *m_touchInfoRecords[size_t(i)];
@@ -76,7 +124,22 @@ void InputManager::updateTouch(const ff::Input& input) {
                 break;
             }
         }
+        const bool cancelling = m_cancelNext[size_t(i)];
+        if (found && !admit(i, found->phase, found->position)) {
+            // a cancelled touch shows its end this frame; a hidden one shows nothing
+            if (cancelling) {
+                m_touchInfoList[size_t(m_touchCount)] = &record.FindRecentInfo(0);
+                ++m_touchCount;
+            } else {
+                record.UpdateReleased();
+            }
+            continue;
+        }
         if (!found) {
+            if (cancelling) {
+                m_cancelNext[size_t(i)] = false;
+                m_canceled[size_t(i)] = true;
+            }
             record.UpdateReleased();
             continue;
         }
@@ -90,11 +153,32 @@ void InputManager::updateTouch(const ff::Input& input) {
 
 void InputManager::updateMouse(const ff::Input& input) {
     m_touchCount = 0;
+    m_blockedPress.reset();
     TouchInfoRecord& record = *m_touchInfoRecords[0];
     const bool pressed = input.GetMouseButtonDown(0);
     const bool released = input.GetMouseButtonUp(0);
     const bool held = input.GetMouseButton(0);
     const ff::Vec2 position = input.mousePosition();
+    if (pressed || released || held) {
+        const ff::TouchPhase phase = pressed    ? ff::TouchPhase::Began
+                                     : released ? ff::TouchPhase::Ended
+                                                : ff::TouchPhase::Stationary;
+        const bool cancelling = m_cancelNext[0];
+        if (!admit(0, phase, position)) {
+            if (cancelling) {
+                m_touchInfoList[0] = &record.FindRecentInfo(0);
+                m_touchCount = 1;
+            } else {
+                record.UpdateReleased();
+            }
+            for (int i = m_touchCount; i < FINGER_COUNT; ++i) m_touchInfoList[size_t(i)] = nullptr;
+            updateMousePinch(input);
+            return;
+        }
+    } else if (m_cancelNext[0]) {
+        m_cancelNext[0] = false;
+        m_canceled[0] = true;
+    }
     if (pressed) {
         record.Update(ff::TouchPhase::Began, position);
     } else if (released) {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace ff {
 class Input;
@@ -75,6 +76,22 @@ public:
     /// A UI element's rectangle in touch space (pixels, origin top-left).
     static ff::Rect UiRectToScreenSpace(const ff::RectTransform& rt);
 
+    // --- holding touches back (a pause) ---------------------------------------------------------------
+    /// While blocked the game sees no touch: a touch that is down when the block starts ends at once as
+    /// cancelled, and every finger that comes down while blocked stays hidden until it lifts, even after the
+    /// block ends (the touch that ends a pause neither aims nor throws). The first finger that came down
+    /// in a blocked frame is kept as blockedPress().
+    void SetBlocked(bool blocked);
+    bool blocked() const { return m_blocked; }
+    /// True when the finger's last touch was taken away (cancelled by the platform or by a block) rather
+    /// than lifted; false again once the finger comes down anew. False for an unknown finger.
+    bool WasCanceled(int fingerId) const;
+    /// The first press of this frame while blocked, in touch space (pixels, origin top-left); nothing in a
+    /// frame without one. Read it after this manager's Update (LateUpdate, or a later component).
+    const std::optional<ff::Vec2>& blockedPress() const { return m_blockedPress; }
+    /// Touches in progress are cancelled when the application loses focus.
+    void OnApplicationFocus(bool focused) override;
+
     // --- accelerometer (g) ----------------------------------------------------------------------------
     ff::Vec3 GetTrueAcceleration() const;
     ff::Vec3 GetLowPassAcceleration() const { return m_lowPassAcceleration; }
@@ -90,6 +107,10 @@ private:
     void updateMousePinch(const ff::Input& input);
     /// The first record when its touch ended this frame, else null.
     const TouchInfoRecord* endedFirstRecord() const;
+    /// Whether finger `i`'s platform sample this frame reaches its record (false: hidden by a block).
+    bool admit(int i, ff::TouchPhase phase, ff::Vec2 nativePosition);
+    /// Marks every finger that is down to end as cancelled at the next Update.
+    void cancelDownTouches();
 
     std::array<std::unique_ptr<TouchInfoRecord>, FINGER_COUNT> m_touchInfoRecords;
     std::array<const TouchInfo*, FINGER_COUNT> m_touchInfoList{};
@@ -101,6 +122,11 @@ private:
     float m_pinchCurrentLength = 0.0f;
     ff::Vec3 m_lowPassAcceleration{0.0f};
     bool m_useTouch = false;
+    bool m_blocked = false;
+    std::array<bool, FINGER_COUNT> m_cancelNext{};  // end the touch as cancelled at the next sample
+    std::array<bool, FINGER_COUNT> m_hidden{};      // a finger kept from the game until it lifts
+    std::array<bool, FINGER_COUNT> m_canceled{};
+    std::optional<ff::Vec2> m_blockedPress;
 
 };
 

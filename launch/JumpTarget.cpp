@@ -84,7 +84,8 @@ ff::Routine JumpTarget::CoLaunchedReaction() {
 }
 
 void JumpTarget::Update() {
-    if (m_isPause) return;
+    // the easing below is per frame: with game time stopped (the app paused) the marker must hold too
+    if (m_isPause || time().deltaTime() <= 0.0f) return;
     // both markers read the one game clock, so they pulse in step
     const double t = time().time();
     const double phase = std::fmod(t, double(PULSE_PERIOD)) / double(PULSE_PERIOD);

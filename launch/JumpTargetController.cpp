@@ -69,10 +69,17 @@ void JumpTargetController::Update() {
 
 ff::Routine JumpTargetController::CoMoveJumpTarget(const BaseSystem::TouchInfo* touchInfo) {
     ff::Vec2 lastPos = touchInfo->position();
+    const int finger = touchInfo->id();
     co_await ff::NextFrame{};
     for (;;) {
         // a touch that vanished without an end (it reads Illegal) is a release too, not a drag to (0, 0)
         const TouchState state = touchInfo->state();
+        const BaseSystem::InputManager* input = BaseSystem::InputManager::instance();
+        if ((state == TouchState::Ended || state == TouchState::Illegal) && input && input->WasCanceled(finger)) {
+            // the drag was taken away (the game paused): no throw, the marker stays where it was aimed
+            m_isTargeting = false;
+            co_return;
+        }
         if (state == TouchState::Ended || state == TouchState::Illegal) {
             JumpTarget* marker = m_jumpTarget.get();
             Catapult* catapult = m_myCatapult.get();

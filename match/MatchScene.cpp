@@ -79,6 +79,7 @@ void BuildMatchScene(ff::World& world) {
         if (hasCamera) instantiateIfAny(world, "MainCamera");
         ff::GameObject* hud = instantiateIfAny(world, "MatchHUD");
         instantiateIfAny(world, "VfxBank");
+        instantiateIfAny(world, "PauseOverlay");
 
         const BaseSystem::SceneData places = data.Section("catapults");
         const CatapultPlace blue = readPlace(places.Section("blue"), {{0.0f, 0.0f, -9.6f}, 0.0f});

@@ -1,6 +1,7 @@
 #include "presentation/PresentationTemplates.h"
 
 #include "presentation/MatchHud.h"
+#include "presentation/PauseOverlay.h"
 #include "presentation/SoundController.h"
 #include "presentation/StageTemplates.h"
 #include "presentation/VfxBank.h"
@@ -11,6 +12,7 @@ void RegisterPresentationTemplates(ff::World& world) {
     ProjectName::RegisterSoundControllerTemplate(world);
     RegisterVfxTemplates(world);
     RegisterMatchHudTemplate(world);
+    RegisterPauseOverlayTemplate(world);
     RegisterStageTemplates(world);
 }
 

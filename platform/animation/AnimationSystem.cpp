@@ -39,7 +39,13 @@ void AnimationSystem::Unregister(Animator& animator) {
     if (!m_stepping) std::erase_if(m_animators, [](const Ref<Animator>& r) { return !r; });
 }
 
-void AnimationSystem::Step() { Step(m_world.time().deltaTime()); }
+void AnimationSystem::Step() {
+    const Time& t = m_world.time();
+    // a stopped clock (the game paused) moves nothing; a step by zero would still hand out zero root motion
+    // and overwrite the move the last running frame left for the physics step
+    if (t.deltaTime() <= 0.0f && t.timeScale() <= 0.0f) return;
+    Step(t.deltaTime());
+}
 
 void AnimationSystem::Step(float scaledDelta) {
     m_stepping = true;

@@ -27,7 +27,8 @@ public:
     void Register(Animator& animator);
     void Unregister(Animator& animator);
 
-    /// Steps every registered animator, in the order they were enabled, by this frame's scaled delta time.
+    /// Steps every registered animator, in the order they were enabled, by this frame's scaled delta time;
+    /// nothing in a frame with no game time while the time scale is 0 (a paused game holds every pose).
     void Step();
     /// As Step, with an explicit scaled delta in seconds (tools and tests).
     void Step(float scaledDelta);

@@ -206,9 +206,38 @@ void AudioDevice::Render(int frames, std::vector<float>& outInterleaved) {
 
 void AudioDevice::SetMasterVolume(float volume) {
     m_masterVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+    applyListenerGain();
+}
+
+void AudioDevice::SetMuted(bool muted) {
+    m_muted = muted;
+    applyListenerGain();
+}
+
+void AudioDevice::applyListenerGain() {
     if (!m_native) return;
     makeCurrent();
-    alListenerf(AL_GAIN, m_masterVolume);
+    alListenerf(AL_GAIN, m_muted ? 0.0f : m_masterVolume);
+}
+
+float AudioDevice::listenerGain() const {
+    if (!m_native) return m_muted ? 0.0f : m_masterVolume;
+    makeCurrent();
+    ALfloat gain = 0.0f;
+    alGetListenerf(AL_GAIN, &gain);
+    return gain;
+}
+
+void AudioDevice::SetPaused(bool paused) {
+    if (paused == m_paused) return;
+    m_paused = paused;
+    for (AudioSource* s : m_sources) {
+        if (paused) {
+            s->holdForPause();
+        } else {
+            s->releaseFromPause();
+        }
+    }
 }
 
 size_t AudioDevice::voiceCount() const {

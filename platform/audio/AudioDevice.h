@@ -67,6 +67,19 @@ public:
     /// Overall gain applied to every source, 0..1 (1 at start).
     void SetMasterVolume(float volume);
     float masterVolume() const { return m_masterVolume; }
+    /// Sound off: the listener's gain is 0 whatever the master volume; voices go on playing and keeping time,
+    /// unheard, and are heard again from where they are when unmuted.
+    void SetMuted(bool muted);
+    bool muted() const { return m_muted; }
+    /// The gain the listener has now: 0 when muted, else the master volume (read back from OpenAL when a
+    /// device sounds).
+    float listenerGain() const;
+
+    /// Holds every playing source where it is (the app went to the background, the game paused) and, on
+    /// false, lets each carry on from that point. A source started while paused starts held. Silent voices
+    /// hold their time too. Pausing twice is the same as once.
+    void SetPaused(bool paused);
+    bool paused() const { return m_paused; }
 
     /// Sources currently registered, and how many of them hold a real OpenAL voice.
     size_t sourceCount() const { return m_sources.size(); }
@@ -81,6 +94,7 @@ private:
     bool sounding() const { return m_native != nullptr; }
     /// Makes this device's context current (several devices may live at once, e.g. in tests).
     void makeCurrent() const;
+    void applyListenerGain();
 
     // AudioSource registration; the returned OpenAL source name is 0 when the source must keep silent time.
     unsigned attachSource(AudioSource& source);
@@ -96,6 +110,8 @@ private:
     double m_clock = 0.0;
     double m_pendingFrames = 0.0;  // the fraction of a frame Advance could not render yet
     float m_masterVolume = 1.0f;
+    bool m_muted = false;
+    bool m_paused = false;
     bool m_warnedNoVoice = false;
     std::unique_ptr<Native> m_native;  // null when silent
     std::vector<AudioSource*> m_sources;

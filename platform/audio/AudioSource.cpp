@@ -38,9 +38,39 @@ void AudioSource::detachFromDevice() {
     m_device = nullptr;
     m_deviceGone = true;  // the world may still name it; never look it up again
     m_silentPlaying = false;
+    m_silentHeld = false;
+    m_heldByPause = false;
+}
+
+void AudioSource::holdForPause() {
+    if (m_silentPlaying) {
+        rebase();
+        m_silentHeld = true;
+        return;
+    }
+    if (m_alSource == 0 || m_alBuffer == 0) return;
+    m_device->makeCurrent();
+    ALint state = AL_STOPPED;
+    alGetSourcei(m_alSource, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) return;
+    alSourcePause(m_alSource);
+    m_heldByPause = true;
+}
+
+void AudioSource::releaseFromPause() {
+    if (m_silentHeld) {
+        m_silentHeld = false;
+        m_baseClock = m_device ? m_device->clock() : world().time().unscaledTime();
+    }
+    if (!m_heldByPause) return;
+    m_heldByPause = false;
+    if (m_alSource == 0) return;
+    m_device->makeCurrent();
+    alSourcePlay(m_alSource);  // a paused source carries on from its offset
 }
 
 double AudioSource::silentPosition() const {
+    if (m_silentHeld) return m_basePosition;
     const double now = m_device ? m_device->clock() : world().time().unscaledTime();
     return m_basePosition + (now - m_baseClock) * double(m_pitch);
 }
@@ -109,6 +139,7 @@ void AudioSource::Play() {
     const unsigned buffer = (m_device && m_alSource != 0) ? m_device->bufferFor(*m_clip) : 0;
     if (buffer == 0) {
         m_silentPlaying = true;
+        m_silentHeld = m_device && m_device->paused();
         m_basePosition = 0.0;
         m_baseClock = m_device ? m_device->clock() : world().time().unscaledTime();
         return;
@@ -122,10 +153,17 @@ void AudioSource::Play() {
     alSourcef(m_alSource, AL_GAIN, m_volume);
     alSourcei(m_alSource, AL_LOOPING, m_loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(m_alSource);
+    if (m_device->paused()) {
+        // started during a pause: it waits at its first sample and sounds when the pause ends
+        alSourcePause(m_alSource);
+        m_heldByPause = true;
+    }
 }
 
 void AudioSource::Stop() {
     m_silentPlaying = false;
+    m_silentHeld = false;
+    m_heldByPause = false;
     if (m_alSource != 0) {
         m_device->makeCurrent();
         alSourceStop(m_alSource);
@@ -142,7 +180,7 @@ bool AudioSource::isPlaying() const {
     m_device->makeCurrent();
     ALint state = AL_STOPPED;
     alGetSourcei(m_alSource, AL_SOURCE_STATE, &state);
-    return state == AL_PLAYING;
+    return state == AL_PLAYING || (m_heldByPause && state == AL_PAUSED);
 }
 
 float AudioSource::time() const {

@@ -41,7 +41,8 @@ public:
     /// Starts the clip from its beginning (restarts it when already playing). Nothing happens without a clip.
     void Play();
     void Stop();
-    /// True from Play until Stop, or until a non-looping clip has played to its end.
+    /// True from Play until Stop, or until a non-looping clip has played to its end; a voice held by the
+    /// device's pause still counts as playing (it carries on when the pause ends).
     bool isPlaying() const;
     /// Seconds into the clip while playing (wrapped when looping); 0 when not playing.
     float time() const;
@@ -55,6 +56,8 @@ private:
     double silentPosition() const;  // seconds into the clip, unwrapped, when keeping silent time
     void rebase();                  // folds the silent time so far into m_basePosition
     void detachFromDevice();        // the device is going
+    void holdForPause();            // the device pauses: keep the place
+    void releaseFromPause();        // the device resumes: carry on from it
 
     std::shared_ptr<const AudioClip> m_clip;
     float m_pitch = 1.0f;
@@ -65,9 +68,11 @@ private:
     bool m_deviceGone = false;  // the device this source used has been destroyed
     unsigned m_alSource = 0;    // 0: silent time
     unsigned m_alBuffer = 0;    // the buffer attached to m_alSource
+    bool m_heldByPause = false; // m_alSource was paused by the device and resumes with it
 
     // silent time
     bool m_silentPlaying = false;
+    bool m_silentHeld = false;  // silent time stands still while the device is paused
     double m_basePosition = 0.0;
     double m_baseClock = 0.0;
 };

@@ -240,16 +240,22 @@ void Input::pumpSdl() {
                 deliverQuit();
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_DIDENTERBACKGROUND:
                 setFocus(false);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
                 setFocus(true);
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                    e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                     setFocus(false);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     setFocus(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) {
+                    // back on screen counts only once the window has the keyboard and pointer again
+                    SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);
+                    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)) setFocus(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     int pw = e.window.data1, ph = e.window.data2;
                     if (SDL_Window* window = SDL_GetWindowFromID(e.window.windowID))

@@ -25,8 +25,15 @@ Vibration::~Vibration() {
     if (m_subsystem) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
 }
 
+void Vibration::SetEnabled(bool enabled) {
+    if (!enabled && m_enabled) Cancel();
+    m_enabled = enabled;
+}
+
 void Vibration::Vibrate(int64_t milliseconds) {
-    if (!m_device || milliseconds <= 0) return;
+    if (!m_enabled || milliseconds <= 0) return;
+    ++m_accepted;
+    if (!m_device) return;
     const auto length = Uint32(std::min<int64_t>(milliseconds, 60'000));
     SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(m_device), 1.0f, length);
 }

@@ -1,0 +1,142 @@
+// The "PauseOverlay" canvas: a dim layer over the whole screen and, inside the safe area, the word "Paused",
+// the blinking "Touch to resume" and two plates, the sound and the vibration toggles. Sizes are units of the
+// 720-wide reference canvas, as in the HUD.
+#include "presentation/HudArt.h"
+#include "presentation/PauseOverlay.h"
+#include "presentation/TextBlinkUI.h"
+#include "presentation/TextShadow.h"
+
+#include "framework/SafeAreaPadding.h"
+#include "match/BattleDefines.h"
+#include "platform/render/Draw2D.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <memory>
+#include <string>
+
+namespace Flankfall {
+
+namespace {
+
+using ff::Color;
+using ff::Vec2;
+
+constexpr Color DIM = Color(0.02f, 0.04f, 0.1f, 0.55f);
+constexpr Color TITLE = Color::FromHex(0xFFE9A8);  // the warm cream of the opponent's name
+constexpr Color PLATE_FILL = Color(0.08f, 0.1f, 0.18f, 0.85f);
+constexpr Color PLATE_RIM = Color(1.0f, 1.0f, 1.0f, 0.9f);
+constexpr Vec2 BUTTON_SIZE{460.0f, 112.0f};
+constexpr Vec2 CARD_SIZE{600.0f, 690.0f};  // behind the words and the toggles, so the HUD's own words do not show through
+constexpr float CARD_Y = -15.0f;
+constexpr Color CARD_FILL = Color(0.05f, 0.07f, 0.14f, 0.9f);
+constexpr float TITLE_Y = 230.0f;
+constexpr float PROMPT_Y = 110.0f;
+constexpr float SOUND_Y = -110.0f;
+constexpr float VIBRATION_Y = -260.0f;
+
+ff::GameObject& element(ff::World& world, ff::Transform& parent, const std::string& name, Vec2 position, Vec2 size) {
+    ff::GameObject& o = world.CreateObject(name, &parent);
+    ff::RectTransform& rt = ff::RectTransform::Of(o);
+    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt.SetPivot({0.5f, 0.5f});
+    rt.SetAnchoredPosition(position);
+    rt.SetSizeDelta(size);
+    return o;
+}
+
+// A centred line of text with its drop shadow beneath (made first, so it draws underneath).
+ff::Text& text(ff::World& world, ff::Transform& parent, const std::string& name, Vec2 position, Vec2 size,
+               int fontSize, Color colour, std::string_view words) {
+    ff::GameObject& shadowObject = element(world, parent, name + "Shadow", position + Vec2(3.0f, -3.0f), size);
+    ff::Text& shadow = shadowObject.AddComponent<ff::Text>();
+    ff::GameObject& o = element(world, parent, name, position, size);
+    ff::Text& t = o.AddComponent<ff::Text>();
+    for (ff::Text* each : {&shadow, &t}) {
+        each->SetFontSize(fontSize);
+        each->SetAlignment(ff::TextAnchor::MiddleCenter);
+        each->SetHorizontalOverflow(ff::Text::HorizontalWrap::Overflow);
+        each->SetVerticalOverflow(ff::Text::VerticalWrap::Overflow);
+        each->SetRaycastTarget(false);
+        each->SetText(words);
+    }
+    t.SetColor(colour);
+    shadow.SetColor(Color(0.03f, 0.05f, 0.1f, 0.55f));
+    shadowObject.AddComponent<TextShadow>().m_source = &t;
+    return t;
+}
+
+// A toggle: a rounded plate the size of its touch area with its caption on it.
+ff::RectTransform& button(ff::World& world, ff::Draw2D* draw, ff::Transform& parent, const char* name, float y,
+                          ff::Ref<ff::Text>& outCaption) {
+    ff::GameObject& plate = element(world, parent, name, {0.0f, y}, BUTTON_SIZE);
+    ff::Image& image = plate.AddComponent<ff::Image>();
+    image.SetRaycastTarget(false);
+    if (draw) {
+        // drawn once per process: every match's overlay shows the same plate
+        static const HudArt::Picture picture =
+            HudArt::Plate(int(BUTTON_SIZE.x), int(BUTTON_SIZE.y), PLATE_FILL, PLATE_RIM, BUTTON_SIZE.y * 0.42f);
+        image.SetSprite(HudArt::Upload(*draw, picture));
+    } else {
+        image.SetColor(PLATE_FILL);
+    }
+    outCaption = &text(world, plate.transform(), "Caption", {0.0f, 2.0f}, BUTTON_SIZE, 52, Color(1, 1, 1, 1), "");
+    return ff::RectTransform::Of(plate);
+}
+
+}  // namespace
+
+void RegisterPauseOverlayTemplate(ff::World& world) {
+    world.RegisterTemplate(PauseOverlay::TEMPLATE_NAME, [](ff::World& w) -> ff::GameObject* {
+        ff::Draw2D* draw = w.Get<ff::Draw2D>();
+        ff::GameObject& root = w.CreateObject(PauseOverlay::TEMPLATE_NAME);
+        ff::Canvas& canvas = root.AddComponent<ff::Canvas>();
+        canvas.SetSortingOrder(PauseOverlay::SORTING_ORDER);
+        ff::CanvasScaler& scaler = root.AddComponent<ff::CanvasScaler>();
+        scaler.SetUiScaleMode(ff::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler.SetReferenceResolution(
+            {ProjectName::CommonDefines::GAME_CANVAS_WIDTH, ProjectName::CommonDefines::GAME_CANVAS_HEIGHT});
+        scaler.SetScreenMatchMode(ff::CanvasScaler::ScreenMatchMode::Expand);
+        PauseOverlay& overlay = root.AddComponent<PauseOverlay>();
+
+        ff::GameObject& panel = w.CreateObject(PauseOverlay::PANEL_NAME, &root.transform());
+        ff::RectTransform::Of(panel).StretchToParent();
+        overlay.m_panel = &panel;
+        // the dim layer covers the whole screen, notch and corners too
+        ff::GameObject& dim = w.CreateObject("Dim", &panel.transform());
+        ff::RectTransform::Of(dim).StretchToParent();
+        ff::Image& dimImage = dim.AddComponent<ff::Image>();
+        dimImage.SetRaycastTarget(false);
+        dimImage.SetColor(DIM);
+
+        ff::GameObject& safe = w.CreateObject("SafeArea", &panel.transform());
+        ff::RectTransform::Of(safe).StretchToParent();
+        safe.AddComponent<BaseSystem::SafeAreaPadding>();
+        ff::GameObject& card = element(w, safe.transform(), "Card", {0.0f, CARD_Y}, CARD_SIZE);
+        ff::Image& cardImage = card.AddComponent<ff::Image>();
+        cardImage.SetRaycastTarget(false);
+        if (draw) {
+            static const HudArt::Picture picture =
+                HudArt::Box(int(CARD_SIZE.x), int(CARD_SIZE.y), CARD_FILL, 48.0f);
+            cardImage.SetSprite(HudArt::Upload(*draw, picture));
+        } else {
+            cardImage.SetColor(CARD_FILL);
+        }
+        text(w, safe.transform(), "Title", {0.0f, TITLE_Y}, {640.0f, 130.0f}, 112, TITLE, "Paused");
+        ff::Text& prompt =
+            text(w, safe.transform(), "Prompt", {0.0f, PROMPT_Y}, {640.0f, 80.0f}, 50, Color(1, 1, 1, 1), "Touch to resume");
+        prompt.gameObject().AddComponent<TextBlinkUI>();
+        overlay.m_soundButton = &button(w, draw, safe.transform(), PauseOverlay::SOUND_BUTTON_NAME, SOUND_Y, overlay.m_soundText);
+        overlay.m_vibrationButton =
+            &button(w, draw, safe.transform(), PauseOverlay::VIBRATION_BUTTON_NAME, VIBRATION_Y, overlay.m_vibrationText);
+        panel.SetActive(false);
+        return &root;
+    });
+}
+
+}  // namespace Flankfall
