@@ -4,6 +4,8 @@
 #include "platform/scene/World.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -18,7 +20,26 @@ std::shared_ptr<const json> emptyObject() {
     return empty;
 }
 
-bool finite(const json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+// a number a float can hold: a larger double would become infinity
+bool finite(const json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) &&
+           std::fabs(j.get<double>()) <= double(std::numeric_limits<float>::max());
+}
+
+// an integer an int can hold; the parser keeps non-negative ones as unsigned, which a signed read would wrap
+bool int32(const json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        const auto v = j.get<uint64_t>();
+        if (v > uint64_t(INT32_MAX)) return false;
+        out = int(v);
+        return true;
+    }
+    if (!j.is_number_integer()) return false;
+    const auto v = j.get<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) return false;
+    out = int(v);
+    return true;
+}
 
 bool floats(const json& j, size_t minCount, size_t maxCount, float* out) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
@@ -145,9 +166,9 @@ bool SceneData::Read(std::string_view key, float& io) const {
 bool SceneData::Read(std::string_view key, int& io) const {
     const json* e = entry(key);
     if (!e || !e->is_number_integer()) return warn(key, e ? "not an integer" : "missing"), false;
-    const auto v = e->get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return warn(key, "out of range"), false;
-    io = int(v);
+    int v = 0;
+    if (!int32(*e, v)) return warn(key, "out of range"), false;
+    io = v;
     return true;
 }
 
@@ -214,8 +235,9 @@ bool SceneData::Read(std::string_view key, std::vector<int>& io) const {
     if (!e || !e->is_array()) return warn(key, e ? "not a list of integers" : "missing"), false;
     std::vector<int> out;
     for (const auto& v : *e) {
-        if (!v.is_number_integer()) return warn(key, "not a list of integers"), false;
-        out.push_back(v.get<int>());
+        int n = 0;
+        if (!int32(v, n)) return warn(key, "not a list of integers (each within the int range)"), false;
+        out.push_back(n);
     }
     io = std::move(out);
     return true;

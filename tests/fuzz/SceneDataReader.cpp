@@ -29,8 +29,11 @@ void ReadEverything(const SceneData& data, int depth) {
         float f = 7.0f;
         if (data.Read(key, f)) FF_FUZZ_CHECK(Finite(f));
         else FF_FUZZ_CHECK(f == 7.0f);
+        // an integer read is the number the file holds, never a wrapped or cut one
+        const nlohmann::json* entry = present ? &node->at(key) : nullptr;
         int i = 7;
-        if (!data.Read(key, i)) FF_FUZZ_CHECK(i == 7);
+        if (data.Read(key, i)) FF_FUZZ_CHECK(double(i) == entry->get<double>());
+        else FF_FUZZ_CHECK(i == 7);
         bool b = true;
         (void)data.Read(key, b);
         std::string s = "default";
@@ -48,7 +51,10 @@ void ReadEverything(const SceneData& data, int depth) {
             FF_FUZZ_CHECK(fs.size() == 1 && fs[0] == 7.0f);
         }
         std::vector<int> is;
-        (void)data.Read(key, is);
+        if (data.Read(key, is)) {
+            FF_FUZZ_CHECK(is.size() == entry->size());
+            for (size_t k = 0; k < is.size(); ++k) FF_FUZZ_CHECK(double(is[k]) == (*entry)[k].get<double>());
+        }
         std::vector<std::string> ss;
         (void)data.Read(key, ss);
         (void)data.ReadOptional(key, f);
