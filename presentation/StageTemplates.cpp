@@ -1,11 +1,12 @@
 // "MainCamera" and "Arena": the camera at rest behind Blue's end, and the island the board stands on — the
 // sun, the sea fading into the sky, the sand base, the two camps, the edge strips, the water with its
-// splash trigger and a few clouds. Values from Scenes/FlankfallStage.json; built-in defaults otherwise.
+// splash trigger, the island's dressing and a few clouds. Values from Scenes/FlankfallStage.json; built-in defaults otherwise.
 #include "presentation/Billboard.h"
 #include "presentation/CameraWidthFit.h"
 #include "presentation/GameCamera.h"
 #include "presentation/Ground.h"
 #include "presentation/StageArt.h"
+#include "presentation/StageProps.h"
 #include "presentation/StageTemplates.h"
 #include "presentation/WaterPlane.h"
 
@@ -251,6 +252,9 @@ ff::GameObject* buildArena(ff::World& w) {
     buildSun(w, data, root.transform());
     buildSea(w, data, root.transform(), draw);
     buildGround(w, data, root.transform());
+    float campDepth = 8.5f;
+    if (data.Has("ground") && data.Section("ground").Has("campDepth")) data.Section("ground").Read("campDepth", campDepth);
+    BuildStageProps(w, section(data, "props"), campDepth, root.transform());
     buildClouds(w, data, root.transform(), draw);
     return &root;
 }

@@ -1,6 +1,6 @@
 // The effects bank and the arena pieces on a real physics world: effects placed and kept or removed as asked,
 // following a parent; every effect type has a real burst; the water splashes where a body falls in; the
-// ground sizes its strips and camps to the board.
+// ground sizes its strips and camps to the board; the island's dressing is only looks.
 #include "presentation/Ground.h"
 #include "presentation/StageTemplates.h"
 #include "presentation/VfxBank.h"
@@ -10,6 +10,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/random/Random.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/World.h"
 
@@ -138,6 +140,32 @@ TEST_F(Stage, TheArenaSizesItsGroundAndSplashesWhereABodyFallsIn) {
     const ff::Vec2 before = water->textureOffset();
     Frames(30);
     EXPECT_NE(water->textureOffset(), before) << "the surface drifts";
+}
+
+}  // namespace
+
+namespace {
+
+// The island's dressing is only looks: nothing in play may bump into it, and building it must not move the
+// seeded random stream a match plays from.
+TEST_F(Stage, TheIslandDressingHasNoCollidersAndTakesNothingFromTheRandomStream) {
+    ff::Random random(7);
+    world.Provide<ff::Random>(&random);
+    ff::GameObject* arena = world.Instantiate("Arena");
+    ASSERT_NE(arena, nullptr);
+    ff::GameObject* props = nullptr;
+    for (ff::Transform* child : arena->transform().children())
+        if (child->gameObject().name() == "Props") props = &child->gameObject();
+    ASSERT_NE(props, nullptr);
+    std::vector<ff::MeshRenderer*> renderers;
+    props->GetComponentsInChildren(renderers, true);
+    EXPECT_FALSE(renderers.empty());
+    std::vector<ff::Collider*> colliders;
+    props->GetComponentsInChildren(colliders, true);
+    EXPECT_TRUE(colliders.empty());
+
+    ff::Random untouched(7);
+    EXPECT_EQ(random.Value(), untouched.Value());
 }
 
 }  // namespace
