@@ -173,9 +173,13 @@ OverPermissionAspectResult SystemManager::CheckOverPermissionAspectRatio() const
 void SystemManager::Update() {
     ms_gcCheckTime += time().deltaTime();
     if (ms_gcCheckTime > GC_CHECK_SPAN) resetMemoryProfile();
-    const int64_t used = heapInUse();
-    if (used > ms_gcMaxUseMemorySize) ms_gcMaxUseMemorySize = used;
-    if (used < ms_gcMinUseMemorySize) ms_gcMinUseMemorySize = used;
+    // glibc walks its free lists to answer, so the heap is read every few frames rather than every frame
+    static unsigned frame = 0;
+    if (ms_gcMaxUseMemorySize == 0 || ++frame % 8 == 0) {  // at once after a reset
+        const int64_t used = heapInUse();
+        if (used > ms_gcMaxUseMemorySize) ms_gcMaxUseMemorySize = used;
+        if (used < ms_gcMinUseMemorySize) ms_gcMinUseMemorySize = used;
+    }
     UpdateScreenSize();
     if (DoUpdate) DoUpdate();
 }

@@ -3,7 +3,8 @@
 //   ReverseTileCall    one landing that closes eight runs: the claim and the start of the runs
 //   ReverseTileFull    the same landing until its last flanked tile has rolled over (frames stepped)
 //   HeadlessMatch      the real game, no video or audio, fixed step, the built-in player on Blue, from the
-//                      scene load to the result; reports frames per second of wall time
+//                      scene load to the result, over eight seeds; reports frames per second of wall time and
+//                      the real-time multiple (game seconds per wall second)
 
 #include "match/FlankfallMaster.h"
 #include "match/MatchTemplates.h"
@@ -14,6 +15,7 @@
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
+#include "platform/time/Time.h"
 #include "scenes/GameContent.h"
 
 #include <benchmark/benchmark.h>
@@ -91,10 +93,14 @@ void ReverseTileFull(benchmark::State& state) {
 }
 BENCHMARK(ReverseTileFull)->Unit(benchmark::kMillisecond);
 
+// One whole autoplayed match per seed, seeds 1..8 in turn. realtime_x is game seconds over wall seconds of
+// the frames (Engine::Step); with_start_x counts the engine start (scene load, sounds, templates) as well.
 void HeadlessMatch(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ff-bench-match";
+    constexpr int SEEDS = 8;
     uint64_t frames = 0;
-    double seconds = 0.0;
+    double seconds = 0.0, startSeconds = 0.0, gameSeconds = 0.0;
+    int seed = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
         ff::LaunchOptions o;
@@ -103,11 +109,13 @@ void HeadlessMatch(benchmark::State& state) {
         o.audio = ff::AudioMode::None;
         o.skipLogo = true;
         o.fixedStep = true;
-        o.seed = 5;
+        o.seed = uint64_t(seed % SEEDS + 1);
+        ++seed;
         o.autoplay = true;
         o.matches = 1;
         o.frames = 60 * 90;
         o.dataDir = dir.string();
+        const auto begin = std::chrono::steady_clock::now();
         ff::Engine engine(Flankfall::MakeGameContent());
         std::string error;
         if (!engine.Start(o, error)) {
@@ -118,15 +126,21 @@ void HeadlessMatch(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         while (engine.Step()) {
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        frames += engine.world().time().frameCount() - first;
+        const auto end = std::chrono::steady_clock::now();
+        seconds += std::chrono::duration<double>(end - start).count();
+        startSeconds += std::chrono::duration<double>(start - begin).count();
+        const uint64_t n = engine.world().time().frameCount() - first;
+        frames += n;
+        gameSeconds += double(n) * double(ff::Time::FIXED_DELTA);
         (void)engine.Finish(error);
     }
     std::filesystem::remove_all(dir);
     state.counters["frames_per_s"] = seconds > 0.0 ? double(frames) / seconds : 0.0;
     state.counters["frames"] = double(frames) / double(state.iterations());
+    state.counters["realtime_x"] = seconds > 0.0 ? gameSeconds / seconds : 0.0;
+    state.counters["with_start_x"] = gameSeconds / (seconds + startSeconds);
 }
-BENCHMARK(HeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(16);
 
 }  // namespace
 

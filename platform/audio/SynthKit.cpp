@@ -3,6 +3,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ff::synth {
 
@@ -53,22 +54,94 @@ void Track::AddNote(double start, double duration, double hz, float amplitude, T
 
     const size_t first = IndexAt(start);
     const size_t last = std::min(m_samples.size(), IndexAt(start + duration + RELEASE));
-    std::vector<double> phase(partials.size(), 0.0);
+    if (first >= last) return;
+    const size_t n = partials.size();
+    const double step = 1.0 / m_rate;
+    // Each partial's sine and decay advance by one multiplication a sample rather than a sin and an exp:
+    // a steady pitch turns a (cos, sin) pair by a fixed angle, a gliding one takes the sine of its phase.
+    const bool steady = bendPerSecond == 0.0 && (vibratoHz <= 0.0 || vibratoSemitones == 0.0);
+    // a gliding note of whole-number partials turns partial m by m times the fundamental's angle: one sine
+    // and cosine a sample, then products
+    int topHarmonic = 0;
+    for (const Partial& p : partials) {
+        if (p.ratio != std::floor(p.ratio) || p.ratio < 1.0 || p.ratio > 64.0) {
+            topHarmonic = 0;
+            break;
+        }
+        topHarmonic = std::max(topHarmonic, int(p.ratio));
+    }
+    const bool harmonic = !steady && topHarmonic > 0;
+    std::vector<double> multC(size_t(topHarmonic) + 1), multS(size_t(topHarmonic) + 1);
+    std::vector<double> phase(n, 0.0), c(n, 1.0), sn(n, 0.0), turnC(n), turnS(n), decay(n), env(n, 1.0);
+    for (size_t k = 0; k < n; ++k) {
+        const double w = TWO_PI * hz * partials[k].ratio * step;
+        turnC[k] = std::cos(w);
+        turnS[k] = std::sin(w);
+        decay[k] = std::exp(-step * partials[k].fade / tau);
+    }
+    double tStart = TimeAt(first) - start;  // the first sample may sit a little after the note's start
+    size_t sinceRenorm = 0;
     for (size_t i = first; i < last; ++i) {
         const double t = TimeAt(i) - start;
-        double semis = bendPerSecond * t;
-        if (vibratoHz > 0.0) semis += vibratoSemitones * std::sin(TWO_PI * vibratoHz * t);
-        const double f = hz * std::pow(2.0, semis / 12.0);
         double release = 1.0;
         if (t > duration) release = std::max(0.0, 1.0 - (t - duration) / RELEASE);
         // brass opens up: its upper partials swell in over the first 60 ms
         const double open = timbre == Timbre::Brass ? std::min(1.0, 0.25 + t / 0.06) : 1.0;
+        const bool attacking = t < ATTACK;
+        if (!attacking && tStart < ATTACK) {
+            // the attack just ended: the decays start from exp(-(t - ATTACK) / tau)
+            for (size_t k = 0; k < n; ++k) env[k] = std::exp(-(t - ATTACK) * partials[k].fade / tau);
+            tStart = ATTACK;
+        }
+        double f = hz;
+        if (!steady) {
+            double semis = bendPerSecond * t;
+            if (vibratoHz > 0.0) semis += vibratoSemitones * std::sin(TWO_PI * vibratoHz * t);
+            f = hz * std::pow(2.0, semis / 12.0);
+            if (harmonic) {
+                const double w = TWO_PI * f * step;
+                multC[1] = std::cos(w);
+                multS[1] = std::sin(w);
+                for (int m = 2; m <= topHarmonic; ++m) {
+                    multC[size_t(m)] = multC[size_t(m) - 1] * multC[1] - multS[size_t(m) - 1] * multS[1];
+                    multS[size_t(m)] = multS[size_t(m) - 1] * multC[1] + multC[size_t(m) - 1] * multS[1];
+                }
+            }
+        }
         double v = 0.0;
-        for (size_t k = 0; k < partials.size(); ++k) {
+        for (size_t k = 0; k < n; ++k) {
             const Partial& p = partials[k];
-            phase[k] += TWO_PI * f * p.ratio / m_rate;
-            const double level = p.level * (k == 0 ? 1.0 : open) * Env(t, ATTACK, tau / p.fade);
-            v += level * std::sin(phase[k]);
+            double s;
+            if (steady || harmonic) {
+                const double tc = steady ? turnC[k] : multC[size_t(p.ratio)];
+                const double ts = steady ? turnS[k] : multS[size_t(p.ratio)];
+                const double nc = c[k] * tc - sn[k] * ts;
+                sn[k] = sn[k] * tc + c[k] * ts;
+                c[k] = nc;
+                s = sn[k];
+            } else {
+                phase[k] += TWO_PI * f * p.ratio * step;
+                s = std::sin(phase[k]);
+            }
+            double e;
+            if (t < 0.0) {
+                e = 0.0;
+            } else if (attacking) {
+                e = t / ATTACK;
+            } else {
+                e = env[k];
+                env[k] *= decay[k];
+            }
+            v += p.level * (k == 0 ? 1.0 : open) * e * s;
+        }
+        if ((steady || harmonic) && ++sinceRenorm == 4096) {
+            // keep the turning pairs on the unit circle against rounding
+            sinceRenorm = 0;
+            for (size_t k = 0; k < n; ++k) {
+                const double len = std::sqrt(c[k] * c[k] + sn[k] * sn[k]);
+                c[k] /= len;
+                sn[k] /= len;
+            }
         }
         m_samples[i] += float(amplitude * release * v / norm);
     }
@@ -100,9 +173,36 @@ void Strike(Track& tr, double start, const Mode* modes, size_t count, float ampl
         const Mode& mode = modes[m];
         const size_t first = tr.IndexAt(start);
         const size_t last = std::min(tr.size(), tr.IndexAt(start + mode.tau * 9.0));
+        if (first >= last) continue;
+        constexpr double ATTACK = 0.0004;
+        // the sine turns by a fixed angle and the decay shrinks by a fixed factor each sample
+        const double step = 1.0 / tr.rate();
+        const double w = TWO_PI * mode.hz * step;
+        const double turnC = std::cos(w), turnS = std::sin(w), decay = std::exp(-step / mode.tau);
+        const double t0 = tr.TimeAt(first) - start;
+        double c = std::cos(TWO_PI * mode.hz * t0), sn = std::sin(TWO_PI * mode.hz * t0);
+        double env = -1.0;  // set at the first sample past the attack
         for (size_t i = first; i < last; ++i) {
             const double t = tr.TimeAt(i) - start;
-            tr[i] += float(amplitude * mode.level * Env(t, 0.0004, mode.tau) * std::sin(TWO_PI * mode.hz * t));
+            double e;
+            if (t < 0.0) {
+                e = 0.0;
+            } else if (t < ATTACK) {
+                e = t / ATTACK;
+            } else {
+                if (env < 0.0) env = std::exp(-(t - ATTACK) / mode.tau);
+                e = env;
+                env *= decay;
+            }
+            tr[i] += float(amplitude * mode.level * e * sn);
+            const double nc = c * turnC - sn * turnS;
+            sn = sn * turnC + c * turnS;
+            c = nc;
+            if (((i - first) & 4095) == 4095) {
+                const double len = std::sqrt(c * c + sn * sn);
+                c /= len;
+                sn /= len;
+            }
         }
     }
 }

@@ -80,6 +80,7 @@ struct BodyBackend {
     bool inWorld = false;
     bool dirty = true;
     bool moved = false;  // a kinematic move was applied in this step
+    int stillSteps = 0;  // steps a kinematic body has begun without being moved
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
     Vec3 velocityBefore{0.0f};  // at the start of the step, for contacts' relative velocity

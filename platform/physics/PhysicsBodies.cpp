@@ -204,7 +204,10 @@ void PhysicsWorld::Impl::RebuildBody(BodyBackend& b) {
     if (rb.isKinematic()) {
         body->setMassProps(0.0f, btVector3(0, 0, 0));
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-        body->setActivationState(DISABLE_DEACTIVATION);
+        // awake only while it moves (SyncPoses wakes it and puts it back to sleep): an awake kinematic body
+        // keeps everything resting on it awake
+        body->forceActivationState(ACTIVE_TAG);
+        b.stillSteps = 0;
         body->setLinearVelocity(btVector3(0, 0, 0));
         body->setAngularVelocity(btVector3(0, 0, 0));
     } else {
@@ -295,7 +298,9 @@ void PhysicsWorld::Impl::SyncPoses() {
         btRigidBody* body = b.body;
         const Transform& t = rb.transform();
         const bool kinematic = rb.isKinematic();
+        bool placed = false;
         if (b.hasMovePosition || b.hasMoveRotation) {
+            placed = true;
             btTransform target = body->getWorldTransform();
             if (t.version() != b.version) target = BodyPose(rb);  // the Transform moved as well: start there
             if (b.hasMovePosition) target.setOrigin(ToBt(b.movePosition));
@@ -304,19 +309,19 @@ void PhysicsWorld::Impl::SyncPoses() {
             body->setWorldTransform(target);
             if (kinematic) {
                 b.moved = true;
+                body->activate(true);
             } else {
                 body->setInterpolationWorldTransform(target);
                 body->activate(true);
             }
             b.version = t.version();
         } else if (t.version() != b.version) {
+            placed = true;
             const btTransform pose = BodyPose(rb);
             body->setWorldTransform(pose);
             // a kinematic body travels (its velocity comes from the move); a dynamic one is placed
-            if (!kinematic) {
-                body->setInterpolationWorldTransform(pose);
-                body->activate(true);
-            }
+            if (!kinematic) body->setInterpolationWorldTransform(pose);
+            body->activate(true);
             b.version = t.version();
         }
         b.velocityBefore = FromBt(body->getLinearVelocity());
@@ -328,6 +333,19 @@ void PhysicsWorld::Impl::SyncPoses() {
                 if (&st == &t || st.version() == s.version) continue;
                 s.version = st.version();
                 b.compound->updateChildTransform(int(i), inv * ColliderPose(*s.collider, s.scale), true);
+                placed = true;
+                body->activate(true);
+            }
+        }
+        if (kinematic) {
+            // Bullet gives a kinematic body (mass 0, so flagged static too) no sleep timer of its own. Once
+            // a step has seen it still its velocity reads zero, and it sleeps from the next: what rests on
+            // it may then sleep as well, and moving it wakes them (the island pass wakes what touches an
+            // awake kinematic body).
+            if (placed) {
+                b.stillSteps = 0;
+            } else if (++b.stillSteps >= 2 && body->getActivationState() != ISLAND_SLEEPING) {
+                body->forceActivationState(ISLAND_SLEEPING);
             }
         }
     }

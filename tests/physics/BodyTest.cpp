@@ -65,6 +65,36 @@ TEST_F(PhysicsFixture, SleepHoldsTheBodyStillUntilWoken) {
     EXPECT_FALSE(rb.IsSleeping());
 }
 
+// A kinematic body that stands still lets what rests on it sleep; moving it again, by MovePosition or by
+// its Transform, wakes them and carries them along.
+TEST_F(PhysicsFixture, BodiesRestingOnAStillKinematicSleepAndWakeWhenItMoves) {
+    GameObject& slab = Make("slab", {0, -0.5f, 0});
+    slab.AddComponent<BoxCollider>().SetSize({4, 1, 4});
+    Rigidbody& platform = slab.AddComponent<Rigidbody>();
+    platform.SetKinematic(true);
+    GameObject& o = Ball("ball", {0, 0.5f, 0});
+    Rigidbody& rb = *o.GetComponent<Rigidbody>();
+    Frames(4 * 60);
+    EXPECT_TRUE(rb.IsSleeping()) << "a resting body on a still platform sleeps";
+
+    for (int i = 1; i <= 30; ++i) {
+        platform.MovePosition({0, -0.5f + 0.02f * float(i), 0});
+        Frames(1);
+    }
+    EXPECT_FALSE(rb.IsSleeping());
+    EXPECT_GT(o.transform().position().y, 0.5f + 0.5f) << "lifted with the platform";
+
+    Frames(4 * 60);
+    ASSERT_TRUE(rb.IsSleeping());
+    const float y = o.transform().position().y;
+    for (int i = 1; i <= 30; ++i) {
+        slab.transform().SetPosition({0, 0.1f + 0.02f * float(i), 0});
+        Frames(1);
+    }
+    EXPECT_FALSE(rb.IsSleeping());
+    EXPECT_GT(o.transform().position().y, y + 0.5f);
+}
+
 TEST_F(PhysicsFixture, AStaticMovedFromUnderASleepingBodyEndsTheirContact) {
     GameObject& floor = Ground("floor", {0, -0.5f, 0}, {2, 1, 2});
     GameObject& o = Ball("ball", {0, 0.5f, 0});
