@@ -14,6 +14,7 @@
 #include "platform/random/Random.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
+#include "presentation/ResultUI.h"
 
 #include <nlohmann/json.hpp>
 
@@ -158,6 +159,7 @@ ff::Routine FlankfallMaster::CoModeGame() {
 
 ff::Routine FlankfallMaster::CoModeResult() {
     m_playingMode = PlayingMode::Result;
+    ResultUI::RecordOutcome(m_winnerColorId);  // before the panel, which shows the record with this match
     showResult();
     co_await ff::Seconds{0.5f};
 

@@ -68,8 +68,13 @@ public:
     size_t TouchingBodyCount() const { return m_collidedSoldierBook.size(); }
     /// Releases so far by kind: [None] counts soldiers, the others the items.
     const std::array<int, 4>& ReleaseCounts() const { return m_releaseCounts; }
+    /// The colour-blind mark laid on face `side` (Blue's stripes or Red's ring), or null while that face
+    /// shows no mark (neutral, or the marks are off).
+    const ff::MeshRenderer* ShownMark(int side) const;
 
     void Start() override;
+    /// Follows the colour-mark setting when it changes.
+    void LateUpdate() override;
     void OnCollisionEnter(const ff::Collision& collision) override;
     void OnCollisionStay(const ff::Collision& collision) override;
     void OnCollisionExit(const ff::Collision& collision) override;
@@ -77,6 +82,8 @@ public:
 private:
     void record(const ff::Collision& collision);
     void paintFace(int side, ColorId colorId);
+    /// Shows the mark of the face's colour on `side` when the marks are on (made on first need).
+    void showMark(int side);
     // calls into the soldier, the stop clock and the sound (TileLinks.cpp)
     static bool shovable(const ff::Rigidbody& body, ff::Vec3 contactPoint, float baseHeight);
     static void setClockColor(StopClock* clock, ColorId colorId);
@@ -98,6 +105,9 @@ private:
     Treasure m_treasure = Treasure::None;
     std::array<int, 4> m_releaseCounts{};
     std::vector<Touching> m_collidedSoldierBook;
+    std::array<ColorId, 2> m_faceColors{ColorId::Neutral, ColorId::Neutral};
+    std::array<ff::Ref<ff::MeshRenderer>, 2> m_marks;  // one per face, under it; made when first needed
+    bool m_marksOn = false;
 };
 
 }  // namespace Flankfall

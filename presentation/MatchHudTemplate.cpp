@@ -278,6 +278,9 @@ void buildResult(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& 
                                  l.titleFontSize, Color(1, 1, 1, 1), 3.0f);
     result.m_reasonText = &b.text(panel.transform(), "Reason", {0.5f, 0.5f}, {0.0f, l.bannerY - bannerSize.y * 0.5f - 50.0f},
                                   {680.0f, 100.0f}, l.reasonFontSize, Color(1, 1, 1, 1), 4.0f);
+    result.m_recordText = &b.text(panel.transform(), "Record", {0.5f, 0.5f},
+                                  {0.0f, l.bannerY - bannerSize.y * 0.5f - 118.0f}, {600.0f, 50.0f}, 34,
+                                  Color::FromHex(0xFFF1C9), 2.0f);
     result.m_winnerImage = &bannerImage;
     ff::Text& next = b.text(panel.transform(), "Continue", {0.5f, 0.5f}, {0.0f, l.promptY}, {640.0f, 80.0f},
                             l.promptFontSize, Color(1, 1, 1, 1));

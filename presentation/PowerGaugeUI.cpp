@@ -1,6 +1,9 @@
 #include "presentation/PowerGaugeUI.h"
 
+#include "platform/render/Draw2D.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "presentation/ColourMarks.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -61,12 +64,47 @@ void PowerGaugeUI::Start() {
 }
 
 void PowerGaugeUI::Update() {
+    if (const bool marks = ColourMarks::On(world()); marks != m_marksShown) showMarks(marks);
     for (int i = 0; i < 2; ++i) {
         ff::Image* image = m_colorImage[size_t(i)].get();
         if (!image) continue;
         const float target = std::clamp(float(m_scoreValue[size_t(i)]) / float(TILE_COUNT), 0.0f, 1.0f);
         const float now = image->fillAmount();
         image->SetFillAmount(now + (target - now) * FILL_EASE);
+    }
+}
+
+}  // namespace Flankfall
+
+namespace Flankfall {
+
+void PowerGaugeUI::showMarks(bool on) {
+    m_marksShown = on;
+    ff::Draw2D* draw = world().Get<ff::Draw2D>();
+    for (size_t i = 0; i < m_colorImage.size(); ++i) {
+        ff::Image* image = m_colorImage[i].get();
+        if (!image) continue;
+        if (!on) {
+            if (m_markSprites[i] && image->sprite() == m_markSprites[i]) {
+                image->SetSprite(m_plainSprites[i]);
+                image->SetColor(m_plainColors[i]);
+            }
+            continue;
+        }
+        if (!draw) continue;  // nothing is drawn: the pattern would not be seen
+        if (!m_markSprites[i]) {
+            // the pattern's pixels match the fill's size on the canvas, twice over for a sharp phone screen
+            const ff::Rect r = ff::RectTransform::Of(image->gameObject()).rect();
+            const int w = r.width > 8.0f ? int(r.width * 2.0f) : 960;
+            const int h = r.height > 4.0f ? int(r.height * 2.0f) : 64;
+            const ColorId team = i == 0 ? ColorId::Blue : ColorId::Red;
+            m_markSprites[i] = HudArt::Upload(
+                *draw, ColourMarks::GaugeFill(std::min(w, 2048), std::min(h, 256), float(h) * 0.4f, team, image->color()));
+        }
+        m_plainSprites[i] = image->sprite();
+        m_plainColors[i] = image->color();
+        image->SetSprite(m_markSprites[i]);
+        image->SetColor(ff::Color(1.0f, 1.0f, 1.0f, 1.0f));
     }
 }
 

@@ -5,12 +5,16 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+#include "platform/math/Types.h"
+
 #include <array>
+#include <memory>
 
 namespace ff {
 class Image;
 class RectTransform;
 class Text;
+class Texture;
 }  // namespace ff
 
 namespace Flankfall {
@@ -49,12 +53,23 @@ public:
 
     /// Stretches the bar between the two boxes (52 units under each) and empties both fills.
     void Start() override;
-    /// Each fill closes a quarter of the gap to clamp(count / 35, 0, 1).
+    /// Each fill closes a quarter of the gap to clamp(count / 35, 0, 1). The fills carry their team's
+    /// colour-blind pattern while that setting is on.
     void Update() override;
 
+    /// The fills show their patterns now.
+    bool MarksShown() const { return m_marksShown; }
+
 private:
+    void showMarks(bool on);
+
     ff::RectTransform* m_baseTr = nullptr;
     std::array<int, 2> m_scoreValue{};
+    bool m_marksShown = false;
+    // each fill's own picture and tint, put back when the marks go
+    std::array<std::shared_ptr<ff::Texture>, 2> m_plainSprites;
+    std::array<ff::Color, 2> m_plainColors;
+    std::array<std::shared_ptr<ff::Texture>, 2> m_markSprites;
 };
 
 }  // namespace Flankfall

@@ -1,5 +1,6 @@
 #pragma once
-// The result panel: a banner picture for the outcome and the reason text under it.
+// The result panel: a banner picture for the outcome, the reason text under it and the player's record
+// ("won N · lost M") below that.
 
 #include "match/FlankfallMaster.h"
 #include "platform/scene/Component.h"
@@ -27,6 +28,8 @@ public:
     ff::Ref<ff::Text> m_reasonText;                          ///< why the match ended (scene data)
     /// Optional title over the banner ("You Win!" / "You Lose..." / "Draw"), localised when the table has it.
     ff::Ref<ff::Text> m_titleText;
+    /// Optional small line with the player's record from the save data; empty when there is none.
+    ff::Ref<ff::Text> m_recordText;
 
     /// Shows the panel's object; the banner for `winnerTeamId` (Blue: sprite 0, anything else: sprite 1);
     /// the reason: TimeUp "{Blue} - {Red}" from `score`, NoSoldier "Annihilation!", NoTiles "Conquered!",
@@ -35,6 +38,13 @@ public:
 
     /// The reason text SetResult shows, or false when it leaves the text unchanged.
     static bool ReasonText(EndReason endReason, std::span<const int> score, std::string& out);
+
+    /// The record line: the localised "RESULT_RECORD" pattern with {0} the wins and {1} the losses, else
+    /// "won {0} · lost {1}" (the dot is U+00B7).
+    static std::string RecordText(int won, int lost);
+    /// Counts a finished match in the save data: a Blue win adds one to the wins, a Red win one to the
+    /// losses, and a draw (Neutral) neither. Call once per match, at its result. No save data: nothing.
+    static void RecordOutcome(ColorId winnerTeamId);
 };
 
 }  // namespace Flankfall

@@ -3,7 +3,10 @@
 // capsule limbs) in the team colour, with a skin-coloured face and hands, dark eyes and a belt. Built in
 // code by the "Soldier" template; the numbers come from assets/Scenes/Soldier.json.
 
+#include "match/BattleDefines.h"
 #include "platform/math/Types.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
 #include <array>
@@ -18,6 +21,8 @@ class World;
 }  // namespace ff
 
 namespace Flankfall {
+
+class Soldier;
 
 /// The template's tunables, with the values used when the scene data leaves them out.
 struct SoldierModelData {
@@ -51,6 +56,32 @@ struct SoldierModel {
     std::vector<ff::Ref<ff::GameObject>> hitPoints;  ///< in the order of SoldierParts' HIT_POINT_ names
     /// Shared body materials: Blue, Red, dead grey.
     std::array<std::shared_ptr<ff::Material>, 3> materials;
+};
+
+/// The colour-blind marks on a living soldier, while the setting is on: Blue wears a pale sash across chest
+/// and back and a pale crest, Red a dark ring on chest and back and a dark crest. They follow the soldier's
+/// side as it changes and go when it dies (the dead are grey). Made on first need.
+class SoldierMarks : public ff::Component {
+public:
+    /// The bones the marks sit on.
+    void SetBones(ff::GameObject& spine, ff::GameObject& head) {
+        m_spine = &spine;
+        m_head = &head;
+    }
+    /// Which team's marks show now (Neutral: none).
+    ColorId Shown() const { return m_shown; }
+
+    void Start() override;
+    void LateUpdate() override;
+
+private:
+    void build();
+
+    ff::Ref<ff::GameObject> m_spine, m_head;
+    ff::Ref<Soldier> m_soldier;
+    std::array<std::vector<ff::Ref<ff::GameObject>>, 2> m_pieces;  // by ColorId: Blue, Red
+    ColorId m_shown = ColorId::Neutral;
+    bool m_built = false;
 };
 
 /// Builds the model object (SoldierParts::MODEL) with its skeleton, body parts and trims under `parent`.
