@@ -17,6 +17,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -29,16 +32,45 @@ using ff::Vec2;
 
 constexpr Color DIM = Color(0.02f, 0.04f, 0.1f, 0.55f);
 constexpr Color TITLE = Color::FromHex(0xFFE9A8);  // the warm cream of the opponent's name
-constexpr Color PLATE_FILL = Color(0.08f, 0.1f, 0.18f, 0.85f);
+constexpr Color PLATE_FILL = Color(0.17f, 0.23f, 0.4f, 0.95f);
 constexpr Color PLATE_RIM = Color(1.0f, 1.0f, 1.0f, 0.9f);
 constexpr Vec2 BUTTON_SIZE{460.0f, 112.0f};
-constexpr Vec2 CARD_SIZE{600.0f, 690.0f};  // behind the words and the toggles, so the HUD's own words do not show through
-constexpr float CARD_Y = -15.0f;
-constexpr Color CARD_FILL = Color(0.05f, 0.07f, 0.14f, 0.9f);
+constexpr Vec2 CARD_SIZE{600.0f, 640.0f};  // behind the words and the toggles, so the HUD's own words do not show through
+constexpr float CARD_Y = 20.0f;
+constexpr Color CARD_FILL = Color(0.05f, 0.07f, 0.14f, 0.95f);
+constexpr Color CARD_RIM = Color(1.0f, 1.0f, 1.0f, 0.45f);
 constexpr float TITLE_Y = 230.0f;
 constexpr float PROMPT_Y = 110.0f;
-constexpr float SOUND_Y = -110.0f;
-constexpr float VIBRATION_Y = -260.0f;
+constexpr float SOUND_Y = -60.0f;
+constexpr float VIBRATION_Y = -210.0f;
+
+// The card behind the words: a rounded panel with a thin light rim (the HUD's plates scale their rim with
+// their height, too heavy at this size). Straight alpha, top row first, as HudArt's pictures.
+HudArt::Picture cardPicture(int width, int height, Color fill, Color rim, float radius, float rimWidth) {
+    HudArt::Picture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgba.resize(size_t(width) * size_t(height) * 4);
+    const Vec2 half(float(width) * 0.5f - 1.0f, float(height) * 0.5f - 1.0f);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // signed distance to the rounded rectangle, negative inside
+            const Vec2 p(std::fabs(float(x) + 0.5f - float(width) * 0.5f), std::fabs(float(y) + 0.5f - float(height) * 0.5f));
+            const Vec2 q = p - (half - Vec2(radius));
+            const float d = glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+            const float inRim = std::clamp(d + rimWidth + 0.5f, 0.0f, 1.0f);
+            const Color c = Color(fill.r + (rim.r - fill.r) * inRim, fill.g + (rim.g - fill.g) * inRim,
+                                  fill.b + (rim.b - fill.b) * inRim, (fill.a + (rim.a - fill.a) * inRim) * cover);
+            uint8_t* out = &picture.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            out[0] = uint8_t(std::lround(c.r * 255.0f));
+            out[1] = uint8_t(std::lround(c.g * 255.0f));
+            out[2] = uint8_t(std::lround(c.b * 255.0f));
+            out[3] = uint8_t(std::lround(c.a * 255.0f));
+        }
+    }
+    return picture;
+}
 
 ff::GameObject& element(ff::World& world, ff::Transform& parent, const std::string& name, Vec2 position, Vec2 size) {
     ff::GameObject& o = world.CreateObject(name, &parent);
@@ -122,7 +154,7 @@ void RegisterPauseOverlayTemplate(ff::World& world) {
         cardImage.SetRaycastTarget(false);
         if (draw) {
             static const HudArt::Picture picture =
-                HudArt::Box(int(CARD_SIZE.x), int(CARD_SIZE.y), CARD_FILL, 48.0f);
+                cardPicture(int(CARD_SIZE.x), int(CARD_SIZE.y), CARD_FILL, CARD_RIM, 44.0f, 4.0f);
             cardImage.SetSprite(HudArt::Upload(*draw, picture));
         } else {
             cardImage.SetColor(CARD_FILL);
