@@ -78,6 +78,7 @@ void BuildMatchScene(ff::World& world) {
         if (hasArena) instantiateIfAny(world, "Arena");
         if (hasCamera) instantiateIfAny(world, "MainCamera");
         ff::GameObject* hud = instantiateIfAny(world, "MatchHUD");
+        if (world.HasTemplate("HintHand")) instantiateIfAny(world, "HintHand");
         instantiateIfAny(world, "VfxBank");
         instantiateIfAny(world, "PauseOverlay");
 

@@ -1,5 +1,6 @@
 #include "presentation/PresentationTemplates.h"
 
+#include "presentation/HintHand.h"
 #include "presentation/MatchHud.h"
 #include "presentation/PauseOverlay.h"
 #include "presentation/SoundController.h"
@@ -12,6 +13,7 @@ void RegisterPresentationTemplates(ff::World& world) {
     ProjectName::RegisterSoundControllerTemplate(world);
     RegisterVfxTemplates(world);
     RegisterMatchHudTemplate(world);
+    RegisterHintHandTemplate(world);
     RegisterPauseOverlayTemplate(world);
     RegisterStageTemplates(world);
 }

@@ -70,6 +70,9 @@ public:
         input().InjectTouch(0, ff::TouchPhase::Ended, {x, y});
         Frames(1);
     }
+    /// A finger put down at (x, y) screen pixels, and lifted again there.
+    void Press(float x = 270.0f, float y = 760.0f) { input().InjectTouch(0, ff::TouchPhase::Began, {x, y}); }
+    void Release(float x = 270.0f, float y = 760.0f) { input().InjectTouch(0, ff::TouchPhase::Ended, {x, y}); }
     /// A finger down low on the screen, dragged `dy` pixels up over 20 frames and lifted: a throw when
     /// Blue's catapult has a rider seated.
     void Drag(float dy = 200.0f) {
