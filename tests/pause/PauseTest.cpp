@@ -151,40 +151,67 @@ TEST_F(Pause, EveryWayTheAppGoesAwayPausesAndTheResultResumesByItself) {
 TEST_F(Pause, ADragUnderWayWhenFocusGoesEndsWithoutAThrow) {
     Catapult& c = w.BlueCatapult();
     const auto* aim = w.master->gameObject().GetComponent<Flankfall::JumpTargetController>();
-    // a real finger from SDL: the platform cancels it when focus goes
-    auto finger = [](Uint32 type, float nx, float ny) {
+    // real SDL events: a finger on a phone, the mouse on a desktop; the platform lets go of both when
+    // focus goes
+    auto finger = [](Uint32 type, float x, float y) {
         SDL_Event e{};
         e.type = type;
         e.tfinger.touchId = 1;
         e.tfinger.fingerId = 7;
-        e.tfinger.x = nx;
-        e.tfinger.y = ny;
+        e.tfinger.x = x / float(ThrowWorld::WIDTH);
+        e.tfinger.y = y / float(ThrowWorld::HEIGHT);
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     };
-    finger(SDL_FINGERDOWN, 0.5f, 0.78f);
-    w.Frames(2);
-    finger(SDL_FINGERMOTION, 0.6f, 0.7f);
-    w.Frames(3);
-    ASSERT_TRUE(aim->isTargeting());
-    const ff::Vec3 aimed = w.BlueMarker().commandedPosition();
+    auto mouse = [](Uint32 type, float x, float y) {
+        SDL_Event e{};
+        e.type = type == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : type == SDL_FINGERUP ? SDL_MOUSEBUTTONUP : SDL_MOUSEMOTION;
+        if (e.type == SDL_MOUSEMOTION) {
+            e.motion.x = int(x);
+            e.motion.y = int(y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = int(x);
+            e.button.y = int(y);
+        }
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    };
+    struct Case {
+        const char* name;
+        bool touch;
+        std::function<void(Uint32, float, float)> push;
+    };
+    for (const Case& k : {Case{"finger", true, finger}, Case{"mouse", false, mouse}}) {
+        SCOPED_TRACE(k.name);
+        BaseSystem::InputManager::instance()->SetUseTouch(k.touch);
+        k.push(SDL_FINGERDOWN, 540.0f, 1500.0f);
+        w.Frames(2);
+        k.push(SDL_FINGERMOTION, 640.0f, 1350.0f);
+        w.Frames(3);
+        ASSERT_TRUE(aim->isTargeting());
+        const ff::Vec3 aimed = w.BlueMarker().commandedPosition();
 
-    SdlEvents::Window(SDL_WINDOWEVENT_FOCUS_LOST);
-    w.Frames(3);
-    EXPECT_FALSE(aim->isTargeting());
-    EXPECT_FALSE(c.isLaunchCommand()) << "the cancelled drag threw";
-    EXPECT_TRUE(BaseSystem::InputManager::instance()->WasCanceled(0));
-    finger(SDL_FINGERUP, 0.6f, 0.7f);  // the late lift of a finger no longer tracked
-    SdlEvents::Window(SDL_WINDOWEVENT_FOCUS_GAINED);
-    w.Frames(2);
-    p.Tap({100.0f, 100.0f});
-    ASSERT_FALSE(p.Overlay().paused());
-    w.Frames(10);
-    EXPECT_FALSE(c.isLaunchCommand());
-    EXPECT_TRUE(c.IsReadyToLaunch());
-    EXPECT_TRUE(w.BlueMarker().IsActive()) << "the marker went away with the cancelled drag";
-    EXPECT_EQ(w.BlueMarker().commandedPosition(), aimed);
+        SdlEvents::Window(SDL_WINDOWEVENT_FOCUS_LOST);
+        w.Frames(3);
+        EXPECT_FALSE(aim->isTargeting());
+        EXPECT_FALSE(c.isLaunchCommand()) << "the cancelled drag threw";
+        EXPECT_TRUE(BaseSystem::InputManager::instance()->WasCanceled(0));
+        k.push(SDL_FINGERUP, 640.0f, 1350.0f);  // the late lift of what the platform already let go
+        SdlEvents::Window(SDL_WINDOWEVENT_FOCUS_GAINED);
+        w.Frames(2);
+        k.push(SDL_FINGERDOWN, 100.0f, 100.0f);  // the touch that resumes
+        w.Frames(1);
+        ASSERT_FALSE(p.Overlay().paused());
+        k.push(SDL_FINGERUP, 100.0f, 100.0f);
+        w.Frames(10);
+        EXPECT_FALSE(aim->isTargeting());
+        EXPECT_FALSE(c.isLaunchCommand());
+        EXPECT_TRUE(c.IsReadyToLaunch());
+        EXPECT_TRUE(w.BlueMarker().IsActive()) << "the marker went away with the cancelled drag";
+        EXPECT_EQ(w.BlueMarker().commandedPosition(), aimed);
+    }
 
     // and a drag after it throws as ever
+    BaseSystem::InputManager::instance()->SetUseTouch(true);
     w.Drag({540, 1500}, ThrowWorld::DragFor(0.0f, 6.0f), 6, 2);
     EXPECT_TRUE(c.isLaunchCommand());
 }

@@ -1,0 +1,81 @@
+// The whole application twice on one data folder: in the first run the window loses focus, the player
+// switches sound and vibration off on the overlay and quits; the second run starts muted and still.
+#include "persistence/GameSaveData.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/Input.h"
+#include "platform/scene/World.h"
+#include "platform/services/Vibration.h"
+#include "platform/ui/RectTransform.h"
+#include "presentation/PauseOverlay.h"
+#include "scenes/GameContent.h"
+#include "tests/storage/TempFolder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+ff::LaunchOptions Options(const std::string& dataDir) {
+    ff::LaunchOptions o;
+    o.video = ff::VideoMode::None;
+    o.videoGiven = true;
+    o.audio = ff::AudioMode::None;
+    o.skipLogo = true;
+    o.seed = 7;
+    o.dataDir = dataDir;
+    return o;
+}
+
+void Steps(ff::Engine& engine, int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(engine.Step());
+}
+
+// A click (finger 0 works the mouse too) at the centre of an element, given in bottom-left pixels.
+void Click(ff::Engine& engine, const ff::RectTransform& rt) {
+    const ff::Rect r = rt.screenRect();
+    const ff::Vec2 at(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+    ff::Input& input = *engine.world().Get<ff::Input>();
+    input.InjectTouch(0, ff::TouchPhase::Began, at);
+    Steps(engine, 1);
+    input.InjectTouch(0, ff::TouchPhase::Ended, at);
+    Steps(engine, 1);
+}
+
+}  // namespace
+
+TEST(PauseApp, SettingsSwitchedOffOnTheOverlayStayOffInTheNextRun) {
+    TempFolder folder;
+    {
+        ff::Engine engine(Flankfall::MakeGameContent());
+        std::string error;
+        ASSERT_TRUE(engine.Start(Options(folder.path()), error)) << error;
+        Steps(engine, 30);
+        EXPECT_FALSE(engine.world().Get<ff::AudioDevice>()->muted());
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        Steps(engine, 2);
+        auto* overlay = engine.world().FindObjectOfType<Flankfall::PauseOverlay>();
+        ASSERT_NE(overlay, nullptr);
+        ASSERT_TRUE(overlay->overlayShown());
+        Click(engine, *overlay->m_soundButton);
+        Click(engine, *overlay->m_vibrationButton);
+        EXPECT_TRUE(engine.world().Get<ff::AudioDevice>()->muted());
+        EXPECT_FALSE(engine.world().Get<ff::Vibration>()->enabled());
+        ASSERT_TRUE(engine.Finish(error)) << error;
+    }
+    {
+        ff::Engine engine(Flankfall::MakeGameContent());
+        std::string error;
+        ASSERT_TRUE(engine.Start(Options(folder.path()), error)) << error;
+        Steps(engine, 5);
+        EXPECT_TRUE(engine.world().Get<ff::AudioDevice>()->muted()) << "sound came back on in the next run";
+        EXPECT_FALSE(engine.world().Get<ff::Vibration>()->enabled());
+        auto* overlay = engine.world().FindObjectOfType<Flankfall::PauseOverlay>();
+        ASSERT_NE(overlay, nullptr);
+        EXPECT_FALSE(overlay->paused()) << "a run that starts focused starts unpaused";
+        ASSERT_TRUE(engine.Finish(error)) << error;
+    }
+}
