@@ -9,10 +9,14 @@
 namespace {
 
 long g_count = 0;
+long g_newCount = 0;
 bool g_on = false;
+void (*g_hook)() = nullptr;
 
 inline void Note() {
-    if (g_on) ++g_count;
+    if (!g_on) return;
+    ++g_count;
+    if (g_hook) g_hook();
 }
 
 }  // namespace
@@ -68,13 +72,19 @@ int posix_memalign(void** out, size_t alignment, size_t size) {
 
 namespace {
 
+inline void NoteNew() {
+    if (g_on) ++g_newCount;
+}
+
 void* Allocate(std::size_t size) {
+    NoteNew();
     Note();
     if (void* p = FF_RAW_MALLOC(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
+    NoteNew();
     Note();
     if (void* p = FF_RAW_ALIGNED(std::size_t(alignment), size ? size : 1)) return p;
     throw std::bad_alloc();
@@ -85,20 +95,24 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    NoteNew();
     Note();
     return FF_RAW_MALLOC(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    NoteNew();
     Note();
     return FF_RAW_MALLOC(size ? size : 1);
 }
 void* operator new(std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
 void* operator new[](std::size_t size, std::align_val_t a) { return AllocateAligned(size, a); }
 void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    NoteNew();
     Note();
     return FF_RAW_ALIGNED(std::size_t(a), size ? size : 1);
 }
 void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    NoteNew();
     Note();
     return FF_RAW_ALIGNED(std::size_t(a), size ? size : 1);
 }
@@ -116,7 +130,9 @@ void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); 
 namespace ff::bench {
 
 long AllocationCount() { return g_count; }
+long NewCount() { return g_newCount; }
 void CountAllocations(bool on) { g_on = on; }
+void OnEachAllocation(void (*hook)()) { g_hook = hook; }
 bool CountsCAllocator() { return FF_COUNT_C_ALLOCATOR != 0; }
 
 }  // namespace ff::bench

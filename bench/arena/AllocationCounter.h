@@ -8,8 +8,13 @@ namespace ff::bench {
 
 /// Allocations counted so far.
 long AllocationCount();
+/// Of those, the ones made by operator new (our code and the standard library; not C libraries such as
+/// the GL driver).
+long NewCount();
 /// Counting on or off (off at start).
 void CountAllocations(bool on);
+/// Called on every counted allocation (null: none); it must not allocate while counting is on.
+void OnEachAllocation(void (*hook)());
 /// Whether malloc and its kin are counted too (false under AddressSanitizer).
 bool CountsCAllocator();
 

@@ -207,6 +207,8 @@ struct PhysicsWorld::Impl {
 
     /// Our own narrowphase for pairs Bullet handles slowly (SphereCapsuleAlgorithm.cpp).
     void RegisterAlgorithms();
+    /// Compounds of one child paired through that child (SingleChildCompound.cpp).
+    void RegisterSingleChildCompounds();
 
     // structure (PhysicsBodies.cpp)
     void Flush();

@@ -119,6 +119,12 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// Scratch of the queries, kept between calls so a query allocates nothing once they have grown. A query
+// runs no user code, so none is ever inside another.
+thread_local std::vector<RawHit> t_raw;
+thread_local std::vector<ColliderBackend*> t_found;
+thread_local std::vector<RaycastHit> t_hits;
+
 bool HitTriggers(QueryTriggers t, bool global) {
     return t == QueryTriggers::UseGlobal ? global : t == QueryTriggers::Collide;
 }
@@ -150,7 +156,8 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std
     m_impl->Flush();
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    std::vector<RawHit> raw;
+    std::vector<RawHit>& raw = t_raw;
+    raw.clear();
     RayCollector cb({m_impl.get(), layerMask, HitTriggers(triggers, m_queriesHitTriggers)}, from, to, raw);
     m_impl->dynamics->rayTest(from, to, cb);
     ToHits(raw, maxDistance, outHits);
@@ -159,7 +166,7 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& outHit, uint32_t layerMask,
                            QueryTriggers triggers) {
-    std::vector<RaycastHit> hits;
+    std::vector<RaycastHit>& hits = t_hits;
     if (RaycastAll(origin, direction, maxDistance, hits, layerMask, triggers) == 0) return false;
     outHit = hits.front();
     return true;
@@ -184,11 +191,13 @@ int PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 direction, float
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(ToBt(origin, Quat(1, 0, 0, 0)));
-    std::vector<ColliderBackend*> overlapping;
+    std::vector<ColliderBackend*>& overlapping = t_found;
+    overlapping.clear();
     OverlapCollector oc(filter, &probe, overlapping);
     m_impl->dynamics->contactTest(&probe, oc);
 
-    std::vector<RawHit> raw;
+    std::vector<RawHit>& raw = t_raw;
+    raw.clear();
     for (ColliderBackend* c : overlapping) raw.push_back({c, 0.0f, ToBt(origin), ToBt(-dir)});
     if (maxDistance > 0.0f) {
         SweepCollector sc(filter, raw);
@@ -209,7 +218,8 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(ToBt(center, Quat(1, 0, 0, 0)));
-    std::vector<ColliderBackend*> found;
+    std::vector<ColliderBackend*>& found = t_found;
+    found.clear();
     OverlapCollector oc({m_impl.get(), layerMask, HitTriggers(triggers, m_queriesHitTriggers)}, &probe, found);
     m_impl->dynamics->contactTest(&probe, oc);
     std::sort(found.begin(), found.end(),

@@ -1,0 +1,2 @@
+// The allocation counter of the arena benchmark, built into this one too.
+#include "../arena/AllocationCounter.cpp"
