@@ -1,6 +1,7 @@
 #include "presentation/PauseOverlay.h"
 
 #include "framework/InputManager.h"
+#include "framework/LocalizeTextManager.h"
 #include "match/FlankfallMaster.h"
 #include "persistence/GameSaveData.h"
 #include "persistence/LocalSaveData.h"
@@ -23,6 +24,12 @@ ProjectName::GameSaveData* saveData(ff::World& world) {
 }
 
 }  // namespace
+
+std::string PauseOverlay::Localised(std::string_view key, std::string_view english) {
+    const BaseSystem::LocalizeTextManager* table = BaseSystem::LocalizeTextManager::Instance();
+    const std::string* text = table && table->IsReady() ? table->Get(key) : nullptr;
+    return text && !text->empty() ? *text : std::string(english);
+}
 
 bool PauseOverlay::overlayShown() const {
     const ff::GameObject* panel = m_panel.get();
@@ -132,6 +139,8 @@ void PauseOverlay::refreshCaptions() {
     const ProjectName::GameSaveData* save = ProjectName::GameSaveData::Instance();
     const bool soundOn = save ? save->ConfigSound() : ProjectName::GameSaveData::CONFIG_SOUND_DEFAULT;
     const bool vibrationOn = save ? save->ConfigVibration() : ProjectName::GameSaveData::CONFIG_VIBRATION_DEFAULT;
+    if (ff::Text* t = m_titleText.get()) t->SetText(Localised("PAUSED", "Paused"));
+    if (ff::Text* t = m_promptText.get()) t->SetText(Localised("TOUCH_TO_RESUME", "Touch to resume"));
     if (ff::Text* t = m_soundText.get()) t->SetText(SoundCaption(soundOn));
     if (ff::Text* t = m_vibrationText.get()) t->SetText(VibrationCaption(vibrationOn));
 }

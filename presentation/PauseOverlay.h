@@ -8,6 +8,9 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
+#include <string>
+#include <string_view>
+
 namespace ff {
 class GameObject;
 class RectTransform;
@@ -30,6 +33,8 @@ public:
     ff::Ref<ff::GameObject> m_panel;             ///< the dim layer and everything on it (hidden when not paused)
     ff::Ref<ff::RectTransform> m_soundButton;      ///< the toggles' touch areas
     ff::Ref<ff::RectTransform> m_vibrationButton;
+    ff::Ref<ff::Text> m_titleText;                 ///< "Paused"
+    ff::Ref<ff::Text> m_promptText;                ///< "Touch to resume"
     ff::Ref<ff::Text> m_soundText;                 ///< "Sound: On" / "Sound: Off"
     ff::Ref<ff::Text> m_vibrationText;             ///< "Vibration: On" / "Vibration: Off"
 
@@ -50,9 +55,13 @@ public:
     static void ApplySettings(ff::World& world, bool soundOn, bool vibrationOn);
     /// Reads both settings from the save data (made when missing) and applies them.
     static void ApplySavedSettings(ff::World& world);
-    /// The toggles' captions.
-    static const char* SoundCaption(bool on) { return on ? "Sound: On" : "Sound: Off"; }
-    static const char* VibrationCaption(bool on) { return on ? "Vibration: On" : "Vibration: Off"; }
+    /// The overlay's words: the text table's entry for the key (PAUSED, TOUCH_TO_RESUME, SOUND_ON,
+    /// SOUND_OFF, VIBRATION_ON, VIBRATION_OFF) in the loaded language, else the English given.
+    static std::string Localised(std::string_view key, std::string_view english);
+    static std::string SoundCaption(bool on) { return on ? Localised("SOUND_ON", "Sound: On") : Localised("SOUND_OFF", "Sound: Off"); }
+    static std::string VibrationCaption(bool on) {
+        return on ? Localised("VIBRATION_ON", "Vibration: On") : Localised("VIBRATION_OFF", "Vibration: Off");
+    }
 
     /// Applies the saved settings; holds at once if the app starts (or this scene is built) without focus.
     void Start() override;

@@ -159,10 +159,11 @@ void RegisterPauseOverlayTemplate(ff::World& world) {
         } else {
             cardImage.SetColor(CARD_FILL);
         }
-        text(w, safe.transform(), "Title", {0.0f, TITLE_Y}, {640.0f, 130.0f}, 112, TITLE, "Paused");
+        overlay.m_titleText = &text(w, safe.transform(), "Title", {0.0f, TITLE_Y}, {640.0f, 130.0f}, 112, TITLE, "Paused");
         ff::Text& prompt =
             text(w, safe.transform(), "Prompt", {0.0f, PROMPT_Y}, {640.0f, 80.0f}, 50, Color(1, 1, 1, 1), "Touch to resume");
         prompt.gameObject().AddComponent<TextBlinkUI>();
+        overlay.m_promptText = &prompt;
         overlay.m_soundButton = &button(w, draw, safe.transform(), PauseOverlay::SOUND_BUTTON_NAME, SOUND_Y, overlay.m_soundText);
         overlay.m_vibrationButton =
             &button(w, draw, safe.transform(), PauseOverlay::VIBRATION_BUTTON_NAME, VIBRATION_Y, overlay.m_vibrationText);
