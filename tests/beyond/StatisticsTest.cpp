@@ -64,6 +64,27 @@ TEST(Statistics, ADamagedSaveStartsAtZeroAndEachResultCountsOnceAndIsKept) {
     EXPECT_EQ(again.save()->TotalLostNum(), 1);
 }
 
+// A file the store cannot use for another reason: sound, but from another data version, with counts in it.
+TEST(Statistics, ASaveOfAnotherVersionIsResetAndItsCountsAreNotTaken) {
+    TempFolder folder;
+    const std::string data = folder / "data";
+    std::filesystem::create_directories(data);
+    std::string iv, base64;
+    ASSERT_TRUE(KettleLib::LocalSaveData::EncryptAesBase64(
+        KettleLib::LocalSaveData::BuildText({{"DVK", "1999/01/01"}, {"WONN", "5"}, {"LOST", "3"}}), iv, base64));
+    {
+        std::ofstream out(data + KettleLib::LocalSaveData::SAVEDATA_FILE_NAME, std::ios::binary);
+        out << KettleLib::LocalSaveData::EncodeFile(iv, base64);
+    }
+    GameRun run(data);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.StartPlay());
+    EXPECT_EQ(run.save()->TotalWonNum(), 0);
+    EXPECT_EQ(run.save()->TotalLostNum(), 0);
+    ASSERT_TRUE(run.Conquer(ColorId::Red));
+    EXPECT_EQ(recordLine(run), "won 0 \u00B7 lost 1");
+}
+
 TEST(Statistics, TheRecordLineReadsTheSameInEveryTableThatHasIt) {
     // without a table, and with the English one, the line is exactly this; a count of thousands stays whole
     EXPECT_EQ(Flankfall::ResultUI::RecordText(3, 12), "won 3 \u00B7 lost 12");
