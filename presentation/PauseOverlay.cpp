@@ -44,7 +44,9 @@ void PauseOverlay::ApplySettings(ff::World& world, bool soundOn, bool vibrationO
 void PauseOverlay::ApplySavedSettings(ff::World& world) {
     ProjectName::GameSaveData* save = saveData(world);
     if (!save) return;
-    save->Reset();  // its own start comes later; the values are the store's either way
+    // its own start may come later: read the store now (the setters keep both alike, so nothing is lost);
+    // without a store the values in memory are all there is
+    if (KettleLib::LocalSaveData::instance()) save->Reset();
     ApplySettings(world, save->ConfigSound(), save->ConfigVibration());
 }
 
