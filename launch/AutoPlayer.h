@@ -6,6 +6,7 @@
 #include "match/FlankfallMaster.h"
 #include "platform/input/Touch.h"
 #include "platform/math/Types.h"
+#include "platform/random/Random.h"
 #include "platform/scene/Component.h"
 
 #include <optional>
@@ -13,7 +14,6 @@
 
 namespace ff {
 class GameObject;
-class Random;
 class World;
 }  // namespace ff
 
@@ -58,6 +58,10 @@ public:
     /// tall, with the aim control's coefficients. Bottom-left pixels: +y is up the screen.
     static ff::Vec2 DragForMove(ff::Vec2 boardMove, float screenHeight, float coeffX, float coeffZ);
 
+    /// Seed of the autoplayer's own generator for a run's seed. It never draws from the game's generator:
+    /// a recording of its touches, replayed without it, must meet the same random draws in the game.
+    static uint64_t SeedFor(uint64_t runSeed) { return runSeed ^ 0x6a09e667f3bcc909ull; }
+
     /// A release this far (board units) from the point it steered to counts as a miss.
     static constexpr float AIM_MISS_DISTANCE = 0.3f;
 
@@ -75,10 +79,11 @@ private:
     ff::Routine CoTap();
     /// One throw when Blue's marker is up and the catapult ready: think, touch, drag, release.
     ff::Routine CoThrowOnce();
-    ff::Random& random() const;
+    ff::Random& random() { return m_random; }
     ff::Vec2 screenSize() const;
     void touch(ff::TouchPhase phase, ff::Vec2 position);
 
+    ff::Random m_random{0};
     int m_throwCount = 0;
     int m_aimMisses = 0;
 };

@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/input/SystemLanguage.h"
+#include "platform/input/TouchRecording.h"
 #include "platform/scene/World.h"
 
 #include <SDL.h>
@@ -49,6 +50,9 @@ struct Engine::Parts {
     std::unique_ptr<PhysicsWorld> physics;
     std::unique_ptr<Renderer> renderer;
     StateDump dump;
+    // a replayed recording made at a variable step: the frame deltas it ran with, from frame stepsFrom
+    std::vector<float> replaySteps;
+    uint64_t replayStepsFrom = 1;
     uint64_t resultsDumped = 0;
     bool finished = false;
     bool screenshotTaken = false;
@@ -85,6 +89,35 @@ bool hasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// A replay runs with the recording's seed when it is given none, and at the recording's timing: a fixed
+// step if it had one, else the deltas it recorded (Step feeds them), whatever this run would pick.
+void adoptRecordedTiming(const RecordingHeader& recording, LaunchOptions& o) {
+    const std::string& file = o.inputFile;
+    if (recording.seed) {
+        if (!o.seed) {
+            o.seed = recording.seed;
+        } else if (*o.seed != *recording.seed) {
+            LogWarning(file + ": recorded with --seed " + std::to_string(*recording.seed) + ", replayed with --seed " +
+                       std::to_string(*o.seed) + ": the match will not be the recorded one");
+        }
+    }
+    if (recording.fixedStep == true) {
+        o.fixedStep = true;
+    } else if (recording.fixedStep == false && recording.steps.empty()) {
+        LogWarning(file + ": recorded at a variable step without its frame times: the replay will not be exact");
+    }
+}
+
+// Touch positions are pixels: on another screen size they would meet other cells and buttons.
+bool checkRecordedScreen(const RecordingHeader& recording, const std::string& file, int width, int height,
+                         std::string& outError) {
+    if (!recording.hasScreen() || (*recording.screenWidth == width && *recording.screenHeight == height)) return true;
+    const std::string recorded = std::to_string(*recording.screenWidth) + "x" + std::to_string(*recording.screenHeight);
+    outError = file + ": recorded on a " + recorded + " screen, this run's is " + std::to_string(width) + "x" +
+               std::to_string(height) + " (the touches would land elsewhere); replay it with --screen " + recorded;
+    return false;
+}
+
 }  // namespace
 
 bool Engine::Start(const LaunchOptions& given, std::string& outError) {
@@ -95,13 +128,26 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
 
     // files first, so a bad one stops us before any device opens
     TouchScript script;
+    RecordingHeader recording;
     if (!o.inputFile.empty()) {
         script = LoadTouchScript(o.inputFile);
         if (!script.ok()) {
             outError = script.error;
             return false;
         }
+        RecordingHeaderResult recorded = LoadRecordingHeader(o.inputFile);
+        if (!recorded.ok()) {
+            outError = recorded.error;
+            return false;
+        }
+        recording = std::move(recorded.header);
+        adoptRecordedTiming(recording, o);
+        if (o.video != VideoMode::Window && !checkRecordedScreen(recording, o.inputFile, o.screenWidth, o.screenHeight, outError))
+            return false;
+        m->replaySteps = recording.steps;
+        m->replayStepsFrom = recording.stepsFrom;
     }
+    m->options = o;
     if (!o.language.empty() && !CanonicalLanguageName(o.language)) {
         outError = "--lang: unknown language '" + o.language + "'";
         return false;
@@ -144,6 +190,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         m->graphics = CreateGraphicsDevice(config, outError);
         if (!m->graphics) return false;
         m->screen->SetSize(m->graphics->pixelWidth(), m->graphics->pixelHeight());
+        if (!checkRecordedScreen(recording, o.inputFile, m->screen->width(), m->screen->height(), outError)) return false;
         if (o.video == VideoMode::Window) m->screen->SetDpi(Screen::QueryDisplayDpi().value_or(Screen::DEFAULT_DPI));
     }
     m->screen->SetSafeAreaOverride(o.safeArea);
@@ -200,7 +247,12 @@ bool Engine::Step() {
     World& world = *m->world;
     const LaunchOptions& o = m->options;
     const auto frameStart = std::chrono::steady_clock::now();
-    world.Frame();
+    const uint64_t next = world.time().frameCount() + 1;
+    if (next >= m->replayStepsFrom && next - m->replayStepsFrom < m->replaySteps.size()) {
+        world.Frame(m->replaySteps[size_t(next - m->replayStepsFrom)]);
+    } else {
+        world.Frame();
+    }
     const uint64_t frame = world.time().frameCount();
     if (m->renderer && !o.screenshotFile.empty() && frame == o.screenshotFrame) {
         std::string error;

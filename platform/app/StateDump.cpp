@@ -3,19 +3,13 @@
 #include "platform/app/Session.h"
 #include "platform/scene/World.h"
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 namespace ff {
 
-bool StateDump::Open(const std::string& path, std::string& outError) {
-    m_out.open(path, std::ios::out | std::ios::trunc);
-    if (!m_out) {
-        outError = "cannot write the dump file '" + path + "'";
-        return false;
-    }
-    return true;
-}
-
-void StateDump::Write(const World& world, const Session& session) {
-    if (!m_out) return;
+nlohmann::json CollectState(const World& world, const Session& session) {
     nlohmann::json state = {
         {"frame", world.time().frameCount()},
         {"time", world.time().time()},
@@ -37,6 +31,124 @@ void StateDump::Write(const World& world, const Session& session) {
         {"reviewRequests", nullptr},
     };
     session.FillState(state);
+    return state;
+}
+
+namespace {
+
+class Fnv1a {
+public:
+    void Byte(uint8_t b) {
+        m_hash ^= b;
+        m_hash *= 0x100000001b3ull;
+    }
+    void Word(uint64_t v) {
+        for (int i = 0; i < 8; ++i) Byte(uint8_t(v >> (8 * i)));  // little-endian on every host
+    }
+    void Text(const std::string& s) {
+        Word(s.size());
+        for (char c : s) Byte(uint8_t(c));
+    }
+    uint64_t value() const { return m_hash; }
+
+private:
+    uint64_t m_hash = 0xcbf29ce484222325ull;
+};
+
+// tags keep [1, 2] apart from [12] and a string "1" apart from the number 1
+enum Tag : uint8_t { NULL_TAG = 1, FALSE_TAG, TRUE_TAG, INT_TAG, FRACTION_TAG, STRING_TAG, ARRAY_TAG, OBJECT_TAG };
+
+int64_t quantise(double v) {
+    if (std::isnan(v)) return std::numeric_limits<int64_t>::min();
+    const double steps = std::round(v / STATE_HASH_QUANTUM);
+    // beyond this nothing in a match lives; the clamp only keeps the conversion defined
+    constexpr double LIMIT = 9.0e18;
+    if (steps >= LIMIT) return std::numeric_limits<int64_t>::max();
+    if (steps <= -LIMIT) return std::numeric_limits<int64_t>::min() + 1;
+    // -0 and +0, and values either side of zero that round to it, are one value
+    return steps == 0.0 ? 0 : int64_t(steps);
+}
+
+void hashValue(Fnv1a& h, const nlohmann::json& v) {
+    using T = nlohmann::json::value_t;
+    switch (v.type()) {
+        case T::null:
+        case T::discarded:
+            h.Byte(NULL_TAG);
+            return;
+        case T::boolean:
+            h.Byte(v.get<bool>() ? TRUE_TAG : FALSE_TAG);
+            return;
+        case T::number_integer:
+            h.Byte(INT_TAG);
+            h.Word(uint64_t(v.get<int64_t>()));
+            return;
+        case T::number_unsigned:
+            h.Byte(INT_TAG);
+            h.Word(v.get<uint64_t>());
+            return;
+        case T::number_float: {
+            h.Byte(FRACTION_TAG);
+            h.Word(uint64_t(quantise(v.get<double>())));
+            return;
+        }
+        case T::string:
+            h.Byte(STRING_TAG);
+            h.Text(v.get_ref<const std::string&>());
+            return;
+        case T::binary:
+            h.Byte(NULL_TAG);
+            return;
+        case T::array:
+            h.Byte(ARRAY_TAG);
+            h.Word(v.size());
+            for (const nlohmann::json& item : v) hashValue(h, item);
+            return;
+        case T::object: {
+            h.Byte(OBJECT_TAG);
+            // nlohmann::json keeps its members in key order, whatever order they were set in
+            uint64_t count = 0;
+            for (auto it = v.begin(); it != v.end(); ++it) count += it.key() != "stateHash";
+            h.Word(count);
+            for (auto it = v.begin(); it != v.end(); ++it) {
+                if (it.key() == "stateHash") continue;
+                h.Text(it.key());
+                hashValue(h, it.value());
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+uint64_t StateHash(const nlohmann::json& state) {
+    Fnv1a h;
+    hashValue(h, state);
+    return h.value();
+}
+
+uint64_t StateHash(const World& world, const Session& session) { return StateHash(CollectState(world, session)); }
+
+std::string StateHashText(uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+bool StateDump::Open(const std::string& path, std::string& outError) {
+    m_out.open(path, std::ios::out | std::ios::trunc);
+    if (!m_out) {
+        outError = "cannot write the dump file '" + path + "'";
+        return false;
+    }
+    return true;
+}
+
+void StateDump::Write(const World& world, const Session& session) {
+    if (!m_out) return;
+    nlohmann::json state = CollectState(world, session);
+    state["stateHash"] = StateHashText(StateHash(state));
     m_out << state.dump() << '\n';
     m_out.flush();  // a crash later must not lose the lines so far
 }

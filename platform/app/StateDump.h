@@ -1,6 +1,10 @@
 #pragma once
-// --dump: JSON Lines of the game state, one object per line.
+// --dump: JSON Lines of the game state, one object per line, and the state hash that tests and replays
+// compare.
 
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -9,13 +13,31 @@ namespace ff {
 class World;
 class Session;
 
+/// The game state as one object: frame, time and scene from the world; the match's fields (mode, board,
+/// scores, soldiers, items, ...) from the session's state source; every field nobody fills is null.
+nlohmann::json CollectState(const World& world, const Session& session);
+
+/// Metres per step of the hash's position grid (and seconds per step of its clocks): every number with a
+/// fraction is rounded to a whole multiple of this before it is hashed.
+inline constexpr double STATE_HASH_QUANTUM = 0.001;
+
+/// A stable 64-bit hash (FNV-1a) of a state object: object keys in sorted order, arrays in order, each
+/// value with its type. Whole numbers are hashed as they are; numbers with a fraction (positions in
+/// metres, times and the clock in seconds) are first rounded to STATE_HASH_QUANTUM, so the last bits of
+/// a float (an optimisation level, a sanitizer build) do not change the hash while any millimetre or
+/// millisecond of difference does. A "stateHash" member, if present, is left out.
+uint64_t StateHash(const nlohmann::json& state);
+/// The hash of CollectState(world, session).
+uint64_t StateHash(const World& world, const Session& session);
+/// The hash as the dump writes it: 16 lower-case hex digits.
+std::string StateHashText(uint64_t hash);
+
 class StateDump {
 public:
     /// Opens (truncates) the file; false with a reason when it cannot be written.
     bool Open(const std::string& path, std::string& outError);
     bool isOpen() const { return m_out.is_open(); }
-    /// Writes one line: frame, time and scene from the world; the match's fields from the session's state
-    /// source; every field nobody fills is null.
+    /// Writes one line: CollectState(world, session) with its "stateHash" added.
     void Write(const World& world, const Session& session);
     void Close() { m_out.close(); }
 

@@ -1,15 +1,29 @@
 #include "platform/input/Input.h"
 
 #include "platform/input/Screen.h"
+#include "platform/input/TouchRecording.h"
+#include "platform/random/Random.h"
 #include "platform/scene/World.h"
+#include "platform/storage/FileIO.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <system_error>
 
 namespace ff {
+
+namespace {
+
+// Every position the game reads lies on a 1/256-pixel grid. A recording stores positions from the top
+// (height - y); on this grid that subtraction and the one a replay makes to come back are both exact, so
+// the replay feeds the very floats the game read, not neighbours of them.
+constexpr float GRID = float(Input::GRID_STEPS);
+Vec2 onGrid(Vec2 p) { return Vec2(std::round(p.x * GRID) / GRID, std::round(p.y * GRID) / GRID); }
+
+}  // namespace
 
 // SDL's side of the service: the finger-number table and the accelerometer.
 struct Input::Sdl {
@@ -29,6 +43,7 @@ Input::Input(World& world, Screen& screen)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     m_mouseEvents.reserve(32);
     m_recorded.reserve(256);
+    m_recordedSteps.reserve(1024);
     std::weak_ptr<bool> alive = m_alive;
     world.AddPhaseHook(FramePhase::Input, [this, alive] {
         if (alive.lock()) Poll();
@@ -55,7 +70,10 @@ void Input::Poll() {
     if (m_recording) record();
 }
 
-void Input::InjectTouch(int finger, TouchPhase phase, Vec2 position) {
+void Input::InjectTouch(int finger, TouchPhase phase, Vec2 position) { pushFinger(finger, phase, position); }
+
+void Input::pushFinger(int finger, TouchPhase phase, Vec2 position) {
+    position = onGrid(position);
     m_touches.Push(finger, phase, position);
     emulateMouse(finger, phase, position);
 }
@@ -65,11 +83,11 @@ void Input::emulateMouse(int finger, TouchPhase phase, Vec2 position) {
     // do the same, so they drive the mouse pass of a desktop as well as the touch pass
     if (finger != 0) return;
     switch (phase) {
-    case TouchPhase::Began: m_mouseEvents.push_back({0, true, position}); break;
+    case TouchPhase::Began: m_mouseEvents.push_back({0, true, position, false}); break;
     case TouchPhase::Moved:
-    case TouchPhase::Stationary: m_mouseEvents.push_back({-1, false, position}); break;
+    case TouchPhase::Stationary: m_mouseEvents.push_back({-1, false, position, false}); break;
     case TouchPhase::Ended:
-    case TouchPhase::Canceled: m_mouseEvents.push_back({0, false, position}); break;
+    case TouchPhase::Canceled: m_mouseEvents.push_back({0, false, position, false}); break;
     }
 }
 
@@ -85,9 +103,7 @@ void Input::feedScript() {
     const float h = float(m_screen.height());
     while (m_scriptCursor < m_script.size() && m_script[m_scriptCursor].frame <= frame) {
         const ScriptedTouch& t = m_script[m_scriptCursor++];
-        const Vec2 position(t.position.x, h - t.position.y);
-        m_touches.Push(t.finger, t.phase, position);
-        emulateMouse(t.finger, t.phase, position);
+        pushFinger(t.finger, t.phase, Vec2(t.position.x, h - t.position.y));
     }
 }
 
@@ -102,6 +118,9 @@ std::string Input::StartRecording(std::string path) {
     }
     m_recordPath = std::move(path);
     m_recorded.clear();
+    m_recordedSteps.clear();
+    m_recordScreen = {m_screen.width(), m_screen.height()};
+    m_recordFrom = m_world.time().frameCount() + 1;
     m_recording = true;
     return {};
 }
@@ -109,15 +128,33 @@ std::string Input::StartRecording(std::string path) {
 std::string Input::StopRecording() {
     if (!m_recording) return {};
     m_recording = false;
-    return SaveTouchScript(m_recordPath, m_recorded);
+    RecordingHeader header;
+    header.screenWidth = m_recordScreen[0];
+    header.screenHeight = m_recordScreen[1];
+    if (const Random* random = m_world.Get<Random>()) header.seed = random->seed();
+    header.fixedStep = m_world.time().fixedStep();
+    if (!*header.fixedStep) {
+        header.stepsFrom = m_recordFrom;
+        header.steps = m_recordedSteps;
+    }
+    const WriteResult written = WriteFileAtomic(m_recordPath, WithRecordingHeader(header, TouchScriptToJson(m_recorded)));
+    return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error + ")";
 }
 
 void Input::record() {
     const uint64_t frame = m_world.time().frameCount();
     const float h = float(m_screen.height());
+    bool finger0 = m_touches.IsDown(0);
     for (const Touch& t : m_touches.fed()) {
         m_recorded.push_back({frame, t.fingerId, t.phase, Vec2(t.position.x, h - t.position.y)});
+        finger0 = finger0 || t.fingerId == 0;
     }
+    // the real mouse's left button goes in as finger 0, which a replay turns back into that button; a
+    // finger 0 of its own (a touch screen, a script) wins
+    if (m_mouseFed && !finger0) {
+        m_recorded.push_back({frame, 0, *m_mouseFed, Vec2(m_mousePosition.x, h - m_mousePosition.y)});
+    }
+    if (!m_world.time().fixedStep()) m_recordedSteps.push_back(m_world.time().unscaledDeltaTime());
 }
 
 // --- mouse --------------------------------------------------------------------------------------------
@@ -134,6 +171,8 @@ bool Input::GetMouseButtonUp(int button) const {
 
 void Input::buildMouse() {
     for (MouseButton& b : m_buttons) b.down = b.up = false;
+    const Vec2 startPosition = m_mousePosition;
+    bool realMove = false;
 
     // like fingers: one press or release per button and frame, so a click inside one frame still shows
     // as pressed, then released; everything after a held-back event waits with it
@@ -142,20 +181,33 @@ void Input::buildMouse() {
         const MouseEvent& e = m_mouseEvents[used];
         if (e.button < 0) {
             m_mousePosition = e.position;
+            realMove = realMove || e.real;
             continue;
         }
         MouseButton& b = m_buttons[size_t(e.button)];
         if (b.down || b.up) break;
         m_mousePosition = e.position;
+        realMove = realMove || e.real;
         if (e.down && !b.held) {
             b.held = true;
             b.down = true;
+            if (e.button == 0) m_leftHeldByReal = e.real;
         } else if (!e.down && b.held) {
             b.held = false;
             b.up = true;
         }
     }
     m_mouseEvents.erase(m_mouseEvents.begin(), m_mouseEvents.begin() + std::ptrdiff_t(used));
+
+    // what the game reads of the real mouse this frame, as a finger would report it (for a recording)
+    const MouseButton& left = m_buttons[0];
+    m_mouseFed.reset();
+    if (m_leftHeldByReal) {
+        if (left.down) m_mouseFed = TouchPhase::Began;
+        else if (left.up) m_mouseFed = TouchPhase::Ended;
+        else if (realMove && m_mousePosition != startPosition) m_mouseFed = TouchPhase::Moved;
+    }
+    if (!left.held) m_leftHeldByReal = false;
 }
 
 // --- application events -------------------------------------------------------------------------------
@@ -176,7 +228,7 @@ void Input::releaseOnFocusLoss() {
     }
     m_sdl->fingers.clear();
     for (int b = 0; b < MOUSE_BUTTON_COUNT; ++b) {
-        if (m_buttons[size_t(b)].held) m_mouseEvents.push_back({b, false, m_mousePosition});
+        if (m_buttons[size_t(b)].held) m_mouseEvents.push_back({b, false, m_mousePosition, b != 0 || m_leftHeldByReal});
     }
 }
 
@@ -216,7 +268,7 @@ void Input::pumpSdl() {
             SDL_GetWindowSize(window, &ww, &wh);
             if (ww > 0 && wh > 0) scale = Vec2(w / float(ww), h / float(wh));
         }
-        return Vec2(float(x) * scale.x, h - float(y) * scale.y);
+        return onGrid(Vec2(float(x) * scale.x, h - float(y) * scale.y));
     };
     auto fingerNumber = [&](SDL_TouchID device, SDL_FingerID finger, bool allocate) -> int {
         for (const Sdl::FingerSlot& s : sdl.fingers) {
@@ -269,7 +321,7 @@ void Input::pumpSdl() {
                 if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made from the mouse: the mouse pass has it
                 // the screen size can change in this same loop (resize), so read it per event
                 const float sw = float(m_screen.width()), sh = float(m_screen.height());
-                const Vec2 p(e.tfinger.x * sw, sh - e.tfinger.y * sh);
+                const Vec2 p = onGrid(Vec2(e.tfinger.x * sw, sh - e.tfinger.y * sh));
                 const int n = fingerNumber(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (n < 0) break;  // motion or lift of a finger we never saw go down
                 const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
@@ -284,14 +336,17 @@ void Input::pumpSdl() {
                 break;
             }
             case SDL_MOUSEMOTION:
-                m_mouseEvents.push_back({-1, false, mousePixels(e.motion.windowID, e.motion.x, e.motion.y)});
+                // SDL also moves the mouse for a touch screen's fingers; those are recorded as fingers
+                m_mouseEvents.push_back({-1, false, mousePixels(e.motion.windowID, e.motion.x, e.motion.y),
+                                         e.motion.which != SDL_TOUCH_MOUSEID});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 const int b = mouseButtonIndex(e.button.button);
                 if (b < 0) break;
-                m_mouseEvents.push_back(
-                    {b, e.type == SDL_MOUSEBUTTONDOWN, mousePixels(e.button.windowID, e.button.x, e.button.y)});
+                m_mouseEvents.push_back({b, e.type == SDL_MOUSEBUTTONDOWN,
+                                         mousePixels(e.button.windowID, e.button.x, e.button.y),
+                                         e.button.which != SDL_TOUCH_MOUSEID});
                 break;
             }
             case SDL_MOUSEWHEEL: {

@@ -1,7 +1,8 @@
 #pragma once
 // The input service: each frame's touches, mouse, scroll wheel and accelerometer, plus the application's
 // quit, focus and resize events. Fed by SDL (when its event subsystem runs), a touch script (--input)
-// and synthetic touches (InjectTouch); can record what it fed (--record).
+// and synthetic touches (InjectTouch); can record what it fed (--record) so that a replay of the file
+// feeds the game the same values in the same frames.
 
 #include "platform/input/Touch.h"
 #include "platform/input/TouchScript.h"
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,10 @@ public:
     /// The index-th touch of this frame; index must be below touchCount().
     const Touch& GetTouch(int index) const { return m_touches.touches()[size_t(index)]; }
 
+    /// Every touch and mouse position is kept on a grid of 1/GRID_STEPS pixel (on it, a recording's
+    /// top-left positions convert back to exactly the values the game read).
+    static constexpr int GRID_STEPS = 256;
+
     /// Queues a synthetic finger event, fed at the next Poll through the same path as real touches. Finger 0
     /// also works mouse button 0, as a real touch screen's first finger does, so either input pass sees it.
     /// `position` in bottom-left pixels. Use finger numbers the real screen is not using (the autoplayer
@@ -59,11 +65,15 @@ public:
     size_t scriptRemaining() const { return m_script.size() - m_scriptCursor; }
 
     // --- recording ------------------------------------------------------------------------------------
-    /// Starts keeping every touch fed from here on, to be written to `path` by StopRecording (or when this
-    /// object goes). Returns an empty string, or a one-line error when the folder does not exist.
+    /// Starts keeping, from the next Poll on, every touch the frame took from an event (not the Stationary
+    /// fill-ins) and what the real mouse's left button did (as finger 0: pressed Began, dragged Moved,
+    /// released Ended), each in the frame it was read; at a variable step also each frame's unscaled delta.
+    /// Written to `path` by StopRecording (or when this object goes). Returns an empty string, or a
+    /// one-line error when the folder does not exist.
     [[nodiscard]] std::string StartRecording(std::string path);
-    /// Writes the recording atomically and stops. Returns an empty string, or a one-line error. Does nothing
-    /// (and succeeds) when not recording.
+    /// Writes the recording atomically and stops: the touches, with the screen size at the start, the
+    /// World's Random seed, the step mode and the recorded deltas in front (platform/input/TouchRecording.h).
+    /// Returns an empty string, or a one-line error. Does nothing (and succeeds) when not recording.
     [[nodiscard]] std::string StopRecording();
     bool recording() const { return m_recording; }
     /// What has been recorded so far (top-left positions, as written).
@@ -98,6 +108,7 @@ private:
         int button;  // -1 for a move
         bool down;
         Vec2 position;
+        bool real = true;  // from the mouse itself, not made from a finger
     };
     struct MouseButton {
         bool held = false;
@@ -105,6 +116,7 @@ private:
         bool up = false;
     };
 
+    void pushFinger(int finger, TouchPhase phase, Vec2 position);
     void pumpSdl();
     void feedScript();
     void buildMouse();
@@ -127,11 +139,16 @@ private:
     bool m_recording = false;
     std::string m_recordPath;
     std::vector<ScriptedTouch> m_recorded;
+    std::vector<float> m_recordedSteps;
+    std::array<int, 2> m_recordScreen{0, 0};
+    uint64_t m_recordFrom = 1;
 
     std::vector<MouseEvent> m_mouseEvents;
     std::array<MouseButton, MOUSE_BUTTON_COUNT> m_buttons{};
     Vec2 m_mousePosition{0.0f};
     float m_scroll = 0.0f;
+    bool m_leftHeldByReal = false;           // the left button went down from the real mouse
+    std::optional<TouchPhase> m_mouseFed;    // what of it this frame read, for a recording
 
     Vec3 m_acceleration = RESTING_ACCELERATION;
     bool m_focused = true;

@@ -1,0 +1,119 @@
+#include "platform/input/TouchRecording.h"
+
+#include "platform/input/TouchScript.h"
+#include "platform/storage/FileIO.h"
+#include "platform/time/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace ff {
+
+namespace {
+
+std::string memberError(std::string_view source, std::string_view key, std::string_view what) {
+    std::string s(source);
+    s += ": \"";
+    s += key;
+    s += "\" ";
+    s += what;
+    return s;
+}
+
+}  // namespace
+
+RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_view sourceName) {
+    RecordingHeaderResult out;
+    const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        out.error = std::string(sourceName) + ": not a touch script object";
+        return out;
+    }
+    RecordingHeader& h = out.header;
+
+    if (const auto screen = root.find("screen"); screen != root.end()) {
+        const bool good = screen->is_array() && screen->size() == 2 && (*screen)[0].is_number_unsigned() &&
+                          (*screen)[1].is_number_unsigned() && (*screen)[0].get<uint64_t>() > 0 &&
+                          (*screen)[1].get<uint64_t>() > 0 && (*screen)[0].get<uint64_t>() <= 65536 &&
+                          (*screen)[1].get<uint64_t>() <= 65536;
+        if (!good) {
+            out.error = memberError(sourceName, "screen", "must be [width, height] in whole pixels");
+            return out;
+        }
+        h.screenWidth = int((*screen)[0].get<uint64_t>());
+        h.screenHeight = int((*screen)[1].get<uint64_t>());
+    }
+    if (const auto seed = root.find("seed"); seed != root.end()) {
+        if (!seed->is_number_unsigned()) {
+            out.error = memberError(sourceName, "seed", "must be a whole number, 0 or more");
+            return out;
+        }
+        h.seed = seed->get<uint64_t>();
+    }
+    if (const auto fixed = root.find("fixedStep"); fixed != root.end()) {
+        if (!fixed->is_boolean()) {
+            out.error = memberError(sourceName, "fixedStep", "must be true or false");
+            return out;
+        }
+        h.fixedStep = fixed->get<bool>();
+    }
+    if (const auto from = root.find("stepsFrom"); from != root.end()) {
+        if (!from->is_number_unsigned() || from->get<uint64_t>() == 0) {
+            out.error = memberError(sourceName, "stepsFrom", "must be a frame number, 1 or more");
+            return out;
+        }
+        h.stepsFrom = from->get<uint64_t>();
+    }
+    if (const auto steps = root.find("steps"); steps != root.end()) {
+        if (!steps->is_array()) {
+            out.error = memberError(sourceName, "steps", "must be an array of seconds");
+            return out;
+        }
+        h.steps.reserve(steps->size());
+        for (size_t i = 0; i < steps->size(); ++i) {
+            const nlohmann::json& s = (*steps)[i];
+            const double v = s.is_number() ? s.get<double>() : -1.0;
+            if (!s.is_number() || !std::isfinite(v) || v < 0.0 || v > double(Time::MAX_DELTA)) {
+                out.error = memberError(sourceName, "steps", "[" + std::to_string(i) + "] must be seconds, 0 to " +
+                                                                 std::to_string(Time::MAX_DELTA));
+                return out;
+            }
+            h.steps.push_back(float(v));
+        }
+    }
+    return out;
+}
+
+RecordingHeaderResult LoadRecordingHeader(const std::string& path) {
+    const ReadResult read = ReadWholeFile(path, MAX_TOUCH_SCRIPT_BYTES);
+    if (!read) {
+        RecordingHeaderResult out;
+        out.error = path + ": cannot read the touch script (" + read.error + ")";
+        return out;
+    }
+    return ParseRecordingHeader(read.bytes, path);
+}
+
+std::string WithRecordingHeader(const RecordingHeader& header, const std::string& touchScriptJson) {
+    nlohmann::ordered_json members = nlohmann::ordered_json::object();
+    if (header.hasScreen()) members["screen"] = {*header.screenWidth, *header.screenHeight};
+    if (header.seed) members["seed"] = *header.seed;
+    if (header.fixedStep) members["fixedStep"] = *header.fixedStep;
+    if (!header.steps.empty()) {
+        members["stepsFrom"] = header.stepsFrom;
+        nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+        // a float widened to double prints the digits that read back to the same float
+        for (float s : header.steps) steps.push_back(double(s));
+        members["steps"] = std::move(steps);
+    }
+    if (members.empty() || touchScriptJson.empty() || touchScriptJson.front() != '{') return touchScriptJson;
+    std::string text = members.dump();  // {"screen":...,"steps":[...]}
+    text.back() = ',';                   // ... and the touches follow as further members
+    text += '\n';
+    text.append(touchScriptJson, 1);
+    return text;
+}
+
+}  // namespace ff

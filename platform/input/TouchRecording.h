@@ -1,0 +1,51 @@
+#pragma once
+// What a --record file says about the run it came from, besides its touches: the screen the positions
+// were taken on, the seed, and the frame timing. Written as extra members next to "touches":
+//
+//   {"screen":[540,960],"seed":5,"fixedStep":false,"stepsFrom":1,"steps":[0.0166,0.0171,...],
+//    "touches":[...]}
+//
+// A hand-written script has none of them and replays as written. The touch parser ignores them, so a
+// recording is still a plain touch script.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ff {
+
+struct RecordingHeader {
+    /// Screen size in pixels (width, height) the touch positions were taken on.
+    std::optional<int> screenWidth, screenHeight;
+    /// The run's random seed (the one it was given, or the one it drew from the clock).
+    std::optional<uint64_t> seed;
+    /// True when every frame advanced exactly the fixed step.
+    std::optional<bool> fixedStep;
+    /// A run at a variable step: the unscaled seconds of each frame, the first of frame `stepsFrom`.
+    uint64_t stepsFrom = 1;
+    std::vector<float> steps;
+
+    bool hasScreen() const { return screenWidth && screenHeight; }
+};
+
+struct RecordingHeaderResult {
+    RecordingHeader header;
+    /// Empty on success; otherwise one line saying which member is wrong.
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
+
+/// Reads the header members of a touch script's text; absent members stay unset. A member of the wrong
+/// kind (a screen that is not two positive sizes, a fractional seed, a step that is not a number of
+/// seconds between 0 and Time::MAX_DELTA) is an error naming `sourceName`.
+[[nodiscard]] RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_view sourceName);
+/// The same for a file (read under the touch script's size limit).
+[[nodiscard]] RecordingHeaderResult LoadRecordingHeader(const std::string& path);
+
+/// Touch script text with the header's members in front of "touches". `touchScriptJson` is what
+/// TouchScriptToJson wrote.
+std::string WithRecordingHeader(const RecordingHeader& header, const std::string& touchScriptJson);
+
+}  // namespace ff

@@ -1,0 +1,99 @@
+// Whole matches through the game's executable, headless, at the fixed step: a seeded autoplayed match
+// ends on a known state hash, and its --record file replayed with --input (no autoplayer, no --seed:
+// the file carries it) writes the same dump, line for line.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace ff {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The final state of the match below. A change that alters how a match plays (rules, physics, timing,
+// the autoplayer, the scene data) moves it: check that the change means to, then take the new value
+// from the failure message.
+constexpr std::string_view SEED_27_MATCH_FINAL_HASH = "7b52d2ddb0b68678";
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() /
+               ("ff-replay-" + std::to_string(::getpid()) + "-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
+
+// Each run is its own process, as a player's would be: the win count and the soldiers' serial numbers
+// live across matches inside one.
+fs::path gameExecutable() {
+    return fs::read_symlink("/proc/self/exe").parent_path() / "flankfall";
+}
+
+struct Played {
+    int status = -1;
+    std::vector<std::string> dump;  // one state line per frame, then the result's and the exit's
+    std::string finalHash() const {
+        if (dump.empty()) return "no dump";
+        return nlohmann::json::parse(dump.back()).value("stateHash", "none");
+    }
+};
+
+Played play(const TempDir& dir, const std::string& name, const std::string& switches) {
+    const std::string data = dir / (name + "-data"), dump = dir / (name + ".jsonl");
+    fs::create_directories(data);
+    // a match that never ends stops at the frame limit instead of hanging the suite
+    const std::string command = gameExecutable().string() +
+                                " --skip-logo --video none --audio none --matches 1 --frames 7200 --dump-every 1"
+                                " --dump '" + dump + "' --data-dir '" + data + "' " + switches + " > '" +
+                                (dir / (name + ".log")) + "' 2>&1";
+    Played out;
+    out.status = std::system(command.c_str());
+    std::ifstream in(dump);
+    for (std::string line; std::getline(in, line);) out.dump.push_back(line);
+    return out;
+}
+
+TEST(MatchReplay, SeededMatchEndsOnItsKnownHashAndItsRecordingReplaysEveryFrame) {
+    TempDir dir;
+    ASSERT_TRUE(fs::exists(gameExecutable())) << gameExecutable() << " is not built";
+    const std::string touches = dir / "touches.json";
+    const Played recorded = play(dir, "recorded", "--autoplay --seed 27 --record '" + touches + "'");
+    ASSERT_EQ(recorded.status, 0);
+    ASSERT_GT(recorded.dump.size(), 600u) << "a dump line per frame of a whole match";
+    ASSERT_EQ(nlohmann::json::parse(recorded.dump.back())["mode"], "Result") << "the match did not reach its result";
+    EXPECT_EQ(recorded.finalHash(), SEED_27_MATCH_FINAL_HASH) << "after " << recorded.dump.size() << " dump lines";
+
+    const Played replayed = play(dir, "replayed", "--input '" + touches + "'");
+    ASSERT_EQ(replayed.status, 0);
+    EXPECT_EQ(replayed.finalHash(), recorded.finalHash());
+
+    const std::vector<std::string>& a = recorded.dump;
+    const std::vector<std::string>& b = replayed.dump;
+    EXPECT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (a[i] == b[i]) continue;
+        const nlohmann::json x = nlohmann::json::parse(a[i]), y = nlohmann::json::parse(b[i]);
+        std::string fields;
+        for (auto it = x.begin(); it != x.end(); ++it) {
+            if (it.key() != "stateHash" && y.value(it.key(), nlohmann::json()) != it.value()) fields += " " + it.key();
+        }
+        ADD_FAILURE() << "the replay parts from the recording at dump line " << i << " (frame " << x["frame"]
+                      << "): hash " << x["stateHash"] << " recorded, " << y["stateHash"] << " replayed; differing:"
+                      << fields;
+        break;
+    }
+}
+
+}  // namespace
+}  // namespace ff
