@@ -17,11 +17,14 @@ namespace ff {
 
 namespace {
 
-// Every position the game reads lies on a 1/256-pixel grid. A recording stores positions from the top
-// (height - y); on this grid that subtraction and the one a replay makes to come back are both exact, so
-// the replay feeds the very floats the game read, not neighbours of them.
+// A recording stores y from the top (height - y) and a replay flips it back; for most floats that is
+// exact, for the rest (a tenth of a pixel off the bottom edge: 960 - 0.1) the replay would feed a
+// neighbour of what the game read. Those are moved onto a 1/256-pixel grid, where both flips are exact.
 constexpr float GRID = float(Input::GRID_STEPS);
-Vec2 onGrid(Vec2 p) { return Vec2(std::round(p.x * GRID) / GRID, std::round(p.y * GRID) / GRID); }
+Vec2 replayable(Vec2 p, float height) {
+    if (height - (height - p.y) != p.y) p.y = std::round(p.y * GRID) / GRID;
+    return p;
+}
 
 }  // namespace
 
@@ -73,7 +76,7 @@ void Input::Poll() {
 void Input::InjectTouch(int finger, TouchPhase phase, Vec2 position) { pushFinger(finger, phase, position); }
 
 void Input::pushFinger(int finger, TouchPhase phase, Vec2 position) {
-    position = onGrid(position);
+    position = replayable(position, float(m_screen.height()));
     m_touches.Push(finger, phase, position);
     emulateMouse(finger, phase, position);
 }
@@ -268,7 +271,7 @@ void Input::pumpSdl() {
             SDL_GetWindowSize(window, &ww, &wh);
             if (ww > 0 && wh > 0) scale = Vec2(w / float(ww), h / float(wh));
         }
-        return onGrid(Vec2(float(x) * scale.x, h - float(y) * scale.y));
+        return replayable(Vec2(float(x) * scale.x, h - float(y) * scale.y), h);
     };
     auto fingerNumber = [&](SDL_TouchID device, SDL_FingerID finger, bool allocate) -> int {
         for (const Sdl::FingerSlot& s : sdl.fingers) {
@@ -321,7 +324,7 @@ void Input::pumpSdl() {
                 if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;  // made from the mouse: the mouse pass has it
                 // the screen size can change in this same loop (resize), so read it per event
                 const float sw = float(m_screen.width()), sh = float(m_screen.height());
-                const Vec2 p = onGrid(Vec2(e.tfinger.x * sw, sh - e.tfinger.y * sh));
+                const Vec2 p = replayable(Vec2(e.tfinger.x * sw, sh - e.tfinger.y * sh), sh);
                 const int n = fingerNumber(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (n < 0) break;  // motion or lift of a finger we never saw go down
                 const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began

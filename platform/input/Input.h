@@ -49,8 +49,8 @@ public:
     /// The index-th touch of this frame; index must be below touchCount().
     const Touch& GetTouch(int index) const { return m_touches.touches()[size_t(index)]; }
 
-    /// Every touch and mouse position is kept on a grid of 1/GRID_STEPS pixel (on it, a recording's
-    /// top-left positions convert back to exactly the values the game read).
+    /// A touch or mouse y whose flip to the top-left and back is not exact in a float is moved onto a
+    /// grid of 1/GRID_STEPS pixel, where it is: a recording then gives back exactly what the game read.
     static constexpr int GRID_STEPS = 256;
 
     /// Queues a synthetic finger event, fed at the next Poll through the same path as real touches. Finger 0
