@@ -225,6 +225,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         UiSystem::Install(world).SetScreenSizeOverride(Vec2(float(o.screenWidth), float(o.screenHeight)));
     }
     if (!script.touches.empty()) m->input->SetScript(std::move(script.touches));
+    if (!recording.focus.empty()) m->input->SetFocusScript(recording.focus);
     if (!o.recordFile.empty()) {
         if (std::string e = m->input->StartRecording(o.recordFile); !e.empty()) {
             outError = e;

@@ -66,6 +66,10 @@ Input::~Input() {
 
 void Input::Poll() {
     m_scroll = 0.0f;
+    const uint64_t frame = m_world.time().frameCount();
+    while (m_focusCursor < m_focusScript.size() && m_focusScript[m_focusCursor].first <= frame) {
+        setFocus(m_focusScript[m_focusCursor++].second);
+    }
     if (SDL_WasInit(SDL_INIT_EVENTS)) pumpSdl();
     feedScript();
     m_touches.BuildFrame(m_world.time().unscaledTime());
@@ -101,6 +105,11 @@ void Input::SetScript(std::vector<ScriptedTouch> touches) {
     m_scriptCursor = 0;
 }
 
+void Input::SetFocusScript(std::vector<std::pair<uint64_t, bool>> changes) {
+    m_focusScript = std::move(changes);
+    m_focusCursor = 0;
+}
+
 void Input::feedScript() {
     const uint64_t frame = m_world.time().frameCount();
     const float h = float(m_screen.height());
@@ -122,6 +131,7 @@ std::string Input::StartRecording(std::string path) {
     m_recordPath = std::move(path);
     m_recorded.clear();
     m_recordedSteps.clear();
+    m_recordedFocus.clear();
     m_recordScreen = {m_screen.width(), m_screen.height()};
     m_recordFrom = m_world.time().frameCount() + 1;
     m_recording = true;
@@ -140,6 +150,7 @@ std::string Input::StopRecording() {
         header.stepsFrom = m_recordFrom;
         header.steps = m_recordedSteps;
     }
+    header.focus = m_recordedFocus;
     const WriteResult written = WriteFileAtomic(m_recordPath, WithRecordingHeader(header, TouchScriptToJson(m_recorded)));
     return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error + ")";
 }
@@ -218,6 +229,7 @@ void Input::buildMouse() {
 void Input::setFocus(bool focused) {
     if (focused == m_focused) return;
     m_focused = focused;
+    if (m_recording) m_recordedFocus.emplace_back(m_world.time().frameCount(), focused);
     if (!focused) releaseOnFocusLoss();
     m_world.NotifyApplicationFocus(focused);
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ public:
     void SetScript(std::vector<ScriptedTouch> touches);
     /// Script events not fed yet.
     size_t scriptRemaining() const { return m_script.size() - m_scriptCursor; }
+    /// Focus changes to deliver at their frame numbers (a recording's), at the start of that frame's
+    /// Poll, where SDL's would come. Must be in frame order; replaces any earlier list.
+    void SetFocusScript(std::vector<std::pair<uint64_t, bool>> changes);
 
     // --- recording ------------------------------------------------------------------------------------
     /// Starts keeping, from the next Poll on, every touch the frame took from an event (not the Stationary
@@ -72,7 +76,8 @@ public:
     /// one-line error when the folder does not exist.
     [[nodiscard]] std::string StartRecording(std::string path);
     /// Writes the recording atomically and stops: the touches, with the screen size at the start, the
-    /// World's Random seed, the step mode and the recorded deltas in front (platform/input/TouchRecording.h).
+    /// World's Random seed, the step mode, the recorded deltas and the focus changes in front
+    /// (platform/input/TouchRecording.h).
     /// Returns an empty string, or a one-line error. Does nothing (and succeeds) when not recording.
     [[nodiscard]] std::string StopRecording();
     bool recording() const { return m_recording; }
@@ -140,6 +145,9 @@ private:
     std::string m_recordPath;
     std::vector<ScriptedTouch> m_recorded;
     std::vector<float> m_recordedSteps;
+    std::vector<std::pair<uint64_t, bool>> m_recordedFocus;
+    std::vector<std::pair<uint64_t, bool>> m_focusScript;
+    size_t m_focusCursor = 0;
     std::array<int, 2> m_recordScreen{0, 0};
     uint64_t m_recordFrom = 1;
 

@@ -83,6 +83,23 @@ RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_vi
             h.steps.push_back(float(v));
         }
     }
+    if (const auto focus = root.find("focus"); focus != root.end()) {
+        if (!focus->is_array()) {
+            out.error = memberError(sourceName, "focus", "must be an array of [frame, true|false]");
+            return out;
+        }
+        for (size_t i = 0; i < focus->size(); ++i) {
+            const nlohmann::json& f = (*focus)[i];
+            const bool good = f.is_array() && f.size() == 2 && f[0].is_number_unsigned() && f[1].is_boolean() &&
+                              (h.focus.empty() || f[0].get<uint64_t>() >= h.focus.back().first);
+            if (!good) {
+                out.error = memberError(sourceName, "focus",
+                                        "[" + std::to_string(i) + "] must be [frame, true|false], frames in order");
+                return out;
+            }
+            h.focus.emplace_back(f[0].get<uint64_t>(), f[1].get<bool>());
+        }
+    }
     return out;
 }
 
@@ -107,6 +124,11 @@ std::string WithRecordingHeader(const RecordingHeader& header, const std::string
         // a float widened to double prints the digits that read back to the same float
         for (float s : header.steps) steps.push_back(double(s));
         members["steps"] = std::move(steps);
+    }
+    if (!header.focus.empty()) {
+        nlohmann::ordered_json focus = nlohmann::ordered_json::array();
+        for (const auto& [frame, focused] : header.focus) focus.push_back({frame, focused});
+        members["focus"] = std::move(focus);
     }
     if (members.empty() || touchScriptJson.empty() || touchScriptJson.front() != '{') return touchScriptJson;
     std::string text = members.dump();  // {"screen":...,"steps":[...]}

@@ -3,13 +3,14 @@
 // were taken on, the seed, and the frame timing. Written as extra members next to "touches":
 //
 //   {"screen":[540,960],"seed":5,"fixedStep":false,"stepsFrom":1,"steps":[0.0166,0.0171,...],
-//    "touches":[...]}
+//    "focus":[[812,false],[1430,true]],"touches":[...]}
 //
 // A hand-written script has none of them and replays as written. The touch parser ignores them, so a
 // recording is still a plain touch script.
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ struct RecordingHeader {
     /// A run at a variable step: the unscaled seconds of each frame, the first of frame `stepsFrom`.
     uint64_t stepsFrom = 1;
     std::vector<float> steps;
+    /// The application's focus changes: (frame, focused), in frame order.
+    std::vector<std::pair<uint64_t, bool>> focus;
 
     bool hasScreen() const { return screenWidth && screenHeight; }
 };
@@ -39,7 +42,8 @@ struct RecordingHeaderResult {
 
 /// Reads the header members of a touch script's text; absent members stay unset. A member of the wrong
 /// kind (a screen that is not two positive sizes, a fractional seed, a step that is not a number of
-/// seconds between 0 and Time::MAX_DELTA) is an error naming `sourceName`.
+/// seconds between 0 and Time::MAX_DELTA, a focus change that is not [frame, true|false] or goes back in
+/// frames) is an error naming `sourceName`.
 [[nodiscard]] RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_view sourceName);
 /// The same for a file (read under the touch script's size limit).
 [[nodiscard]] RecordingHeaderResult LoadRecordingHeader(const std::string& path);

@@ -6,6 +6,8 @@
 #include "platform/input/Screen.h"
 #include "platform/input/TouchRecording.h"
 #include "platform/random/Random.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/World.h"
 #include "platform/storage/FileIO.h"
@@ -174,6 +176,49 @@ TEST_F(RecordingOnSdl, TheRealMouseIsRecordedAsTheFirstFingerAndReplaysAsTheSame
     EXPECT_TRUE(live[1].down && live[4].up && live[5].down && live[6].up) << "the clicks were seen live";
 }
 
+struct FocusSeen : Component {
+    std::vector<std::pair<uint64_t, bool>> seen;
+    void OnApplicationFocus(bool focused) override { seen.emplace_back(time().frameCount(), focused); }
+};
+
+TEST_F(RecordingOnSdl, FocusChangesAreRecordedAndAReplayDeliversThemInTheirFrames) {
+    TempDir dir;
+    const std::string file = dir / "focus.json";
+    std::vector<std::pair<uint64_t, bool>> live;
+    {
+        World world;
+        world.time().SetFixedStep(true);
+        auto& seen = world.CreateObject("seen").AddComponent<FocusSeen>();
+        Input input(world, screen);
+        ASSERT_EQ(input.StartRecording(file), "");
+        world.Frame();
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&e);
+        world.Frame();  // frame 2: the game pauses
+        world.Frame();
+        e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+        SDL_PushEvent(&e);
+        world.Frame();  // frame 4: back
+        ASSERT_EQ(input.StopRecording(), "");
+        live = seen.seen;
+    }
+    ASSERT_EQ(live, (std::vector<std::pair<uint64_t, bool>>{{2, false}, {4, true}}));
+    const RecordingHeaderResult header = LoadRecordingHeader(file);
+    ASSERT_TRUE(header.ok()) << header.error;
+    EXPECT_EQ(header.header.focus, live);
+
+    World world;
+    world.time().SetFixedStep(true);
+    auto& seen = world.CreateObject("seen").AddComponent<FocusSeen>();
+    Input input(world, screen);
+    input.SetFocusScript(header.header.focus);
+    for (int i = 0; i < 5; ++i) world.Frame();
+    EXPECT_EQ(seen.seen, live);
+    EXPECT_TRUE(input.focused());
+}
+
 TEST(Recording, TheHeaderKeepsScreenSeedAndFrameTimesAndAReplayRunsWithThem) {
     TempDir dir;
     const std::string file = dir / "window.json";
@@ -275,6 +320,9 @@ TEST(Recording, HeaderMembersOfTheWrongKindAreNamedAndAPlainScriptHasNone) {
         {R"({"steps":[0.016,5.0],"touches":[]})", "steps"},
         {R"({"steps":[0.016,null],"touches":[]})", "steps"},
         {R"({"steps":0.016,"touches":[]})", "steps"},
+        {R"({"focus":[[5,"no"]],"touches":[]})", "focus"},
+        {R"({"focus":[[9,false],[5,true]],"touches":[]})", "focus"},
+        {R"({"focus":{"5":false},"touches":[]})", "focus"},
     };
     for (const Bad& c : cases) {
         const RecordingHeaderResult r = ParseRecordingHeader(c.text, "rec.json");
