@@ -1,5 +1,6 @@
-// The whole application twice on one data folder: in the first run the window loses focus, the player
-// switches sound and vibration off on the overlay and quits; the second run starts muted and still.
+// The whole application: twice on one data folder (in the first run the window loses focus, the player
+// switches sound and vibration off on the overlay and quits; the second run starts muted and still), and
+// an app sent to the background during the logo, whose match then starts held.
 #include "persistence/GameSaveData.h"
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioDevice.h"
@@ -78,4 +79,28 @@ TEST(PauseApp, SettingsSwitchedOffOnTheOverlayStayOffInTheNextRun) {
         EXPECT_FALSE(overlay->paused()) << "a run that starts focused starts unpaused";
         ASSERT_TRUE(engine.Finish(error)) << error;
     }
+}
+
+TEST(PauseApp, FocusLostDuringTheLogoHoldsTheMatchFromItsFirstFrame) {
+    // the logo plays on (no sound, no touch), and the match scene built after it starts held
+    TempFolder folder;
+    ff::Engine engine(Flankfall::MakeGameContent());
+    ff::LaunchOptions o = Options(folder.path());
+    o.skipLogo = false;
+    std::string error;
+    ASSERT_TRUE(engine.Start(o, error)) << error;
+    Steps(engine, 10);
+    ASSERT_EQ(engine.world().sceneName(), "Logo");
+    SDL_Event e{};
+    e.type = SDL_APP_WILLENTERBACKGROUND;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    for (int i = 0; i < 600 && engine.world().sceneName() == "Logo"; ++i) Steps(engine, 1);
+    ASSERT_NE(engine.world().sceneName(), "Logo") << "the logo stopped while the app was away";
+    Steps(engine, 120);
+    auto* overlay = engine.world().FindObjectOfType<Flankfall::PauseOverlay>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_TRUE(overlay->paused());
+    EXPECT_TRUE(overlay->overlayShown());
+    EXPECT_EQ(engine.world().time().timeScale(), 0.0f);
+    ASSERT_TRUE(engine.Finish(error)) << error;
 }
