@@ -38,6 +38,7 @@ void CollisionCounter::OnTriggerEnter(ff::Collider& other) {
     // objects may sit on engine layers above the game's; they are simply not counted
     if (layer < 0 || layer >= int(m_countArray.size())) return;
     ColliderList& l = m_countArray[size_t(layer)];
+    if (l.capacity() == 0) l.reserve(8);  // one allocation for a crowd rather than one per doubling
     if (std::find(l.begin(), l.end(), &other) == l.end()) l.emplace_back(&other);
 }
 

@@ -2,8 +2,8 @@
 // computer on Red, fixed step, no dump. Once play has run for a while, every operator new and malloc (the
 // engine's, the game's and Bullet's) is counted over a stretch of frames, first with no video and then
 // drawing offscreen (the HUD's text, the canvas and the render submit included). Prints allocations per
-// frame and the frames that allocated, over all frames and over the quiet ones: frames in which no object
-// or component was made or removed (a soldier sprung from a tile, a ragdoll, a burst of sparks allocate
+// frame and the frames that allocated, over all frames and over the quiet ones: frames in which, as in the
+// frame before, no object or component was made or removed (a soldier sprung from a tile, a ragdoll, a burst of sparks allocate
 // by nature; everything else a frame does should not).
 //   steady [--trace]   with --trace, the no-video runs only and the call stacks that allocated in quiet
 //                      frames, most frequent first
@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -104,6 +105,7 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
     const long newBefore = ff::bench::NewCount();
     int frames = 0, allocating = 0, quiet = 0, quietAllocating = 0;
     ff::World& world = engine.world();
+    bool lastChanged = true;
     for (; frames < countedFrames; ++frames) {
         if (FlankfallMaster::Instance() != master || !master->IsGamePlaying()) break;
         const size_t objects = world.objectCount(), components = world.componentCount();
@@ -116,7 +118,10 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
         total += n;
         allocating += n > 0 ? 1 : 0;
         // a quiet frame makes and removes nothing: what it allocates is the steady cost of a frame
-        if (world.objectCount() == objects && world.componentCount() == components) {
+        // (and neither did the frame before: what is made starts, and joins the physics, in the next frame)
+        const bool changed = world.objectCount() != objects || world.componentCount() != components;
+        const bool wasChanged = std::exchange(lastChanged, changed);
+        if (!changed && !wasChanged) {
             ++quiet;
             quietTotal += n;
             quietNew += ff::bench::NewCount() - newsBefore;

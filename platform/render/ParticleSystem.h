@@ -3,6 +3,7 @@
 
 #include "platform/render/RenderComponent.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -33,10 +34,14 @@ struct ParticleSettings {
 class ParticleSystem : public RenderComponent {
 public:
     ParticleSystem() { SetCastShadows(false); SetReceiveShadows(false); }
-    explicit ParticleSystem(const ParticleSettings& settings) : ParticleSystem() { m_settings = settings; }
+    explicit ParticleSystem(const ParticleSettings& settings) : ParticleSystem() { SetSettings(settings); }
 
     const ParticleSettings& settings() const { return m_settings; }
-    void SetSettings(const ParticleSettings& settings) { m_settings = settings; }
+    /// Also makes room for the most particles the settings allow, so emitting later allocates nothing.
+    void SetSettings(const ParticleSettings& settings) {
+        m_settings = settings;
+        m_particles.reserve(size_t(std::clamp(settings.maxParticles, 0, 1024)));
+    }
     /// Seeds this system's own random generator (the same seed gives the same burst).
     void SetSeed(uint32_t seed) { m_rng = seed ? seed : 1u; }
 

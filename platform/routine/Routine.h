@@ -22,6 +22,7 @@
 // - A stopped routine never resumes; its locals are destroyed at a safe point of the frame.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -72,6 +73,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        /// Coroutine frames come from per-size free lists, so starting a routine in a running game reuses a
+        /// frame a finished one left rather than calling the heap.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
     };
 
     Routine(Routine&& o) noexcept : m_handle(std::exchange(o.m_handle, nullptr)) {}

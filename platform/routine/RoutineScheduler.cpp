@@ -1,5 +1,9 @@
 #include "platform/routine/RoutineScheduler.h"
 
+#include <algorithm>
+#include <span>
+#include <utility>
+
 #include "platform/time/Time.h"
 
 #include <cstdio>
@@ -45,6 +49,67 @@ void RoutineHandle::waitOn(uint32_t waiterSlot) const {
     m_scheduler->WaitOnRoutine(waiterSlot, m_slot, m_generation);
 }
 
+// --- coroutine frames ------------------------------------------------------------------------------
+
+namespace {
+
+// Free frames by size class (64-byte steps up to 4 KB), each list capped so a burst of routines does not
+// pin its memory for good. Per thread: a frame freed on another thread simply joins that thread's lists.
+// Sanitizer builds keep the plain heap, so a frame used after its routine ended is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool POOL_FRAMES = false;
+#else
+constexpr bool POOL_FRAMES = true;
+#endif
+constexpr size_t FRAME_STEP = 64;
+constexpr size_t FRAME_CLASSES = 64;
+constexpr size_t FRAMES_KEPT_PER_CLASS = 256;
+
+struct FramePool {
+    struct Free {
+        Free* next;
+    };
+    Free* lists[FRAME_CLASSES] = {};
+    size_t counts[FRAME_CLASSES] = {};
+};
+
+// no destructor on purpose: a routine ended during exit, after this thread's storage is gone, must still
+// find valid lists (what is kept is at most a few hundred KB, returned with the process)
+constinit thread_local FramePool t_frames;
+
+size_t FrameClass(size_t size) { return (size + FRAME_STEP - 1) / FRAME_STEP; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const size_t c = FrameClass(size);
+    if (!POOL_FRAMES || c >= FRAME_CLASSES) return ::operator new(size);
+    FramePool& pool = t_frames;
+    if (FramePool::Free* f = pool.lists[c]) {
+        pool.lists[c] = f->next;
+        --pool.counts[c];
+        return f;
+    }
+    return ::operator new(c * FRAME_STEP);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    const size_t c = FrameClass(size);
+    if (!POOL_FRAMES || c >= FRAME_CLASSES) {
+        ::operator delete(p);
+        return;
+    }
+    FramePool& pool = t_frames;
+    if (pool.counts[c] >= FRAMES_KEPT_PER_CLASS) {
+        ::operator delete(p);
+        return;
+    }
+    auto* f = static_cast<FramePool::Free*>(p);
+    f->next = pool.lists[c];
+    pool.lists[c] = f;
+    ++pool.counts[c];
+}
+
 // --- scheduler -------------------------------------------------------------------
 
 RoutineScheduler::~RoutineScheduler() {
@@ -64,8 +129,11 @@ uint32_t RoutineScheduler::allocate(std::coroutine_handle<Routine::promise_type>
     }
     Task& t = m_tasks[slot];
     const uint32_t generation = t.generation;
+    std::vector<uint32_t> waiters = std::move(t.waiters);  // kept with its capacity for the next routine
+    waiters.clear();
     t = Task{};
     t.generation = generation;
+    t.waiters = std::move(waiters);
     t.coroutine = h;
     t.owner = owner;
     t.alive = true;
@@ -172,8 +240,20 @@ void RoutineScheduler::OnFinished(uint32_t slot) {
 }
 
 void RoutineScheduler::wakeWaiters(uint32_t slot, bool now) {
-    std::vector<uint32_t> waiters = std::move(m_tasks[slot].waiters);
-    m_tasks[slot].waiters.clear();
+    // a copy, since a woken routine may start others and move m_tasks; the slot keeps its list's capacity
+    constexpr size_t INLINE = 8;
+    uint32_t inlineWaiters[INLINE];
+    std::vector<uint32_t> spilled;
+    std::vector<uint32_t>& own = m_tasks[slot].waiters;
+    std::span<const uint32_t> waiters;
+    if (own.size() <= INLINE) {
+        std::copy(own.begin(), own.end(), inlineWaiters);
+        waiters = {inlineWaiters, own.size()};
+    } else {
+        spilled = own;
+        waiters = spilled;
+    }
+    own.clear();
     for (uint32_t w : waiters) {
         Task& waiter = m_tasks[w];
         if (!waiter.alive || waiter.stopped || waiter.finished || waiter.wait != WaitKind::Routine) continue;
