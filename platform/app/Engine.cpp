@@ -142,6 +142,10 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         }
         recording = std::move(recorded.header);
         adoptRecordedTiming(recording, o);
+        if (o.autoplay) {
+            LogWarning("--autoplay with --input " + o.inputFile +
+                       ": the built-in player touches as well as the file (a recording replays without it)");
+        }
         if (o.video != VideoMode::Window && !checkRecordedScreen(recording, o.inputFile, o.screenWidth, o.screenHeight, outError))
             return false;
         m->replaySteps = recording.steps;
