@@ -231,6 +231,9 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     if (!script.touches.empty()) m->input->SetScript(std::move(script.touches));
     if (!recording.focus.empty()) m->input->SetFocusScript(recording.focus);
     if (!o.recordFile.empty()) {
+        // the game reads the mouse only where it runs the mouse pass; with the touch pass it would be a
+        // finger in the replay that the recorded game never saw
+        m->input->SetRecordsMouse(!o.touch && !m->screen->isPhone());
         if (std::string e = m->input->StartRecording(o.recordFile); !e.empty()) {
             outError = e;
             return false;

@@ -165,7 +165,7 @@ void Input::record() {
     }
     // the real mouse's left button goes in as finger 0, which a replay turns back into that button; a
     // finger 0 of its own (a touch screen, a script) wins
-    if (m_mouseFed && !finger0) {
+    if (m_recordsMouse && m_mouseFed && !finger0) {
         m_recorded.push_back({frame, 0, *m_mouseFed, Vec2(m_mousePosition.x, h - m_mousePosition.y)});
     }
     if (!m_world.time().fixedStep()) m_recordedSteps.push_back(m_world.time().unscaledDeltaTime());

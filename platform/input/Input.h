@@ -81,6 +81,9 @@ public:
     /// Returns an empty string, or a one-line error. Does nothing (and succeeds) when not recording.
     [[nodiscard]] std::string StopRecording();
     bool recording() const { return m_recording; }
+    /// Whether a recording keeps the real mouse's left button (default true). Off where the game reads
+    /// touches only, so that a replay does not add a finger the game never saw.
+    void SetRecordsMouse(bool on) { m_recordsMouse = on; }
     /// What has been recorded so far (top-left positions, as written).
     const std::vector<ScriptedTouch>& recorded() const { return m_recorded; }
 
@@ -142,6 +145,7 @@ private:
     size_t m_scriptCursor = 0;
 
     bool m_recording = false;
+    bool m_recordsMouse = true;
     std::string m_recordPath;
     std::vector<ScriptedTouch> m_recorded;
     std::vector<float> m_recordedSteps;
