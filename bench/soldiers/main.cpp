@@ -1,7 +1,11 @@
-// A busy match: the real game with 40 soldiers on the board (20 a side, sprung from random tiles once play
-// has begun, on top of the starting eight), the built-in player on Blue and the computer on Red, fixed
-// step. Prints the per-frame time of the main thread over 600 frames, median and p99, first with no
-// video (simulation only) and then drawing offscreen (simulation and render submit).
+// The peak-load match frame: the real game with as many soldiers as the most a match was seen to hold (62
+// living, over 40 autoplayed seeds; scripts/soak prints the same figure), sprung from tiles once play has
+// begun on top of the starting ones, the built-in player on Blue and the computer on Red, fixed step.
+// Prints, over 300 frames, the main thread's CPU time per frame, median and p99, first with no video
+// (simulation only: the whole frame) and then drawing offscreen, where the frame is timed from its start
+// to the end of its render phase: simulation, the scene and UI passes and every draw call submitted, with
+// the driver's own work on this thread inside those calls, but not the present (the flush that hands the
+// frame to llvmpipe's rasteriser threads) nor the rasterising. Wall times are printed beside.
 
 #include "match/FlankfallMaster.h"
 #include "platform/app/Engine.h"
@@ -24,9 +28,12 @@ namespace {
 using Flankfall::ColorId;
 using Flankfall::FlankfallMaster;
 
-constexpr int EXTRA_PER_TEAM = 20;
-constexpr int WARM_UP_FRAMES = 60;
-constexpr int TIMED_FRAMES = 600;
+constexpr int PEAK_SOLDIERS = 62;
+constexpr int WARM_UP_FRAMES = 30;
+constexpr int TIMED_FRAMES = 300;
+
+double g_renderDoneCpu = 0.0;  // thread CPU seconds at the end of the last render phase
+double g_renderDoneWall = 0.0;
 
 double ThreadCpuSeconds() {
     timespec ts{};
@@ -49,12 +56,14 @@ int LivingSoldiers(FlankfallMaster& master) {
     return n;
 }
 
-bool RunCase(const char* label, ff::VideoMode video) {
+bool RunCase(const char* label, ff::VideoMode video, int width = 540, int height = 960) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ff-bench-soldiers";
     std::filesystem::remove_all(dir);
     ff::LaunchOptions o;
     o.video = video;
     o.videoGiven = true;
+    o.screenWidth = width;
+    o.screenHeight = height;
     o.audio = ff::AudioMode::None;
     o.skipLogo = true;
     o.fixedStep = true;
@@ -77,16 +86,26 @@ bool RunCase(const char* label, ff::VideoMode video) {
         std::printf("%s: play never began\n", label);
         return false;
     }
-    // twenty a side out of the tiles, spread over the board
-    for (int i = 0; i < 2 * EXTRA_PER_TEAM; ++i) {
+    // up to the peak, alternating sides, spread over the board
+    const int extra = std::max(0, PEAK_SOLDIERS - LivingSoldiers(*master));
+    for (int i = 0; i < extra; ++i) {
         const int x = (i * 3) % FlankfallMaster::GAME_FIELD_CELL_X;
         const int z = (i * 5 + i / 5) % FlankfallMaster::GAME_FIELD_CELL_Z;
         const ColorId team = i % 2 ? ColorId::Red : ColorId::Blue;
         const ff::Vec3 p = FlankfallMaster::GetTileLocation(x, z) + ff::Vec3(0.3f * float(i % 3) - 0.3f, -2.0f, 0.0f);
         master->PopupNewSoldierFromTile(team, p, ff::AngleAxis(team == ColorId::Red ? 180.0f : 0.0f, {0, 1, 0}));
     }
+    const bool drawing = video != ff::VideoMode::None;
+    if (drawing) {
+        // registered after the renderer's own hook, so it runs once the frame's draws are submitted
+        engine.world().AddPhaseHook(ff::FramePhase::Render, [] {
+            g_renderDoneCpu = ThreadCpuSeconds();
+            g_renderDoneWall = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        });
+    }
     for (int i = 0; i < WARM_UP_FRAMES; ++i) engine.Step();
     const int before = LivingSoldiers(*master);
+    int least = before, most = before;
 
     std::vector<double> cpu, wall;
     cpu.reserve(TIMED_FRAMES);
@@ -95,13 +114,22 @@ bool RunCase(const char* label, ff::VideoMode video) {
         const double c0 = ThreadCpuSeconds();
         const auto w0 = std::chrono::steady_clock::now();
         const bool more = engine.Step();
-        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
-        cpu.push_back(ThreadCpuSeconds() - c0);
+        if (drawing) {
+            wall.push_back(g_renderDoneWall - std::chrono::duration<double>(w0.time_since_epoch()).count());
+            cpu.push_back(g_renderDoneCpu - c0);
+        } else {
+            wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count());
+            cpu.push_back(ThreadCpuSeconds() - c0);
+        }
         if (!more || FlankfallMaster::Instance() != master) break;
+        const int n = LivingSoldiers(*master);
+        least = std::min(least, n);
+        most = std::max(most, n);
     }
     const int after = FlankfallMaster::Instance() == master ? LivingSoldiers(*master) : 0;
-    std::printf("%-28s frames %4zu  soldiers %d -> %d  main-thread cpu ms: median %.3f p99 %.3f  wall ms: median %.3f p99 %.3f\n",
-                label, cpu.size(), before, after, Percentile(cpu, 0.5) * 1e3, Percentile(cpu, 0.99) * 1e3,
+    std::printf("%-28s frames %4zu  soldiers %d -> %d (%d..%d)  main-thread cpu ms: median %.3f p99 %.3f  wall ms: median "
+                "%.3f p99 %.3f\n",
+                label, cpu.size(), before, after, least, most, Percentile(cpu, 0.5) * 1e3, Percentile(cpu, 0.99) * 1e3,
                 Percentile(wall, 0.5) * 1e3, Percentile(wall, 0.99) * 1e3);
     (void)engine.Finish(error);
     std::filesystem::remove_all(dir);
@@ -112,6 +140,8 @@ bool RunCase(const char* label, ff::VideoMode video) {
 
 int main() {
     const bool a = RunCase("simulation only", ff::VideoMode::None);
-    const bool b = RunCase("with render submit", ff::VideoMode::Offscreen);
-    return a && b ? 0 : 1;
+    const bool b = RunCase("to the end of render submit", ff::VideoMode::Offscreen);
+    // the same at a postage-stamp size: what is left is the work per draw, ours and the driver's vertex side
+    const bool c = RunCase("  the same at 68 x 120", ff::VideoMode::Offscreen, 68, 120);
+    return a && b && c ? 0 : 1;
 }

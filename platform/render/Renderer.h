@@ -39,6 +39,9 @@ public:
     /// Render components already enabled in the world are picked up. Null with a reason when the GL setup
     /// fails (shader compile, frame buffer).
     static std::unique_ptr<Renderer> Create(World& world, GraphicsDevice& device, std::string* outError = nullptr);
+    /// Wall seconds this process has spent so far in the GL driver compiling and linking the renderer's
+    /// programs (the compile, link and status calls), for start-up figures that leave the driver out.
+    static double shaderBuildSeconds();
     /// Withdraws the services; the hooks find no renderer from then on and do nothing. Destroy the renderer
     /// before its world (it refers to the world); components still on its lists are let go.
     ~Renderer() override;

@@ -1,7 +1,9 @@
 #include "platform/render/ShaderPrograms.h"
+#include "platform/render/Renderer.h"
 
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <vector>
 
 namespace ff {
@@ -127,12 +129,23 @@ out vec4 oColor;
 void main() { oColor = texture(uTex, vUv) * vColor * uTint; }
 )";
 
+double g_shaderBuildSeconds = 0.0;
+
+// Times the driver's work from the call to the status query (which waits for a compile done off-thread).
+struct DriverTimer {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    ~DriverTimer() { g_shaderBuildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+};
+
 GLuint Compile(GLenum kind, const char* source, const char* name, std::string& outError) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
     GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    {
+        const DriverTimer timer;
+        glCompileShader(shader);
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    }
     if (!ok) {
         GLint length = 0;
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
@@ -156,11 +169,14 @@ GLuint Link(const char* vs, const char* fs, const char* name, std::string& outEr
     GLuint program = glCreateProgram();
     glAttachShader(program, v);
     glAttachShader(program, f);
-    glLinkProgram(program);
+    GLint ok = 0;
+    {
+        const DriverTimer timer;
+        glLinkProgram(program);
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    }
     glDeleteShader(v);
     glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         GLint length = 0;
         glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
@@ -174,6 +190,8 @@ GLuint Link(const char* vs, const char* fs, const char* name, std::string& outEr
 }
 
 }  // namespace
+
+double Renderer::shaderBuildSeconds() { return g_shaderBuildSeconds; }
 
 bool ShaderPrograms::Build(std::string& outError) {
     lit.id = Link(LIT_VS, LIT_FS, "lit", outError);
