@@ -53,6 +53,9 @@ struct Engine::Parts {
     // a replayed recording made at a variable step: the frame deltas it ran with, from frame stepsFrom
     std::vector<float> replaySteps;
     uint64_t replayStepsFrom = 1;
+    // a replayed recording's state hashes, compared as their frames come; the first that differs is told
+    std::vector<std::pair<uint64_t, uint64_t>> replayChecks;
+    size_t replayCheckCursor = 0;
     uint64_t resultsDumped = 0;
     bool finished = false;
     bool screenshotTaken = false;
@@ -108,6 +111,27 @@ void adoptRecordedTiming(const RecordingHeader& recording, LaunchOptions& o) {
     }
 }
 
+// While recording, the state hash goes into the recording every this many frames and at the last one; a
+// replay compares its own at those frames and warns once, at the first that differs.
+constexpr uint64_t RECORDING_CHECK_FRAMES = 60;
+
+void checkAgainstRecording(Input& input, const World& world, const Session& session,
+                           std::vector<std::pair<uint64_t, uint64_t>>& checks, size_t& next, const std::string& file,
+                           uint64_t frame, bool last) {
+    if (input.recording() && (frame % RECORDING_CHECK_FRAMES == 0 || last)) {
+        input.AddRecordingCheck(frame, StateHash(world, session));
+    }
+    while (next < checks.size() && checks[next].first < frame) ++next;
+    if (next >= checks.size() || checks[next].first != frame) return;
+    const uint64_t recorded = checks[next++].second;
+    const uint64_t now = StateHash(world, session);
+    if (now == recorded) return;
+    LogWarning(file + ": the replay parted from the recording at frame " + std::to_string(frame) + " (state hash " +
+               StateHashText(now) + ", recorded " + StateHashText(recorded) +
+               "): another build, save or seed, or a change to the game");
+    checks.clear();  // once parted, every later check would differ too
+}
+
 // Touch positions are pixels: on another screen size they would meet other cells and buttons.
 bool checkRecordedScreen(const RecordingHeader& recording, const std::string& file, int width, int height,
                          std::string& outError) {
@@ -150,6 +174,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
             return false;
         m->replaySteps = recording.steps;
         m->replayStepsFrom = recording.stepsFrom;
+        m->replayChecks = recording.checks;
     }
     m->options = o;
     if (!o.language.empty() && !CanonicalLanguageName(o.language)) {
@@ -271,6 +296,11 @@ bool Engine::Step() {
         }
     }
     if (m->graphics) m->screen->SetSize(m->graphics->pixelWidth(), m->graphics->pixelHeight());
+
+    const bool last = world.quitRequested() || (o.frames && frame >= *o.frames) ||
+                      (o.matches && m->session->matchesFinished() >= *o.matches);
+    checkAgainstRecording(*m->input, world, *m->session, m->replayChecks, m->replayCheckCursor, o.inputFile, frame,
+                          last);
 
     if (m->dump.isOpen()) {
         while (m->resultsDumped < m->session->matchesFinished()) {

@@ -132,6 +132,7 @@ std::string Input::StartRecording(std::string path) {
     m_recorded.clear();
     m_recordedSteps.clear();
     m_recordedFocus.clear();
+    m_recordedChecks.clear();
     m_recordScreen = {m_screen.width(), m_screen.height()};
     m_recordFrom = m_world.time().frameCount() + 1;
     m_recording = true;
@@ -151,6 +152,7 @@ std::string Input::StopRecording() {
         header.steps = m_recordedSteps;
     }
     header.focus = m_recordedFocus;
+    header.checks = m_recordedChecks;
     const WriteResult written = WriteFileAtomic(m_recordPath, WithRecordingHeader(header, TouchScriptToJson(m_recorded)));
     return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error + ")";
 }

@@ -84,6 +84,11 @@ public:
     /// Whether a recording keeps the real mouse's left button (default true). Off where the game reads
     /// touches only, so that a replay does not add a finger the game never saw.
     void SetRecordsMouse(bool on) { m_recordsMouse = on; }
+    /// Adds the game's state hash at `frame` to the recording's header (the application does, now and
+    /// then, so that a replay can say where it parted). Ignored when not recording.
+    void AddRecordingCheck(uint64_t frame, uint64_t stateHash) {
+        if (m_recording) m_recordedChecks.emplace_back(frame, stateHash);
+    }
     /// What has been recorded so far (top-left positions, as written).
     const std::vector<ScriptedTouch>& recorded() const { return m_recorded; }
 
@@ -150,6 +155,7 @@ private:
     std::vector<ScriptedTouch> m_recorded;
     std::vector<float> m_recordedSteps;
     std::vector<std::pair<uint64_t, bool>> m_recordedFocus;
+    std::vector<std::pair<uint64_t, uint64_t>> m_recordedChecks;
     std::vector<std::pair<uint64_t, bool>> m_focusScript;
     size_t m_focusCursor = 0;
     std::array<int, 2> m_recordScreen{0, 0};

@@ -22,6 +22,23 @@ std::string memberError(std::string_view source, std::string_view key, std::stri
     return s;
 }
 
+std::optional<uint64_t> hexHash(const std::string& text) {
+    if (text.size() != 16) return std::nullopt;
+    uint64_t v = 0;
+    for (char c : text) {
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (d < 0) return std::nullopt;
+        v = v << 4 | uint64_t(d);
+    }
+    return v;
+}
+
+std::string hexText(uint64_t v) {
+    std::string s(16, '0');
+    for (int i = 15; i >= 0; --i, v >>= 4) s[size_t(i)] = "0123456789abcdef"[v & 15];
+    return s;
+}
+
 }  // namespace
 
 RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_view sourceName) {
@@ -100,6 +117,26 @@ RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_vi
             h.focus.emplace_back(f[0].get<uint64_t>(), f[1].get<bool>());
         }
     }
+    if (const auto checks = root.find("checks"); checks != root.end()) {
+        if (!checks->is_array()) {
+            out.error = memberError(sourceName, "checks", "must be an array of [frame, \"hash\"]");
+            return out;
+        }
+        for (size_t i = 0; i < checks->size(); ++i) {
+            const nlohmann::json& c = (*checks)[i];
+            std::optional<uint64_t> hash;
+            if (c.is_array() && c.size() == 2 && c[0].is_number_unsigned() && c[1].is_string() &&
+                (h.checks.empty() || c[0].get<uint64_t>() >= h.checks.back().first)) {
+                hash = hexHash(c[1].get_ref<const std::string&>());
+            }
+            if (!hash) {
+                out.error = memberError(sourceName, "checks",
+                                        "[" + std::to_string(i) + "] must be [frame, \"16 hex digits\"], frames in order");
+                return out;
+            }
+            h.checks.emplace_back(c[0].get<uint64_t>(), *hash);
+        }
+    }
     return out;
 }
 
@@ -129,6 +166,11 @@ std::string WithRecordingHeader(const RecordingHeader& header, const std::string
         nlohmann::ordered_json focus = nlohmann::ordered_json::array();
         for (const auto& [frame, focused] : header.focus) focus.push_back({frame, focused});
         members["focus"] = std::move(focus);
+    }
+    if (!header.checks.empty()) {
+        nlohmann::ordered_json checks = nlohmann::ordered_json::array();
+        for (const auto& [frame, hash] : header.checks) checks.push_back({frame, hexText(hash)});
+        members["checks"] = std::move(checks);
     }
     if (members.empty() || touchScriptJson.empty() || touchScriptJson.front() != '{') return touchScriptJson;
     std::string text = members.dump();  // {"screen":...,"steps":[...]}

@@ -3,7 +3,7 @@
 // were taken on, the seed, and the frame timing. Written as extra members next to "touches":
 //
 //   {"screen":[540,960],"seed":5,"fixedStep":false,"stepsFrom":1,"steps":[0.0166,0.0171,...],
-//    "focus":[[812,false],[1430,true]],"touches":[...]}
+//    "focus":[[812,false],[1430,true]],"checks":[[60,"9c1e..."],[120,"04b7..."]],"touches":[...]}
 //
 // A hand-written script has none of them and replays as written. The touch parser ignores them, so a
 // recording is still a plain touch script.
@@ -29,6 +29,9 @@ struct RecordingHeader {
     std::vector<float> steps;
     /// The application's focus changes: (frame, focused), in frame order.
     std::vector<std::pair<uint64_t, bool>> focus;
+    /// The game's state hash at some frames of the recorded run, (frame, hash), in frame order: a replay
+    /// compares its own and says where it parted.
+    std::vector<std::pair<uint64_t, uint64_t>> checks;
 
     bool hasScreen() const { return screenWidth && screenHeight; }
 };
@@ -42,8 +45,8 @@ struct RecordingHeaderResult {
 
 /// Reads the header members of a touch script's text; absent members stay unset. A member of the wrong
 /// kind (a screen that is not two positive sizes, a fractional seed, a step that is not a number of
-/// seconds between 0 and Time::MAX_DELTA, a focus change that is not [frame, true|false] or goes back in
-/// frames) is an error naming `sourceName`.
+/// seconds between 0 and Time::MAX_DELTA, a focus change that is not [frame, true|false] or a check that is
+/// not [frame, "16 hex digits"], or either going back in frames) is an error naming `sourceName`.
 [[nodiscard]] RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_view sourceName);
 /// The same for a file (read under the touch script's size limit).
 [[nodiscard]] RecordingHeaderResult LoadRecordingHeader(const std::string& path);

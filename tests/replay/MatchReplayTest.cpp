@@ -1,6 +1,7 @@
 // Whole matches through the game's executable, headless, at the fixed step: a seeded autoplayed match
-// ends on a known state hash, and its --record file replayed with --input (no autoplayer, no --seed:
-// the file carries it) writes the same dump, line for line.
+// ends on a known state hash, its --record file replayed with --input (no autoplayer, no --seed: the
+// file carries it) writes the same dump, line for line, and a replay of an altered file says where it
+// parted.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@ fs::path gameExecutable() {
 struct Played {
     int status = -1;
     std::vector<std::string> dump;  // one state line per frame, then the result's and the exit's
+    std::string log;                // what the run wrote to stdout and stderr
     std::string finalHash() const {
         if (dump.empty()) return "no dump";
         return nlohmann::json::parse(dump.back()).value("stateHash", "none");
@@ -61,6 +64,8 @@ Played play(const TempDir& dir, const std::string& name, const std::string& swit
     out.status = std::system(command.c_str());
     std::ifstream in(dump);
     for (std::string line; std::getline(in, line);) out.dump.push_back(line);
+    std::ifstream log(dir / (name + ".log"));
+    out.log.assign(std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>());
     return out;
 }
 
@@ -77,6 +82,7 @@ TEST(MatchReplay, SeededMatchEndsOnItsKnownHashAndItsRecordingReplaysEveryFrame)
     const Played replayed = play(dir, "replayed", "--input '" + touches + "'");
     ASSERT_EQ(replayed.status, 0);
     EXPECT_EQ(replayed.finalHash(), recorded.finalHash());
+    EXPECT_EQ(replayed.log.find("warning"), std::string::npos) << replayed.log;
 
     const std::vector<std::string>& a = recorded.dump;
     const std::vector<std::string>& b = replayed.dump;
@@ -93,6 +99,25 @@ TEST(MatchReplay, SeededMatchEndsOnItsKnownHashAndItsRecordingReplaysEveryFrame)
                       << fields;
         break;
     }
+
+    // a drag three pixels off: the replay says in which second it parted from the recording
+    nlohmann::json file = nlohmann::json::parse(std::ifstream(touches));
+    uint64_t changedFrame = 0;
+    for (nlohmann::json& t : file["touches"]) {
+        if (t["phase"] != "moved") continue;
+        t["x"] = t["x"].get<double>() + 3.0;
+        changedFrame = t["frame"].get<uint64_t>();
+        break;
+    }
+    ASSERT_GT(changedFrame, 0u) << "the autoplayer dragged";
+    const std::string changed = dir / "changed.json";
+    std::ofstream(changed) << file.dump();
+    const Played parted = play(dir, "parted", "--input '" + changed + "' --frames " + std::to_string(changedFrame + 240));
+    const size_t at = parted.log.find("parted from the recording at frame ");
+    ASSERT_NE(at, std::string::npos) << parted.log;
+    const uint64_t partedFrame = std::stoull(parted.log.substr(at + 35));
+    EXPECT_GT(partedFrame, changedFrame);
+    EXPECT_LE(partedFrame, changedFrame + 240);
 }
 
 }  // namespace

@@ -323,6 +323,9 @@ TEST(Recording, HeaderMembersOfTheWrongKindAreNamedAndAPlainScriptHasNone) {
         {R"({"focus":[[5,"no"]],"touches":[]})", "focus"},
         {R"({"focus":[[9,false],[5,true]],"touches":[]})", "focus"},
         {R"({"focus":{"5":false},"touches":[]})", "focus"},
+        {R"({"checks":[[60,"00ff"]],"touches":[]})", "checks"},
+        {R"({"checks":[[60,"00000000000000fg"]],"touches":[]})", "checks"},
+        {R"({"checks":[[120,"0000000000000001"],[60,"0000000000000002"]],"touches":[]})", "checks"},
     };
     for (const Bad& c : cases) {
         const RecordingHeaderResult r = ParseRecordingHeader(c.text, "rec.json");
