@@ -7,6 +7,7 @@
 #include "match/FlankfallMaster.h"
 #include "persistence/GameSaveData.h"
 #include "persistence/LocalSaveData.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -178,10 +179,10 @@ bool fingerDown() {
 
 }  // namespace
 
-HintHand::Pose HintHand::PoseAt(float t) {
+HintHand::Pose HintHand::PoseAt(float t, ff::Vec2 touch, ff::Vec2 release) {
     t = std::fmod(std::max(t, 0.0f), CYCLE);
     Pose p;
-    p.tip = TOUCH_POINT;
+    p.tip = touch;
     if (t < 0.35f) {  // comes in, hovering
         p.handAlpha = ease(t / 0.35f);
         p.handScale = 1.12f;
@@ -193,7 +194,7 @@ HintHand::Pose HintHand::PoseAt(float t) {
         p.ringScale = 0.3f + 0.7f * k;
     } else if (t < 1.6f) {  // drags up the screen, the ring held under the finger
         const float k = ease((t - 0.6f) / 1.0f);
-        p.tip = TOUCH_POINT + (RELEASE_POINT - TOUCH_POINT) * k;
+        p.tip = touch + (release - touch) * k;
         p.handAlpha = 1.0f;
         p.handScale = 0.94f;
         p.ringAlpha = 0.85f;
@@ -201,18 +202,18 @@ HintHand::Pose HintHand::PoseAt(float t) {
         p.pathAlpha = 0.9f * ease((t - 0.6f) / 0.25f);
     } else if (t < 1.9f) {  // lets go: the hand lifts and the ring pops outward
         const float k = ease((t - 1.6f) / 0.3f);
-        p.tip = RELEASE_POINT;
+        p.tip = release;
         p.handAlpha = 1.0f;
         p.handScale = 0.94f + (1.12f - 0.94f) * k;
         p.ringAlpha = 0.85f * (1.0f - k);
         p.ringScale = 0.9f + 1.1f * k;
         p.pathAlpha = 0.9f * (1.0f - k);
     } else if (t < 2.3f) {  // goes
-        p.tip = RELEASE_POINT;
+        p.tip = release;
         p.handAlpha = 1.0f - ease((t - 1.9f) / 0.4f);
         p.handScale = 1.12f;
     } else {
-        p.tip = RELEASE_POINT;
+        p.tip = release;
     }
     return p;
 }
@@ -241,8 +242,35 @@ void HintHand::Update() {
         m_loopTime = 0.0f;
         return;
     }
+    if (!m_placed) placeOverBoard();
     m_loopTime = std::fmod(m_loopTime + time().deltaTime(), CYCLE);
-    show(PoseAt(m_loopTime));
+    show(PoseAt(m_loopTime, m_touchPoint, m_releasePoint));
+}
+
+void HintHand::placeOverBoard() {
+    const ff::Camera* camera = ff::Camera::Main(world());
+    if (!camera) return;
+    m_placed = true;
+    // canvas units from the centre, for a screen point in pixels (origin bottom-left)
+    const ff::Vec2 screen = camera->screenSize();
+    const ff::Rect canvas = ff::RectTransform::Of(gameObject()).rect();
+    if (screen.x <= 0.0f || canvas.width <= 0.0f) return;
+    const float unitsPerPixel = canvas.width / screen.x;
+    const auto onCanvas = [&](ff::Vec3 point) {
+        const ff::Vec3 s = camera->WorldToScreenPoint(point);
+        return (ff::Vec2(s.x, s.y) - screen * 0.5f) * unitsPerPixel;
+    };
+    const ff::Vec2 touch = onCanvas(TOUCH_CELL), release = onCanvas(RELEASE_CELL);
+    // a camera that does not show the board the usual way keeps the fixed places
+    if (!(release.y > touch.y + 80.0f) || std::abs(touch.y) > canvas.height * 0.5f || std::abs(release.y) > canvas.height * 0.5f)
+        return;
+    m_touchPoint = touch;
+    m_releasePoint = release;
+    if (ff::Image* path = m_path.get()) {
+        ff::RectTransform& rt = ff::RectTransform::Of(path->gameObject());
+        rt.SetSizeDelta({rt.sizeDelta().x, release.y - touch.y + rt.sizeDelta().x * 0.4f});
+        rt.SetAnchoredPosition((touch + release) * 0.5f + ff::Vec2(0.0f, rt.sizeDelta().x * 0.2f));
+    }
 }
 
 void HintHand::show(const Pose& pose) {

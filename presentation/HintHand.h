@@ -22,9 +22,14 @@ public:
     static constexpr const char* TEMPLATE_NAME = "HintHand";
     /// One showing of the gesture, in seconds of game time.
     static constexpr float CYCLE = 2.6f;
-    /// Where the finger goes down and where it lets go, canvas units from the canvas centre.
-    static constexpr ff::Vec2 TOUCH_POINT{50.0f, -300.0f};
-    static constexpr ff::Vec2 RELEASE_POINT{50.0f, -40.0f};
+    /// Where the finger goes down and where it lets go, canvas units from the canvas centre, when there is
+    /// no camera to find the board with.
+    static constexpr ff::Vec2 TOUCH_POINT{50.0f, -200.0f};
+    static constexpr ff::Vec2 RELEASE_POINT{50.0f, 60.0f};
+    /// Over the board they are the middle of Blue's first row and of the board, a little right of centre
+    /// (world points on the board's plane).
+    static constexpr ff::Vec3 TOUCH_CELL{0.7f, 0.0f, -6.0f};
+    static constexpr ff::Vec3 RELEASE_CELL{0.7f, 0.0f, 0.0f};
 
     ff::Ref<ff::Image> m_hand;  ///< its pivot is the fingertip
     ff::Ref<ff::Image> m_ring;  ///< the touch ring, centred on the fingertip
@@ -50,9 +55,11 @@ public:
         float ringAlpha = 0.0f, ringScale = 1.0f;
         float pathAlpha = 0.0f;
     };
-    static Pose PoseAt(float t);
+    static Pose PoseAt(float t, ff::Vec2 touch = TOUCH_POINT, ff::Vec2 release = RELEASE_POINT);
 
 private:
+    /// Finds the two points over the board through the main camera (once it is known).
+    void placeOverBoard();
     void show(const Pose& pose);
     void hide();
     void finish();
@@ -60,6 +67,8 @@ private:
     bool m_finished = false;
     bool m_showing = false;
     float m_loopTime = 0.0f;
+    bool m_placed = false;
+    ff::Vec2 m_touchPoint = TOUCH_POINT, m_releasePoint = RELEASE_POINT;
 };
 
 /// Registers the "HintHand" template: its canvas, the hand and the ring, drawn in code.

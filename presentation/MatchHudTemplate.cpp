@@ -278,9 +278,14 @@ void buildResult(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& 
                                  l.titleFontSize, Color(1, 1, 1, 1), 3.0f);
     result.m_reasonText = &b.text(panel.transform(), "Reason", {0.5f, 0.5f}, {0.0f, l.bannerY - bannerSize.y * 0.5f - 50.0f},
                                   {680.0f, 100.0f}, l.reasonFontSize, Color(1, 1, 1, 1), 4.0f);
-    result.m_recordText = &b.text(panel.transform(), "Record", {0.5f, 0.5f},
-                                  {0.0f, l.bannerY - bannerSize.y * 0.5f - 118.0f}, {600.0f, 50.0f}, 34,
-                                  Color::FromHex(0xFFF1C9), 2.0f);
+    // the record on a small plate of the clock's kind, so it reads over a crowded board
+    const Vec2 recordAt{0.0f, l.bannerY - bannerSize.y * 0.5f - 128.0f};
+    ff::GameObject& plate = b.element(panel.transform(), "RecordPlate", {0.5f, 0.5f}, {0.5f, 0.5f}, recordAt, {330.0f, 56.0f});
+    b.image(plate, b.picture("record", [] {
+        return HudArt::Plate(330, 56, Color(0.08f, 0.1f, 0.18f, 0.72f), Color(1, 1, 1, 0.85f), 25.0f);
+    }));
+    result.m_recordText = &b.text(panel.transform(), "Record", {0.5f, 0.5f}, recordAt + Vec2(0.0f, 1.0f),
+                                  {600.0f, 50.0f}, 34, Color::FromHex(0xFFF1C9), 2.0f);
     result.m_winnerImage = &bannerImage;
     ff::Text& next = b.text(panel.transform(), "Continue", {0.5f, 0.5f}, {0.0f, l.promptY}, {640.0f, 80.0f},
                             l.promptFontSize, Color(1, 1, 1, 1));
