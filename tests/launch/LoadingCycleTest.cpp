@@ -70,7 +70,11 @@ TEST_F(LoadingCycle, ARiderThatIsGoneDeadOrTurnedIsDroppedAndTheNextOneIsSeated)
         const int cycles = c.cycleCount();
         ff::Ref<Soldier> first = rider;
         switch (fate) {
-            case Fate::Destroyed: w.world.Destroy(&rider->gameObject()); break;
+            case Fate::Destroyed:
+                // the game reports a soldier gone before its body goes, so the team lists stay true
+                w.master->SubmitDeathReport(rider, ColorId::Blue);
+                w.world.Destroy(&rider->gameObject());
+                break;
             case Fate::Killed: rider->PutDamage(1, 1000.0f, Vec3(0, 1, 0), 0.0f, nullptr); break;
             case Fate::Turned: rider->ChangeSides(ColorId::Red); break;
         }
