@@ -209,6 +209,8 @@ struct PhysicsWorld::Impl {
     void RegisterAlgorithms();
     /// Compounds of one child paired through that child (SingleChildCompound.cpp).
     void RegisterSingleChildCompounds();
+    /// Capsule against box in closed form (CapsuleBoxAlgorithm.cpp).
+    void RegisterCapsuleBox();
 
     // structure (PhysicsBodies.cpp)
     void Flush();

@@ -94,6 +94,7 @@ void PhysicsWorld::Impl::RegisterAlgorithms() {
     dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, swapped.get());
     createFuncs.push_back(std::move(straight));
     createFuncs.push_back(std::move(swapped));
+    RegisterCapsuleBox();
     RegisterSingleChildCompounds();
 }
 

@@ -73,6 +73,8 @@ TEST(MatchScene, AScriptedMatchPlaysToItsResultAndTheNextOneLoads) {
     ASSERT_EQ(engine.session().matchesFinished(), 1u) << "no result within " << *o.frames << " frames";
     const uint64_t resultFrame = engine.world().time().frameCount();
     std::vector<ff::ScriptedTouch> leave;
+    // a drag of the first script may still be held when the result comes: it is let go first
+    leave.push_back({resultFrame + 1, 0, ff::TouchPhase::Ended, {270, 480}});
     tap(leave, resultFrame + 30, 270, 480);
     engine.world().Get<ff::Input>()->SetScript(leave);
     for (int i = 0; i < 150 && engine.Step(); ++i) {

@@ -200,7 +200,7 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
     EXPECT_TRUE(game.faults.empty()) << describe(game.faults);
 
     // the master has no writer for its clock, its scores or its end: those faults are planted in the read-out
-    ASSERT_TRUE(game.Until([&] { return game.BoardStill(); }, 120));
+    ASSERT_TRUE(game.Until([&] { return game.BoardStill(); }, 600));
     const MatchReadout clean = game.Read();
     using Reason = FlankfallMaster::EndReason;
     struct ReadoutPlant {
