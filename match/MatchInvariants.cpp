@@ -36,7 +36,15 @@ bool living(const Soldier& s) {
 
 std::string nameOf(const Soldier* s) { return s ? s->gameObject().name() : std::string("(gone)"); }
 
-std::string cellName(int x, int z) { return "(" + std::to_string(x) + ", " + std::to_string(z) + ")"; }
+// appended piece by piece: GCC 12 at -O3 misreads the chained operator+ as an overlapping copy
+std::string cellName(int x, int z) {
+    std::string out = "(";
+    out += std::to_string(x);
+    out += ", ";
+    out += std::to_string(z);
+    out += ')';
+    return out;
+}
 
 // the board's rule colours, rows z = 0 first, as the dump writes them
 std::string boardText(const MatchReadout& r) {

@@ -3,8 +3,18 @@
 
 #include "platform/physics/CharacterJoint.h"
 
+#include <cstdio>
+#include <string>
+
 namespace ff {
 namespace {
+
+// GCC 12 at -O3 warns falsely (-Wrestrict) on a short literal joined to std::to_string
+std::string numbered(char letter, int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%d", letter, i);
+    return name;
+}
 
 TEST_F(PhysicsFixture, KinematicSwitchHoldsThenReleasesTheBody) {
     GameObject& o = Ball("ball", {0, 10, 0});
@@ -229,7 +239,7 @@ TEST(PhysicsLifetime, WorldGoneFirstWithBodiesStillTouching) {
     world->time().SetFixedStep(true);
     PhysicsWorld physics(*world);
     for (int i = 0; i < 3; ++i) {
-        GameObject& o = world->CreateObject("o" + std::to_string(i));
+        GameObject& o = world->CreateObject(numbered('o', i));
         o.transform().SetPosition({0, float(i), 0});
         o.AddComponent<Rigidbody>();
         o.AddComponent<SphereCollider>().SetRadius(0.6f);

@@ -3,11 +3,19 @@
 // log must match exactly.
 #include "PhysicsFixture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 
 namespace ff {
 namespace {
+
+// GCC 12 at -O3 warns falsely (-Wrestrict) on a short literal joined to std::to_string
+std::string numbered(char letter, int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%d", letter, i);
+    return name;
+}
 
 /// Steers towards a target tile each frame and counts its volume's enters and exits in the log.
 struct Walker : Component {
@@ -42,7 +50,7 @@ uint64_t RunCrowd(std::vector<std::string>& log) {
     ground.AddComponent<BoxCollider>().SetSize({30, 1, 40});
     std::vector<GameObject*> soldiers;
     for (int i = 0; i < 16; ++i) {
-        GameObject& s = world.CreateObject("s" + std::to_string(i));
+        GameObject& s = world.CreateObject(numbered('s', i));
         s.transform().SetPosition({float(i % 4) * 1.5f - 2.0f, 1.0f, float(i / 4) * 1.5f - 3.0f});
         auto& body = s.AddComponent<Rigidbody>();
         body.SetFreezeRotation(true);
