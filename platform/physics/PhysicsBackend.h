@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -144,6 +143,65 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
     return a < b ? (uint64_t(a) << 32) | b : (uint64_t(b) << 32) | a;
 }
 
+/// A set of pair keys, open addressing with linear probing: asked for every pair each step, so a lookup is
+/// one multiply and a probe or two in one array. Key 0 marks a free slot (no pair has it: its ids differ).
+class PairKeySet {
+public:
+    bool empty() const { return m_count == 0; }
+    bool contains(uint64_t key) const {
+        if (m_count == 0) return false;
+        for (size_t i = slot(key);; i = (i + 1) & m_mask) {
+            if (m_keys[i] == key) return true;
+            if (m_keys[i] == 0) return false;
+        }
+    }
+    /// False when it was there already.
+    bool insert(uint64_t key) {
+        if ((m_count + 1) * 2 > m_keys.size()) grow();
+        size_t i = slot(key);
+        for (; m_keys[i] != 0; i = (i + 1) & m_mask) {
+            if (m_keys[i] == key) return false;
+        }
+        m_keys[i] = key;
+        ++m_count;
+        return true;
+    }
+    /// False when it was not there.
+    bool erase(uint64_t key) {
+        if (m_count == 0) return false;
+        size_t i = slot(key);
+        for (; m_keys[i] != key; i = (i + 1) & m_mask) {
+            if (m_keys[i] == 0) return false;
+        }
+        // close the gap: later keys of the run move back to where a lookup meets them first
+        for (size_t j = (i + 1) & m_mask; m_keys[j] != 0; j = (j + 1) & m_mask) {
+            const size_t home = slot(m_keys[j]);
+            if (((j - home) & m_mask) >= ((j - i) & m_mask)) {
+                m_keys[i] = m_keys[j];
+                i = j;
+            }
+        }
+        m_keys[i] = 0;
+        --m_count;
+        return true;
+    }
+
+private:
+    size_t slot(uint64_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & m_mask; }
+    void grow() {
+        std::vector<uint64_t> old(m_keys.empty() ? 64 : m_keys.size() * 2, 0);
+        old.swap(m_keys);
+        m_mask = m_keys.size() - 1;
+        m_count = 0;
+        for (uint64_t k : old) {
+            if (k != 0) insert(k);
+        }
+    }
+    std::vector<uint64_t> m_keys;
+    size_t m_mask = 0;
+    size_t m_count = 0;
+};
+
 struct PhysicsWorld::Impl {
     PhysicsWorld* owner = nullptr;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -165,7 +223,7 @@ struct PhysicsWorld::Impl {
     bool flushing = false;
 
     uint32_t layerRows[PhysicsWorld::LAYER_COUNT];
-    std::unordered_set<uint64_t> ignored;
+    PairKeySet ignored;
 
     std::vector<PhysicsPair> pairs;  // touching after the last step, sorted by key
     std::vector<PhysicsPair> nextPairs;

@@ -449,13 +449,13 @@ bool PhysicsWorld::Impl::ShouldPair(const btCollisionObject* o0, const btCollisi
         return false;
     }
     if (!(a.mask & b.bits) || !(b.mask & a.bits)) return false;
-    if (a.single && b.single && !ignored.empty() && ignored.count(PairKey(a.single->id, b.single->id))) return false;
+    if (a.single && b.single && ignored.contains(PairKey(a.single->id, b.single->id))) return false;
     return true;
 }
 
 bool PhysicsWorld::Impl::CollidersMayTouch(const ColliderBackend& a, const ColliderBackend& b) const {
     if (!((layerRows[a.layer] >> b.layer) & 1u)) return false;
-    return ignored.empty() || !ignored.count(PairKey(a.id, b.id));
+    return !ignored.contains(PairKey(a.id, b.id));
 }
 
 ColliderBackend* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* o, int childIndex) const {

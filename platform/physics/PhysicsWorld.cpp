@@ -153,7 +153,7 @@ bool PhysicsWorld::GetLayerCollision(int a, int b) const {
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     if (&a == &b) return;
     const uint64_t key = PairKey(a.id(), b.id());
-    const bool changed = ignore ? m_impl->ignored.insert(key).second : m_impl->ignored.erase(key) > 0;
+    const bool changed = ignore ? m_impl->ignored.insert(key) : m_impl->ignored.erase(key);
     if (!changed) return;
     // re-adding the objects re-runs the pair filter; a pair that stops ends with its exit after the next step
     if (a.m_backend) m_impl->RefreshCollider(*a.m_backend);
@@ -161,7 +161,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
 }
 
 bool PhysicsWorld::IsIgnoringCollision(const Collider& a, const Collider& b) const {
-    return m_impl->ignored.count(PairKey(a.id(), b.id())) > 0;
+    return m_impl->ignored.contains(PairKey(a.id(), b.id()));
 }
 
 void PhysicsWorld::SetExactTriggerTests(bool on) {
