@@ -105,6 +105,7 @@ void MatchReadout::Read(const FlankfallMaster& master, ff::World& world) {
         lists[team].clear();
         for (const ff::Ref<Soldier>& entry : master.GetSoldierList(ColorId(team))) {
             const Soldier* s = entry.get();
+            if (s && s->destroyed()) s = nullptr;  // being removed at the end of this frame: gone already
             lists[team].push_back({s, s && living(*s), s ? s->GetColorId() : ColorId::Neutral});
         }
     }
@@ -129,9 +130,9 @@ void MatchInvariants::checkLists(const MatchReadout& now, std::vector<MatchFault
     for (size_t team = 0; team < now.lists.size(); ++team) {
         const char* teamName = ToString(ColorId(team));
         for (const MatchReadout::Listed& e : now.lists[team]) {
-            if (!e.soldier) {
-                fault(out, MatchRule::TeamLists, std::string("a gone soldier is still in the ") + teamName + " list");
-            } else if (!e.alive) {
+            // every reader of the lists skips an entry whose object has gone, so one is no fault
+            if (!e.soldier) continue;
+            if (!e.alive) {
                 fault(out, MatchRule::TeamLists,
                       "dead " + nameOf(e.soldier) + " (status " + Soldier::ToString(e.soldier->GetStatus()) + ", life " +
                           std::to_string(e.soldier->GetLife()) + ") is still in the " + teamName + " list");

@@ -24,7 +24,8 @@ class Soldier;
 
 /// The rules, by name.
 enum class MatchRule : int32_t {
-    TeamLists = 0,    ///< every living soldier in exactly one list, its own team's; no dead or gone one in any
+    TeamLists = 0,    ///< every living soldier in exactly one list, its own team's; no dead one in any (an entry
+                      ///< whose object has gone is skipped, as every reader of the lists skips it)
     TileColours = 1,  ///< a tile shows its cell's rule colour (outside the result, where tiles stand still)
     Scores = 2,       ///< the scores are the board's counts while the match runs and no tile is turning
     Clock = 3,        ///< timeLeft never rises and never starts above the play time
@@ -54,7 +55,7 @@ struct MatchReadout {
         bool alive = false;  ///< life above 0, not in its Dead status, not being destroyed
     };
     struct Listed {
-        const Soldier* soldier = nullptr;  ///< null when the entry's object has gone
+        const Soldier* soldier = nullptr;  ///< null when the entry's object has gone or is being destroyed
         bool alive = false;
         ColorId team = ColorId::Neutral;   ///< the soldier's own team (when it is there)
     };

@@ -182,6 +182,9 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
         {"a cell recoloured behind its tile's back", {MatchRule::TileColours, MatchRule::Scores},
          [&] { pickCell(), grid[size_t(cx)][size_t(cz)].m_colorId = ColorId::Neutral; },
          [&] { grid[size_t(cx)][size_t(cz)].m_colorId = was; }},
+        // the lists' readers skip an entry whose object has gone: tests remove soldiers so, the game never does
+        {"a listed soldier destroyed without its report", {},
+         [&] { pick(ColorId::Blue), game.engine.world().Destroy(&target->gameObject()); }, [] {}},
     };
     for (const Plant& p : plants) {
         SCOPED_TRACE(p.what);
