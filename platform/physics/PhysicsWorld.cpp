@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsDispatcher.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace ff {
@@ -37,20 +38,75 @@ bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1)
 
 uint64_t g_bulletAllocations = 0;
 
+// Bullet's small blocks (broadphase tree nodes, algorithm and manifold lists, island scratch) come and go
+// every few steps as bodies move between the broadphase's trees and pairs appear; they are kept on
+// per-size free lists. Each block carries a 16-byte header: a mark and its size class (0: a plain block).
+// A block without the mark was made before the hook was set and goes back to free() as it is.
+// Sanitizer builds use the plain heap for all of them, so a block used after its free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool POOL_BLOCKS = false;
+#else
+constexpr bool POOL_BLOCKS = true;
+#endif
+constexpr size_t BLOCK_HEADER = 16;
+constexpr size_t BLOCK_STEP = 16;
+constexpr size_t BLOCK_CLASSES = 33;  // 1..32: up to 512 bytes
+constexpr size_t BLOCKS_KEPT_PER_CLASS = 1024;
+constexpr uint64_t BLOCK_MARK = 0x46464250484b424bull;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+FreeBlock* g_freeBlocks[BLOCK_CLASSES] = {};
+size_t g_freeCounts[BLOCK_CLASSES] = {};
+
 void* CountedAlloc(size_t size) {
     ++g_bulletAllocations;
-    return std::malloc(size);
+    if (!POOL_BLOCKS) return std::malloc(size);
+    const size_t c = (size + BLOCK_STEP - 1) / BLOCK_STEP;
+    unsigned char* base;
+    if (c < BLOCK_CLASSES && g_freeBlocks[c]) {
+        base = reinterpret_cast<unsigned char*>(g_freeBlocks[c]);
+        g_freeBlocks[c] = g_freeBlocks[c]->next;
+        --g_freeCounts[c];
+    } else {
+        base = static_cast<unsigned char*>(std::malloc(BLOCK_HEADER + (c < BLOCK_CLASSES ? c * BLOCK_STEP : size)));
+        if (!base) return nullptr;
+    }
+    reinterpret_cast<uint64_t*>(base)[0] = BLOCK_MARK;
+    reinterpret_cast<uint64_t*>(base)[1] = c < BLOCK_CLASSES ? c : 0;
+    return base + BLOCK_HEADER;
 }
 
-void CountedFree(void* p) { std::free(p); }
+void CountedFree(void* p) {
+    if (!POOL_BLOCKS || !p) {
+        std::free(p);
+        return;
+    }
+    unsigned char* base = static_cast<unsigned char*>(p) - BLOCK_HEADER;
+    if (reinterpret_cast<const uint64_t*>(base)[0] != BLOCK_MARK) {
+        std::free(p);
+        return;
+    }
+    const size_t c = size_t(reinterpret_cast<const uint64_t*>(base)[1]);
+    reinterpret_cast<uint64_t*>(base)[0] = 0;  // a second free of it is not taken for one of ours
+    if (c == 0 || g_freeCounts[c] >= BLOCKS_KEPT_PER_CLASS) {
+        std::free(base);
+        return;
+    }
+    auto* f = reinterpret_cast<FreeBlock*>(base);
+    f->next = g_freeBlocks[c];
+    g_freeBlocks[c] = f;
+    ++g_freeCounts[c];
+}
 
 }  // namespace
 
 uint64_t PhysicsWorld::bulletAllocationCount() { return g_bulletAllocations; }
 
 PhysicsWorld::Impl::Impl() {
-    // before Bullet's first allocation of this world; the same malloc and free underneath, so blocks made
-    // earlier are freed alike
+    // before Bullet's first allocation of this world; blocks made earlier carry no mark and are freed as
+    // they were made
     static const bool counting = [] {
         btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
         return true;
