@@ -123,6 +123,7 @@ private:
         int i = 0;
         bool b = false;
     };
+    std::vector<Transform*> m_written;  // scratch of writePose: the bones it set this frame
     struct Bone {
         Ref<GameObject> object;
         Vec3 restPosition{0.0f};

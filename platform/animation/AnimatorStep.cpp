@@ -154,6 +154,7 @@ void Animator::writePose() {
         }
     }
     const float w = m_weight;
+    m_written.clear();
     for (size_t i = 0; i < n; ++i) {
         const uint8_t a = from ? from->mask[i] : uint8_t(0);
         const uint8_t b = m_poseB.mask[i];
@@ -161,29 +162,39 @@ void Animator::writePose() {
         GameObject* o = m_bones[i].object.get();
         if (!o) continue;
         Transform& t = o->transform();
+        m_written.push_back(&t);
         const Bone& rest = m_bones[i];
         if (!from) {
-            if (b & CHANNEL_POSITION) t.SetLocalPosition(m_poseB.position[i]);
-            if (b & CHANNEL_ROTATION) t.SetLocalRotation(m_poseB.rotation[i]);
-            if (b & CHANNEL_SCALE) t.SetLocalScale(m_poseB.scale[i]);
+            if (b & CHANNEL_POSITION) t.SetLocalPositionDeferred(m_poseB.position[i]);
+            if (b & CHANNEL_ROTATION) t.SetLocalRotationDeferred(m_poseB.rotation[i]);
+            if (b & CHANNEL_SCALE) t.SetLocalScaleDeferred(m_poseB.scale[i]);
             continue;
         }
         // a channel only one side animates blends against the bone's rest pose
         if ((a | b) & CHANNEL_POSITION) {
             const Vec3 pa = (a & CHANNEL_POSITION) ? from->position[i] : rest.restPosition;
             const Vec3 pb = (b & CHANNEL_POSITION) ? m_poseB.position[i] : rest.restPosition;
-            t.SetLocalPosition(pa + (pb - pa) * w);
+            t.SetLocalPositionDeferred(pa + (pb - pa) * w);
         }
         if ((a | b) & CHANNEL_ROTATION) {
             const Quat ra = (a & CHANNEL_ROTATION) ? from->rotation[i] : rest.restRotation;
             const Quat rb = (b & CHANNEL_ROTATION) ? m_poseB.rotation[i] : rest.restRotation;
-            t.SetLocalRotation(slerpShort(ra, rb, w));
+            t.SetLocalRotationDeferred(slerpShort(ra, rb, w));
         }
         if ((a | b) & CHANNEL_SCALE) {
             const Vec3 sa = (a & CHANNEL_SCALE) ? from->scale[i] : rest.restScale;
             const Vec3 sb = (b & CHANNEL_SCALE) ? m_poseB.scale[i] : rest.restScale;
-            t.SetLocalScale(sa + (sb - sa) * w);
+            t.SetLocalScaleDeferred(sa + (sb - sa) * w);
         }
+    }
+    // Each written bone tells its subtree once, through the topmost written bone above it: setting them one
+    // by one would mark every subtree again for each bone above it.
+    const Transform* top = &transform();
+    for (Transform* t : m_written) {
+        bool covered = false;
+        for (const Transform* p = t == top ? nullptr : t->parent(); p && !covered; p = p == top ? nullptr : p->parent())
+            covered = std::find(m_written.begin(), m_written.end(), p) != m_written.end();
+        if (!covered) t->MarkMoved();
     }
 }
 

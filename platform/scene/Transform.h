@@ -25,6 +25,15 @@ public:
     void SetLocalPosition(Vec3 p);
     void SetLocalRotation(Quat q);
     void SetLocalScale(Vec3 s);
+    /// The same three without telling the children: for writing many transforms of one hierarchy at once
+    /// (an animated skeleton). The writer must then call MarkMoved() on each written transform that has no
+    /// written transform above it, before anything reads a pose or a version.
+    void SetLocalPositionDeferred(Vec3 p) { m_localPosition = p; }
+    void SetLocalRotationDeferred(Quat q);
+    void SetLocalScaleDeferred(Vec3 s) { m_localScale = s; }
+    /// This transform and all below it have moved: their world poses are recomputed and their versions
+    /// move on.
+    void MarkMoved() { markDirty(); }
 
     // World values.
     Vec3 position() const;
