@@ -72,8 +72,12 @@ int posix_memalign(void** out, size_t alignment, size_t size) {
 
 namespace {
 
+void (*g_newHook)() = nullptr;
+
 inline void NoteNew() {
-    if (g_on) ++g_newCount;
+    if (!g_on) return;
+    ++g_newCount;
+    if (g_newHook) g_newHook();
 }
 
 void* Allocate(std::size_t size) {
@@ -133,6 +137,7 @@ long AllocationCount() { return g_count; }
 long NewCount() { return g_newCount; }
 void CountAllocations(bool on) { g_on = on; }
 void OnEachAllocation(void (*hook)()) { g_hook = hook; }
+void OnEachNew(void (*hook)()) { g_newHook = hook; }
 bool CountsCAllocator() { return FF_COUNT_C_ALLOCATOR != 0; }
 
 }  // namespace ff::bench

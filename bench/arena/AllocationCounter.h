@@ -15,6 +15,8 @@ long NewCount();
 void CountAllocations(bool on);
 /// Called on every counted allocation (null: none); it must not allocate while counting is on.
 void OnEachAllocation(void (*hook)());
+/// The same for operator new alone.
+void OnEachNew(void (*hook)());
 /// Whether malloc and its kin are counted too (false under AddressSanitizer).
 bool CountsCAllocator();
 

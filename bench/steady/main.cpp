@@ -7,6 +7,7 @@
 // by nature; everything else a frame does should not).
 //   steady [--trace]   with --trace, the no-video runs only and the call stacks that allocated in quiet
 //                      frames, most frequent first
+//   steady --trace-video   the offscreen run only, with the call stacks of operator new in quiet frames
 #include "../arena/AllocationCounter.h"
 
 #include "match/FlankfallMaster.h"
@@ -70,7 +71,8 @@ void RecordStack() {
     g_inHook = false;
 }
 
-bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSeconds, int countedFrames, bool trace) {
+bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSeconds, int countedFrames, bool trace,
+             bool traceNewOnly = false) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ff-bench-steady";
     std::filesystem::remove_all(dir);
     ff::LaunchOptions o;
@@ -100,7 +102,8 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
     }
     for (int i = 0; i < 60 * warmUpSeconds; ++i) engine.Step();
 
-    if (trace) ff::bench::OnEachAllocation(&RecordStack);
+    if (trace && !traceNewOnly) ff::bench::OnEachAllocation(&RecordStack);
+    if (trace && traceNewOnly) ff::bench::OnEachNew(&RecordStack);
     long total = 0, quietTotal = 0, quietNew = 0;
     const long newBefore = ff::bench::NewCount();
     int frames = 0, allocating = 0, quiet = 0, quietAllocating = 0;
@@ -131,6 +134,7 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
         if (!more) break;
     }
     ff::bench::OnEachAllocation(nullptr);
+    ff::bench::OnEachNew(nullptr);
     const long news = ff::bench::NewCount() - newBefore;
     std::printf("%-16s seed %2llu  frames %4d  allocations %7ld  per frame %8.3f (operator new %.3f)  frames that "
                 "allocated %d%s\n",
@@ -159,9 +163,15 @@ void PrintStacks() {
 
 int main(int argc, char** argv) {
     const bool trace = argc > 1 && std::strcmp(argv[1], "--trace") == 0;
+    const bool traceVideo = argc > 1 && std::strcmp(argv[1], "--trace-video") == 0;
     void* warm[4];
     backtrace(warm, 4);  // loads the unwinder before anything is counted
     bool ok = true;
+    if (traceVideo) {
+        ok = RunCase("offscreen video", ff::VideoMode::Offscreen, 3, VIDEO_WARM_UP_SECONDS, VIDEO_COUNTED_FRAMES, true, true);
+        PrintStacks();
+        return ok ? 0 : 1;
+    }
     for (uint64_t seed : {3u, 7u, 11u}) {
         ok = RunCase("no video", ff::VideoMode::None, seed, WARM_UP_SECONDS, COUNTED_FRAMES, trace) && ok;
     }

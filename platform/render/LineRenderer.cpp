@@ -14,18 +14,21 @@ Color Lerp(Color a, Color b, float t) {
 void LineRenderer::Gather(RenderQueue& queue) {
     const size_t n = m_points.size();
     if (n < 2) return;
-    std::vector<Vec3> world(m_points);
+    // scratch kept between frames (Gather runs no other Gather inside it)
+    static thread_local std::vector<Vec3> world, side;
+    static thread_local std::vector<float> along;
+    world.assign(m_points.begin(), m_points.end());
     if (!m_worldSpace) {
         const Mat4& toWorld = transform().localToWorldMatrix();
         for (Vec3& p : world) p = Vec3(toWorld * Vec4(p, 1.0f));
     }
-    std::vector<float> along(n, 0.0f);
+    along.assign(n, 0.0f);
     for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + glm::length(world[i] - world[i - 1]);
     const float total = along.back();
     if (total <= 0.0f) return;
 
     // each point is pushed sideways across the line and the view, so the ribbon turns its face to the camera
-    std::vector<Vec3> side(n);
+    side.resize(n);
     for (size_t i = 0; i < n; ++i) {
         Vec3 tangent = world[std::min(i + 1, n - 1)] - world[i > 0 ? i - 1 : 0];
         if (glm::length(tangent) < 1e-6f) tangent = Vec3(1, 0, 0);

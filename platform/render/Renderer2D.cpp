@@ -98,8 +98,10 @@ void Renderer::SubmitTriangles(Texture& texture, std::span<const Vertex2D> verti
 void Renderer::draw2D() {
     Impl& m = *m_impl;
     if (m.ui.empty()) return;
-    std::stable_sort(m.ui.begin(), m.ui.end(),
-                     [](const UiSubmission& a, const UiSubmission& b) { return a.sortKey < b.sortKey; });
+    // submission order breaks ties, as a stable sort would, without its buffer from the heap
+    std::sort(m.ui.begin(), m.ui.end(), [](const UiSubmission& a, const UiSubmission& b) {
+        return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.order < b.order;
+    });
     glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
     const size_t bytes = m.uiVertices.size() * sizeof(Vertex2D);
     if (bytes > m.uiCapacity) {

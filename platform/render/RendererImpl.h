@@ -35,6 +35,14 @@ struct UiSubmission {
     uint32_t order;
 };
 
+/// A transparent mesh or streamed triangle in the far-to-near pass.
+struct FarItem {
+    float distance;
+    bool mesh;
+    uint32_t index;
+    uint32_t order;  // as gathered, for ties
+};
+
 struct Renderer::Impl {
     explicit Impl(Renderer& owner) : queue(owner) {}
 
@@ -71,6 +79,8 @@ struct Renderer::Impl {
     std::vector<InstanceData> instances;
     std::vector<InstanceBatch> opaqueBatches, shadowBatches;
     std::vector<uint32_t> order;
+    std::vector<uint32_t> transparentScratch;  // per frame, kept for its capacity
+    std::vector<FarItem> farScratch;
     std::vector<UiSubmission> ui;
     std::vector<Vertex2D> uiVertices;
     uint32_t uiOrder = 0;

@@ -161,7 +161,8 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     m.instances.clear();
     m.opaqueBatches.clear();
     m.order.clear();
-    std::vector<uint32_t> transparentMeshes;
+    std::vector<uint32_t>& transparentMeshes = m.transparentScratch;
+    transparentMeshes.clear();
     for (uint32_t i = 0; i < q.meshes.size(); ++i) {
         if (!PrepareMesh(m, *q.meshes[i].mesh)) continue;
         (Mat(m, q.meshes[i].material).transparent() ? transparentMeshes : m.order).push_back(i);
@@ -268,23 +269,21 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     for (const InstanceBatch& b : m.opaqueBatches) drawBatch(b);
 
     // --- transparent: meshes and streamed triangles together, far to near -----------------------------------
-    struct Far {
-        float distance;
-        bool mesh;
-        uint32_t index;
-    };
-    std::vector<Far> far;
-    far.reserve(transparentMeshes.size() + q.triangles.size());
+    std::vector<FarItem>& far = m.farScratch;
+    far.clear();
     for (uint32_t k = 0; k < transparentMeshes.size(); ++k) {
         const Vec3 centre(q.meshes[transparentMeshes[k]].model[3]);
-        far.push_back({glm::dot(centre - camPos, centre - camPos), true, k});
+        far.push_back({glm::dot(centre - camPos, centre - camPos), true, k, uint32_t(far.size())});
     }
     for (uint32_t k = 0; k < q.triangles.size(); ++k) {
         const Vec3 c = q.triangles[k].center;
-        far.push_back({glm::dot(c - camPos, c - camPos), false, k});
+        far.push_back({glm::dot(c - camPos, c - camPos), false, k, uint32_t(far.size())});
     }
     if (far.empty()) return;
-    std::stable_sort(far.begin(), far.end(), [](const Far& a, const Far& b) { return a.distance > b.distance; });
+    // ties keep the order they came in (a stable sort would ask the heap for a buffer each frame)
+    std::sort(far.begin(), far.end(), [](const FarItem& a, const FarItem& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
 
     if (!q.triangleVertices.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
@@ -298,7 +297,7 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     bool streamBound = false;
-    for (const Far& f : far) {
+    for (const FarItem& f : far) {
         if (f.mesh) {
             const RenderQueue::MeshItem& item = q.meshes[transparentMeshes[f.index]];
             const Material& mat = Mat(m, item.material);

@@ -14,8 +14,8 @@ namespace ff {
 namespace {
 
 /// Decodes UTF-8; a malformed byte becomes U+FFFD and decoding goes on with the next byte.
-std::u32string DecodeUtf8(const std::string& s) {
-    std::u32string out;
+void DecodeUtf8(const std::string& s, std::u32string& out) {
+    out.clear();
     out.reserve(s.size());
     for (size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
@@ -51,7 +51,6 @@ std::u32string DecodeUtf8(const std::string& s) {
         out.push_back(cp);
         i += extra + 1;
     }
-    return out;
 }
 
 }  // namespace
@@ -59,15 +58,19 @@ std::u32string DecodeUtf8(const std::string& s) {
 void TextMesh::Gather(RenderQueue& queue) {
     if (m_text.empty() || m_size <= 0.0f) return;
     FontAtlas& font = queue.renderer().Font(m_fontPixels);
-    const std::u32string text = DecodeUtf8(m_text);
+    // scratch kept between frames: the text is laid out anew each frame
+    static thread_local std::u32string text;
+    static thread_local std::vector<std::pair<size_t, size_t>> lines;
+    static thread_local std::vector<float> widths;
+    DecodeUtf8(m_text, text);
+    lines.clear();
+    widths.clear();
     const float em = font.ascent() + font.descent();
     if (em <= 0.0f) return;
     const float s = m_size / em;  // world units per font pixel
     const float lineStep = (em + font.lineGap()) * s;
 
     // lines and their widths first, for the anchor and the alignment
-    std::vector<std::pair<size_t, size_t>> lines;
-    std::vector<float> widths;
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == U'\n') {
