@@ -33,6 +33,13 @@ const CollisionCounter::ColliderList& CollisionCounter::GetCollided(int layer) c
     return l ? *l : EMPTY_LIST;
 }
 
+void CollisionCounter::Awake() {
+    using ProjectName::CommonDefines;
+    for (int layer : {CommonDefines::OBJ_LAYER_GROUND, CommonDefines::OBJ_LAYER_TILE, CommonDefines::OBJ_LAYER_SOLDIER}) {
+        if (layer >= 0 && layer < int(m_countArray.size())) m_countArray[size_t(layer)].reserve(8);
+    }
+}
+
 void CollisionCounter::OnTriggerEnter(ff::Collider& other) {
     const int layer = other.gameObject().layer();
     // objects may sit on engine layers above the game's; they are simply not counted

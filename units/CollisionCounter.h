@@ -28,6 +28,8 @@ public:
     /// layer out of range.
     const ColliderList& GetCollided(int layer) const;
 
+    /// Makes room in the lists the game reads (ground, tiles, soldiers), so entering allocates nothing.
+    void Awake() override;
     /// Appends the collider to its object's layer's list unless it is listed there already.
     void OnTriggerEnter(ff::Collider& other) override;
     /// Removes the collider from the list of its object's layer as it is now.
