@@ -1,5 +1,5 @@
-// The peak-load match frame: the real game with as many soldiers as the most a match was seen to hold (62
-// living, over 40 autoplayed seeds; scripts/soak prints the same figure), sprung from tiles once play has
+// The peak-load match frame: the real game with as many soldiers as the most a match was seen to hold (87
+// living, over the 3,000 soaked matches; scripts/soak prints the figure), sprung from tiles once play has
 // begun on top of the starting ones, the built-in player on Blue and the computer on Red, fixed step.
 // Prints, over 300 frames, the main thread's CPU time per frame, median and p99, first with no video
 // (simulation only: the whole frame) and then drawing offscreen, where the frame is timed from its start
@@ -28,7 +28,7 @@ namespace {
 using Flankfall::ColorId;
 using Flankfall::FlankfallMaster;
 
-constexpr int PEAK_SOLDIERS = 62;
+constexpr int PEAK_SOLDIERS = 87;
 constexpr int WARM_UP_FRAMES = 30;
 constexpr int TIMED_FRAMES = 300;
 
