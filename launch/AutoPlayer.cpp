@@ -109,7 +109,8 @@ ff::Routine AutoPlayer::CoThrowOnce() {
     co_await ff::Seconds{ThinkSeconds(m_data.skill, random().Value())};
     master = FlankfallMaster::Instance();
     if (!master || !master->IsGamePlaying()) co_return;
-    std::vector<FlankfallMaster::Locatable> list = master->CalcLocatable(ColorId::Blue, m_data.skill * WARLIKE_AT_FULL_SKILL);
+    std::vector<FlankfallMaster::Locatable>& list = m_candidates;
+    master->CalcLocatable(ColorId::Blue, m_data.skill * WARLIKE_AT_FULL_SKILL, list);
     EnemyAI::RankCandidates(list, random());
     ff::Vec3 target = EnemyAI::ChooseTarget(list, PickPercent(m_data.skill), random());
     const float error = AimError(m_data.skill);

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace ff {
 class GameObject;
@@ -86,6 +87,7 @@ private:
     ff::Random m_random{0};
     int m_throwCount = 0;
     int m_aimMisses = 0;
+    std::vector<FlankfallMaster::Locatable> m_candidates;  // the board's cells as last ranked, kept between throws
 };
 
 /// Adds an AutoPlayer to the master's object when the session was started with --autoplay (one call

@@ -125,6 +125,7 @@ private:
     ff::Ref<ff::GameObject> m_objElectricShock;
     ff::Ref<Soldier> m_soldierToFire;
     int m_cycleCount = 0;
+    std::vector<ff::Ref<ff::Collider>> m_waitingCopy;  // seatRider's copy of the line, kept between polls
 };
 
 }  // namespace Flankfall

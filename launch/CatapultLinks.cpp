@@ -61,7 +61,9 @@ bool Catapult::seatRider() {
     ff::GameObject* spoon = m_spoonCenterTr.get();
     if (!line || !spoon) return false;
     // a copy: a soldier taking the spoon may leave the volume inside RideOnSpoon and change the list
-    const CollisionCounter::ColliderList waiting = line->GetCollided(CommonDefines::OBJ_LAYER_SOLDIER);
+    const CollisionCounter::ColliderList& listed = line->GetCollided(CommonDefines::OBJ_LAYER_SOLDIER);
+    std::vector<ff::Ref<ff::Collider>>& waiting = m_waitingCopy;
+    waiting.assign(listed.begin(), listed.end());
     for (const ff::Ref<ff::Collider>& entry : waiting) {
         ff::Collider* collider = entry.get();
         if (!collider || collider->destroyed()) continue;

@@ -36,9 +36,15 @@ void EnemyAI::RankCandidates(std::vector<Locatable>& ioList, ff::Random& random)
     for (size_t i = ioList.size(); i > 1; --i) std::swap(ioList[i - 1], ioList[random.Below(uint32_t(i))]);
     // b - a truncated towards zero: less than 1.0 apart is a tie. Board evaluations are multiples of
     // 100 plus at most one bonus, so ties never chain and this is a consistent ordering.
-    std::stable_sort(ioList.begin(), ioList.end(), [](const Locatable& a, const Locatable& b) {
-        return int(b.m_evaluation - a.m_evaluation) < 0;
-    });
+    // A stable insertion sort: a board has at most 35 cells, and std::stable_sort would take a
+    // temporary buffer from the heap on every throw. Same order as any stable sort.
+    const auto before = [](const Locatable& a, const Locatable& b) { return int(b.m_evaluation - a.m_evaluation) < 0; };
+    for (size_t i = 1; i < ioList.size(); ++i) {
+        const Locatable moving = ioList[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, ioList[j - 1]); --j) ioList[j] = ioList[j - 1];
+        ioList[j] = moving;
+    }
 }
 
 int EnemyAI::PickRange(int candidateCount, int wiseValue) { return std::max(1, candidateCount * wiseValue / 100); }
@@ -105,7 +111,8 @@ ff::Routine EnemyAI::CoEnemyThinking() {
 
         // the target comes from the board as it is now; it is not re-read while waiting or steering
         if (FlankfallMaster* master = FlankfallMaster::Instance()) {
-            std::vector<Locatable> list = master->CalcLocatable(ColorId::Red, m_warlikeValue);
+            std::vector<Locatable>& list = m_candidates;
+            master->CalcLocatable(ColorId::Red, m_warlikeValue, list);
             RankCandidates(list, random());
             m_targetPosition = ChooseTarget(list, m_wiseValue, random());
         }

@@ -95,6 +95,7 @@ private:
     float m_agilityAvalue = 1.0f;
     ff::Vec3 m_targetPosition{0.0f};
     int m_throwCount = 0;
+    std::vector<Locatable> m_candidates;  // the board's cells as last ranked, kept between throws
 };
 
 }  // namespace Flankfall

@@ -50,7 +50,10 @@ void FlankfallMaster::OnDestroy() {
 void FlankfallMaster::Start() {
     BaseSystem::FadeManager::Create(world());
     fetchOwnComponents();
-    for (auto& list : m_soldiersList) list.clear();
+    for (auto& list : m_soldiersList) {
+        list.clear();
+        list.reserve(64);
+    }
     m_teamPauseFlag = {false, false, false};
     createSoundController();
     raiseShadowDistance();

@@ -132,6 +132,8 @@ public:
     void UpdateTileScore();
     /// Every cell not of teamId, scored for the computer opponent (unsorted, column-major).
     std::vector<Locatable> CalcLocatable(ColorId teamId, float warlike) const;
+    /// The same into `out` (cleared first), so a caller that keeps its list allocates nothing.
+    void CalcLocatable(ColorId teamId, float warlike, std::vector<Locatable>& out) const;
 
     // --- spawners (at the world root) ---------------------------------------------------------------------
     /// A soldier of the team springing out of a captured tile: coloured, listed in its team, told it was

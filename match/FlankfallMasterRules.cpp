@@ -129,6 +129,12 @@ void FlankfallMaster::UpdateTileScore() {
 
 std::vector<FlankfallMaster::Locatable> FlankfallMaster::CalcLocatable(ColorId teamId, float warlike) const {
     std::vector<Locatable> list;
+    CalcLocatable(teamId, warlike, list);
+    return list;
+}
+
+void FlankfallMaster::CalcLocatable(ColorId teamId, float warlike, std::vector<Locatable>& list) const {
+    list.clear();
     list.reserve(GAME_FIELD_CELL_X * GAME_FIELD_CELL_Z);
     for (int x = 0; x < GAME_FIELD_CELL_X; ++x) {
         for (int z = 0; z < GAME_FIELD_CELL_Z; ++z) {
@@ -141,7 +147,6 @@ std::vector<FlankfallMaster::Locatable> FlankfallMaster::CalcLocatable(ColorId t
             list.push_back({x, z, guard + float(a) * 100.0f});
         }
     }
-    return list;
 }
 
 void FlankfallMaster::setEnd(EndReason reason, ColorId winner) {

@@ -18,12 +18,13 @@ public:
     /// Remove the effect's object when its particles are gone (one-shot effects made with lifetime 0).
     bool m_destroyWhenDone = false;
 
+    VfxBurst() { m_systems.reserve(4); }
     /// Scales every particle system below by the object's world scale and plays it.
     void Start() override;
     void Update() override;
 
 private:
-    std::vector<ff::ParticleSystem*> m_systems;
+    std::vector<ff::ParticleSystem*> m_systems;  // reserved when made, filled at Start
 };
 
 }  // namespace Flankfall

@@ -14,7 +14,6 @@ void CollisionCounterForBattle::OnTriggerEnter(ff::Collider& other) {
     Soldier* soldier = object.GetComponent<Soldier>();
     if (!soldier || soldier->GetColorId() == m_myColorId || !soldier->IsAlive()) return;
     if (std::find(m_enemiesList.begin(), m_enemiesList.end(), soldier) != m_enemiesList.end()) return;
-    if (m_enemiesList.capacity() == 0) m_enemiesList.reserve(8);
     m_enemiesList.emplace_back(soldier);
     if (m_enemiesList.size() == 1) {
         if (m_observer.valid()) StopRoutine(m_observer);

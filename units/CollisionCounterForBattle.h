@@ -19,6 +19,8 @@ class Soldier;
 
 class CollisionCounterForBattle : public ff::Component {
 public:
+    CollisionCounterForBattle() { m_enemiesList.reserve(8); }
+
     /// Seconds between the observer's looks at the first entry.
     static constexpr float OBSERVE_INTERVAL = 0.1f;
 

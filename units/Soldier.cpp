@@ -59,6 +59,7 @@ void Soldier::Awake() {
     m_animator = gameObject().GetComponentInChildren<ff::Animator>(true);
     m_rigidbody = gameObject().GetComponent<ff::Rigidbody>();
     m_capsuleColl = gameObject().GetComponent<ff::CapsuleCollider>();
+    m_damageIdList.reserve(16);
 }
 
 void Soldier::Start() {

@@ -112,6 +112,18 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
 
 // --- scheduler -------------------------------------------------------------------
 
+RoutineScheduler::RoutineScheduler(const Time& time) : m_time(&time) {
+    // slots and their waiter lists are made ahead, so a busy frame that runs more routines than ever
+    // before does not allocate; slots are still handed out in the same order
+    constexpr uint32_t SLOTS_AHEAD = 256;
+    constexpr size_t WAITERS_AHEAD = 4;
+    m_tasks.resize(SLOTS_AHEAD);
+    for (Task& t : m_tasks) t.waiters.reserve(WAITERS_AHEAD);
+    m_free.reserve(SLOTS_AHEAD);
+    m_order.reserve(SLOTS_AHEAD);
+    m_dead.reserve(SLOTS_AHEAD);
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (Task& t : m_tasks) {
         if (t.alive && t.coroutine) t.coroutine.destroy();
@@ -124,8 +136,8 @@ uint32_t RoutineScheduler::allocate(std::coroutine_handle<Routine::promise_type>
         slot = m_free.back();
         m_free.pop_back();
     } else {
-        slot = uint32_t(m_tasks.size());
-        m_tasks.emplace_back();
+        slot = m_slotsUsed++;
+        if (slot == m_tasks.size()) m_tasks.emplace_back();
     }
     Task& t = m_tasks[slot];
     const uint32_t generation = t.generation;

@@ -15,7 +15,7 @@ class Time;
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : m_time(&time) {}
+    explicit RoutineScheduler(const Time& time);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -70,6 +70,7 @@ private:
 
     const Time* m_time;
     std::vector<Task> m_tasks;
+    uint32_t m_slotsUsed = 0;  // slots handed out so far; the rest of m_tasks is made ahead
     std::vector<uint32_t> m_free;
     std::vector<uint32_t> m_order;  // live slots in start order
     std::vector<uint32_t> m_dead;   // stopped or finished slots to release at a safe point

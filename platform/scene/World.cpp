@@ -135,7 +135,9 @@ void World::removeDestroyed() {
     // OnDestroy may destroy more: repeat until nothing is left marked
     while (m_anyDestroyed) {
         m_anyDestroyed = false;
-        std::vector<Component*> dying;
+        // the list keeps its capacity between frames; an OnDestroy that empties the world again takes a fresh one
+        std::vector<Component*> dying = std::move(m_dying);
+        dying.clear();
         for (Component* c : m_components) {
             if (c->m_destroyed) dying.push_back(c);
         }
@@ -167,6 +169,7 @@ void World::removeDestroyed() {
             m_table.Unregister(o->m_handle);
         }
         std::erase_if(m_objects, [](const std::unique_ptr<GameObject>& o) { return o->m_destroyed; });
+        m_dying = std::move(dying);
     }
 }
 

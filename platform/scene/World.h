@@ -158,6 +158,7 @@ private:
     std::vector<Component*> m_pendingAwake;  // inside Build
     int m_buildDepth = 0;
     bool m_anyDestroyed = false;
+    std::vector<Component*> m_dying;  // removeDestroyed's list, kept for its capacity
     struct Delayed {
         double when;
         Ref<GameObject> object;
