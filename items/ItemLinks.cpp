@@ -59,12 +59,18 @@ Soldier* SoldierOn(ff::GameObject& object) {
 void TemptEnemies(Coin& coin, ColorId colorId) {
     FlankfallMaster* master = FlankfallMaster::Instance();
     if (!master) return;
-    // a lured soldier may change the list (a side change): walk a copy
-    const std::vector<ff::Ref<Soldier>> soldiers = master->GetSoldierList(colorId);
+    // a lured soldier may change the list (a side change): walk a copy, kept between coins (a coin
+    // dropped from inside a lure takes a fresh one)
+    static std::vector<ff::Ref<Soldier>> s_kept;
+    std::vector<ff::Ref<Soldier>> soldiers = std::move(s_kept);
+    const std::vector<ff::Ref<Soldier>>& listed = master->GetSoldierList(colorId);
+    soldiers.assign(listed.begin(), listed.end());
     for (const ff::Ref<Soldier>& ref : soldiers) {
         Soldier* soldier = ref.get();
         if (soldier && soldier->IsAlive()) soldier->TemptationByCoin(&coin);
     }
+    soldiers.clear();
+    s_kept = std::move(soldiers);
 }
 
 bool ConvertSoldier(Soldier& soldier, ColorId newColorId) {

@@ -35,7 +35,9 @@ const CollisionCounter::ColliderList& CollisionCounter::GetCollided(int layer) c
 
 void CollisionCounter::Awake() {
     using ProjectName::CommonDefines;
-    for (int layer : {CommonDefines::OBJ_LAYER_GROUND, CommonDefines::OBJ_LAYER_TILE, CommonDefines::OBJ_LAYER_SOLDIER}) {
+    // every layer the game puts colliders on, so a first entry never allocates mid-match
+    for (int layer : {CommonDefines::OBJ_LAYER_DEFAULT, CommonDefines::OBJ_LAYER_GROUND, CommonDefines::OBJ_LAYER_TILE,
+                      CommonDefines::OBJ_LAYER_CATAPULT, CommonDefines::OBJ_LAYER_SOLDIER, CommonDefines::OBJ_LAYER_CORPSE}) {
         if (layer >= 0 && layer < int(m_countArray.size())) m_countArray[size_t(layer)].reserve(8);
     }
 }
