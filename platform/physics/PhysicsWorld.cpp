@@ -5,6 +5,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/PhysicsDispatcher.h"
@@ -100,6 +101,26 @@ void CountedFree(void* p) {
     ++g_freeCounts[c];
 }
 
+// Bullet's solver lists grow to the busiest step seen so far and never shrink; made that big up front, a
+// crowded moment in the middle of a match does not allocate. Capacity alone: the solve is the same.
+class PresizedSolver : public btSequentialImpulseConstraintSolver {
+public:
+    PresizedSolver(int bodies, int contacts, int joints) {
+        m_tmpSolverBodyPool.reserve(bodies);
+        m_tmpSolverContactConstraintPool.reserve(contacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+        m_tmpSolverContactRollingFrictionConstraintPool.reserve(contacts);
+        m_tmpSolverNonContactConstraintPool.reserve(6 * joints);
+        m_orderTmpConstraintPool.reserve(contacts);
+        m_orderNonContactConstraintPool.reserve(6 * joints);
+        m_orderFrictionConstraintPool.reserve(2 * contacts);
+        m_tmpConstraintSizesPool.reserve(joints);
+    }
+};
+constexpr int PRESIZED_BODIES = 512;
+constexpr int PRESIZED_CONTACTS = 512;
+constexpr int PRESIZED_JOINTS = 128;
+
 }  // namespace
 
 uint64_t PhysicsWorld::bulletAllocationCount() { return g_bulletAllocations; }
@@ -116,9 +137,11 @@ PhysicsWorld::Impl::Impl() {
     dispatcher = std::make_unique<PhysicsDispatcher>(config.get(), this);
     RegisterAlgorithms();
     broadphase = std::make_unique<btDbvtBroadphase>();
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver = std::make_unique<PresizedSolver>(PRESIZED_BODIES, PRESIZED_CONTACTS, PRESIZED_JOINTS);
     dynamics =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    // the island pass re-sizes this to the object count every step: as above, made big enough up front
+    dynamics->getSimulationIslandManager()->getUnionFind().allocate(PRESIZED_BODIES);
     filter = std::make_unique<PairFilter>(this);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     // static objects are re-boxed by hand when their Transform moves
