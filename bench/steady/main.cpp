@@ -112,6 +112,7 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
     for (; frames < countedFrames; ++frames) {
         if (FlankfallMaster::Instance() != master || !master->IsGamePlaying()) break;
         const size_t objects = world.objectCount(), components = world.componentCount();
+        const uint64_t made = world.madeCount();
         const long before = ff::bench::AllocationCount(), newsBefore = ff::bench::NewCount();
         g_pendingCount = 0;
         ff::bench::CountAllocations(true);
@@ -122,7 +123,9 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
         allocating += n > 0 ? 1 : 0;
         // a quiet frame makes and removes nothing: what it allocates is the steady cost of a frame
         // (and neither did the frame before: what is made starts, and joins the physics, in the next frame)
-        const bool changed = world.objectCount() != objects || world.componentCount() != components;
+        // (the counts alone miss a frame that makes one effect as another goes)
+        const bool changed = world.objectCount() != objects || world.componentCount() != components ||
+                             world.madeCount() != made;
         const bool wasChanged = std::exchange(lastChanged, changed);
         if (!changed && !wasChanged) {
             ++quiet;

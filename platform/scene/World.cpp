@@ -19,6 +19,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     o.m_table = &m_table;
     o.m_handle = m_table.Register(&o);
     m_objects.push_back(std::move(object));
+    ++m_made;
     if (parent) {
         o.m_transform.m_parent = parent;
         parent->m_children.push_back(&o.m_transform);
@@ -31,6 +32,7 @@ void World::OnComponentAttached(Component& c) {
     c.m_table = &m_table;
     c.m_handle = m_table.Register(&c);
     m_components.push_back(&c);
+    ++m_made;
     if (!c.m_gameObject->activeInHierarchy()) return;  // wakes when the object first becomes active
     if (m_buildDepth > 0) {
         m_pendingAwake.push_back(&c);

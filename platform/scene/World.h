@@ -10,6 +10,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/time/Time.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -130,6 +131,9 @@ public:
     /// Callback counts for benchmarks and tests.
     size_t objectCount() const { return m_objects.size(); }
     size_t componentCount() const { return m_components.size(); }
+    /// Objects and components made since the world began; never goes down. With the two counts above, a
+    /// frame that made nothing and removed nothing leaves all three as they were.
+    uint64_t madeCount() const { return m_made; }
 
     // Internal: called by GameObject and Component.
     void OnComponentAttached(Component& component);
@@ -158,6 +162,7 @@ private:
     std::vector<Component*> m_pendingAwake;  // inside Build
     int m_buildDepth = 0;
     bool m_anyDestroyed = false;
+    uint64_t m_made = 0;
     std::vector<Component*> m_dying;  // removeDestroyed's list, kept for its capacity
     struct Delayed {
         double when;
