@@ -63,11 +63,11 @@ timer_t StartSampler() {
     ev._sigev_un._tid = gettid();
     timer_t timer{};
     timer_create(CLOCK_THREAD_CPUTIME_ID, &ev, &timer);
-    itimerspec spec{};
-    spec.it_interval.tv_nsec = SAMPLE_NS;
-    spec.it_value.tv_nsec = SAMPLE_NS;
+    itimerspec period{};
+    period.it_interval.tv_nsec = SAMPLE_NS;
+    period.it_value.tv_nsec = SAMPLE_NS;
     g_sampling = 1;
-    timer_settime(timer, 0, &spec, nullptr);
+    timer_settime(timer, 0, &period, nullptr);
     return timer;
 }
 
