@@ -8,6 +8,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/ClosedFormPair.h"
 #include "platform/physics/PhysicsDispatcher.h"
 
 namespace ff {
@@ -69,16 +70,9 @@ btScalar NearestOnSegment(const btVector3& a, const btVector3& ab, const btVecto
     return bestT;
 }
 
-class CapsuleBoxAlgorithm : public btActivatingCollisionAlgorithm {
+class CapsuleBoxAlgorithm : public ClosedFormPair<CapsuleBoxAlgorithm> {
 public:
-    CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
-                        const btCollisionObjectWrapper* w1, bool swapped)
-        : btActivatingCollisionAlgorithm(ci, w0, w1), m_swapped(swapped) {
-        m_manifold = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
-    }
-    ~CapsuleBoxAlgorithm() override {
-        if (m_manifold) m_dispatcher->releaseManifold(m_manifold);
-    }
+    using ClosedFormPair::ClosedFormPair;
 
     void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                           const btDispatcherInfo&, btManifoldResult* out) override {
@@ -133,39 +127,12 @@ public:
         }
         out->refreshContactPoints();
     }
-
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override {
-        if (m_manifold) manifolds.push_back(m_manifold);
-    }
-
-    struct CreateFunc : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                       const btCollisionObjectWrapper* w0,
-                                                       const btCollisionObjectWrapper* w1) override {
-            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(CapsuleBoxAlgorithm));
-            return new (mem) CapsuleBoxAlgorithm(ci, w0, w1, m_swapped);
-        }
-    };
-
-private:
-    btPersistentManifold* m_manifold = nullptr;
-    bool m_swapped;
 };
 
 }  // namespace
 
 void PhysicsWorld::Impl::RegisterCapsuleBox() {
-    auto straight = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
-    auto swapped = std::make_unique<CapsuleBoxAlgorithm::CreateFunc>();
-    swapped->m_swapped = true;
-    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, straight.get());
-    dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, swapped.get());
-    createFuncs.push_back(std::move(straight));
-    createFuncs.push_back(std::move(swapped));
+    RegisterClosedFormPair<CapsuleBoxAlgorithm>(*dispatcher, CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, createFuncs);
 }
 
 }  // namespace ff

@@ -2,28 +2,18 @@
 // of a crowd: every soldier's round sensor against the capsules of the soldiers around it.
 #include "platform/physics/PhysicsBackend.h"
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
-#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/ClosedFormPair.h"
 #include "platform/physics/PhysicsDispatcher.h"
-
-#include <new>
 
 namespace ff {
 
 namespace {
 
-class SphereCapsuleAlgorithm : public btActivatingCollisionAlgorithm {
+class SphereCapsuleAlgorithm : public ClosedFormPair<SphereCapsuleAlgorithm> {
 public:
-    SphereCapsuleAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
-                           const btCollisionObjectWrapper* w1, bool swapped)
-        : btActivatingCollisionAlgorithm(ci, w0, w1), m_swapped(swapped) {
-        m_manifold = m_dispatcher->getNewManifold(w0->getCollisionObject(), w1->getCollisionObject());
-    }
-    ~SphereCapsuleAlgorithm() override {
-        if (m_manifold) m_dispatcher->releaseManifold(m_manifold);
-    }
+    using ClosedFormPair::ClosedFormPair;
 
     void processCollision(const btCollisionObjectWrapper* w0, const btCollisionObjectWrapper* w1,
                           const btDispatcherInfo&, btManifoldResult* out) override {
@@ -61,39 +51,13 @@ public:
         }
         out->refreshContactPoints();
     }
-
-    btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
-                                   btManifoldResult*) override {
-        return 1;
-    }
-    void getAllContactManifolds(btManifoldArray& manifolds) override {
-        if (m_manifold) manifolds.push_back(m_manifold);
-    }
-
-    struct CreateFunc : btCollisionAlgorithmCreateFunc {
-        btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
-                                                       const btCollisionObjectWrapper* w0,
-                                                       const btCollisionObjectWrapper* w1) override {
-            void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(SphereCapsuleAlgorithm));
-            return new (mem) SphereCapsuleAlgorithm(ci, w0, w1, m_swapped);
-        }
-    };
-
-private:
-    btPersistentManifold* m_manifold = nullptr;
-    bool m_swapped;
 };
 
 }  // namespace
 
 void PhysicsWorld::Impl::RegisterAlgorithms() {
-    auto straight = std::make_unique<SphereCapsuleAlgorithm::CreateFunc>();
-    auto swapped = std::make_unique<SphereCapsuleAlgorithm::CreateFunc>();
-    swapped->m_swapped = true;
-    dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, straight.get());
-    dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, swapped.get());
-    createFuncs.push_back(std::move(straight));
-    createFuncs.push_back(std::move(swapped));
+    RegisterClosedFormPair<SphereCapsuleAlgorithm>(*dispatcher, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE,
+                                                   createFuncs);
     RegisterCapsuleBox();
     RegisterSingleChildCompounds();
 }
