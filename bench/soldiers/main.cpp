@@ -7,6 +7,8 @@
 // the driver's own work on this thread inside those calls, but not the present (the flush that hands the
 // frame to llvmpipe's rasteriser threads) nor the rasterising. Wall times are printed beside.
 
+#include "../MatchInPlay.h"
+
 #include "match/FlankfallMaster.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Session.h"
@@ -19,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,35 +58,14 @@ int LivingSoldiers(FlankfallMaster& master) {
 }
 
 bool RunCase(const char* label, ff::VideoMode video, int width = 540, int height = 960) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ff-bench-soldiers";
-    std::filesystem::remove_all(dir);
-    ff::LaunchOptions o;
-    o.video = video;
-    o.videoGiven = true;
-    o.screenWidth = width;
-    o.screenHeight = height;
-    o.audio = ff::AudioMode::None;
-    o.skipLogo = true;
-    o.fixedStep = true;
-    o.seed = 11;
-    o.autoplay = true;
-    o.frames = 60 * 60;
-    o.dataDir = dir.string();
     ff::Engine engine(Flankfall::MakeGameContent());
-    std::string error;
-    if (!engine.Start(o, error)) {
-        std::printf("%s: cannot start: %s\n", label, error.c_str());
-        return false;
-    }
-    FlankfallMaster* master = nullptr;
-    for (int i = 0; i < 60 * 20 && engine.Step(); ++i) {
-        master = FlankfallMaster::Instance();
-        if (master && master->IsGamePlaying()) break;
-    }
-    if (!master || !master->IsGamePlaying()) {
-        std::printf("%s: play never began\n", label);
-        return false;
-    }
+    ff::bench::MatchRun run;
+    run.video = video;
+    run.width = width;
+    run.height = height;
+    run.dataFolder = "ff-bench-soldiers";
+    FlankfallMaster* master = ff::bench::StartMatchInPlay(engine, run, label);
+    if (!master) return false;
     // up to the peak, alternating sides, spread over the board
     const int extra = std::max(0, PEAK_SOLDIERS - LivingSoldiers(*master));
     for (int i = 0; i < extra; ++i) {
@@ -131,8 +111,7 @@ bool RunCase(const char* label, ff::VideoMode video, int width = 540, int height
                 "%.3f p99 %.3f\n",
                 label, cpu.size(), before, after, least, most, Percentile(cpu, 0.5) * 1e3, Percentile(cpu, 0.99) * 1e3,
                 Percentile(wall, 0.5) * 1e3, Percentile(wall, 0.99) * 1e3);
-    (void)engine.Finish(error);
-    std::filesystem::remove_all(dir);
+    ff::bench::FinishMatchRun(engine, run);
     return true;
 }
 

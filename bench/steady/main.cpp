@@ -10,6 +10,8 @@
 //   steady --trace-video   the offscreen run only, with the call stacks of operator new in quiet frames
 #include "../arena/AllocationCounter.h"
 
+#include "../MatchInPlay.h"
+
 #include "match/FlankfallMaster.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Session.h"
@@ -21,7 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -73,33 +74,14 @@ void RecordStack() {
 
 bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSeconds, int countedFrames, bool trace,
              bool traceNewOnly = false) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ff-bench-steady";
-    std::filesystem::remove_all(dir);
-    ff::LaunchOptions o;
-    o.video = video;
-    o.videoGiven = true;
-    o.audio = ff::AudioMode::None;
-    o.skipLogo = true;
-    o.fixedStep = true;
-    o.seed = seed;
-    o.autoplay = true;
-    o.frames = 60 * 90;
-    o.dataDir = dir.string();
     ff::Engine engine(Flankfall::MakeGameContent());
-    std::string error;
-    if (!engine.Start(o, error)) {
-        std::printf("%s: cannot start: %s\n", label, error.c_str());
-        return false;
-    }
-    FlankfallMaster* master = nullptr;
-    for (int i = 0; i < 60 * 20 && engine.Step(); ++i) {
-        master = FlankfallMaster::Instance();
-        if (master && master->IsGamePlaying()) break;
-    }
-    if (!master || !master->IsGamePlaying()) {
-        std::printf("%s: play never began\n", label);
-        return false;
-    }
+    ff::bench::MatchRun run;
+    run.video = video;
+    run.seed = seed;
+    run.frames = 60 * 90;
+    run.dataFolder = "ff-bench-steady";
+    FlankfallMaster* master = ff::bench::StartMatchInPlay(engine, run, label);
+    if (!master) return false;
     for (int i = 0; i < 60 * warmUpSeconds; ++i) engine.Step();
 
     if (trace && !traceNewOnly) ff::bench::OnEachAllocation(&RecordStack);
@@ -148,8 +130,7 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
                 "allocated %d\n",
                 "", quiet, quietTotal, quiet ? double(quietTotal) / quiet : 0.0, quiet ? double(quietNew) / quiet : 0.0,
                 quietAllocating);
-    (void)engine.Finish(error);
-    std::filesystem::remove_all(dir);
+    ff::bench::FinishMatchRun(engine, run);
     return true;
 }
 
