@@ -5,6 +5,7 @@
 #include "platform/app/Session.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/World.h"
+#include "presentation/PictureKit.h"
 
 #include <glm/glm.hpp>
 
@@ -21,6 +22,7 @@ namespace {
 struct SwitchSaved {};
 SwitchSaved s_switchSaved;
 
+using namespace PictureKit;
 using Polygon = std::vector<glm::vec2>;
 
 // The part of a convex polygon where dot(p, n) >= c.
@@ -60,16 +62,6 @@ struct FlatBuilder {
         }
     }
 };
-
-// coverage from a signed distance in pixels (negative inside), one pixel of smoothing
-float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
-
-float roundBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
-    const glm::vec2 q = glm::abs(p - centre) - half + radius;
-    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-uint8_t byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
 

@@ -16,12 +16,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/HudArt.h"
+#include "presentation/PictureKit.h"
 
 #include <glm/glm.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace Flankfall {
 
@@ -29,6 +29,7 @@ namespace {
 
 using glm::vec2;
 using glm::vec3;
+using namespace PictureKit;
 
 // Above the HUD, under the system canvas's fades.
 constexpr int SORTING_ORDER = 20;
@@ -41,46 +42,6 @@ constexpr float PATH_WIDTH = 44.0f;
 float ease(float k) {
     k = std::clamp(k, 0.0f, 1.0f);
     return k * k * (3.0f - 2.0f * k);
-}
-
-float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
-
-float capsule(vec2 p, vec2 a, vec2 b, float r) {
-    const vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - r;
-}
-
-float roundBox(vec2 p, vec2 centre, vec2 half, float radius) {
-    const vec2 q = glm::abs(p - centre) - half + radius;
-    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-struct Rgba {
-    vec3 rgb{0.0f};
-    float a = 0.0f;
-};
-
-Rgba over(Rgba under, vec3 rgb, float alpha) {
-    const float a = alpha + under.a * (1.0f - alpha);
-    if (a <= 0.0f) return {};
-    return {(rgb * alpha + under.rgb * under.a * (1.0f - alpha)) / a, a};
-}
-
-HudArt::Picture paint(int width, int height, const std::function<Rgba(vec2)>& at) {
-    HudArt::Picture out;
-    out.width = width;
-    out.height = height;
-    out.rgba.resize(size_t(width) * size_t(height) * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Rgba c = at(vec2(float(x) + 0.5f, float(y) + 0.5f));
-            uint8_t* px = &out.rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            for (int i = 0; i < 3; ++i) px[i] = uint8_t(std::lround(std::clamp(c.rgb[i], 0.0f, 1.0f) * 255.0f));
-            px[3] = uint8_t(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f));
-        }
-    }
-    return out;
 }
 
 // A cartoon hand pointing up, drawn on a 100 x 130 grid scaled to the picture: a sleeve cuff, the palm,
@@ -106,7 +67,7 @@ HudArt::Picture handPicture(int width) {
         {Part::Capsule, {36, 12}, {36, 72}, 10, skin},  // the pointing finger
     };
     auto distance = [&](const Part& part, vec2 p) {
-        return part.kind == Part::Box ? roundBox(p, part.a * s, part.b * s, part.r * s) : capsule(p, part.a * s, part.b * s, part.r * s);
+        return part.kind == Part::Box ? roundBox(p, part.a * s, part.b * s, part.r * s) : bar(p, part.a * s, part.b * s, part.r * s);
     };
     return paint(width, height, [&](vec2 p) {
         Rgba out;
@@ -121,7 +82,7 @@ HudArt::Picture handPicture(int width) {
         }
         // a nail on the fingertip and a crease across the palm, in a light touch of the outline colour
         out = over(out, glm::mix(skin, ink, 0.12f), cover(roundBox(p, vec2(36, 17) * s, vec2(5.5f, 5.0f) * s, 4.0f * s)));
-        out = over(out, glm::mix(skin, ink, 0.35f), cover(std::abs(capsule(p, vec2(44, 96) * s, vec2(66, 92) * s, 0.0f)) - 1.1f * s));
+        out = over(out, glm::mix(skin, ink, 0.35f), cover(std::abs(bar(p, vec2(44, 96) * s, vec2(66, 92) * s, 0.0f)) - 1.1f * s));
         return out;
     });
 }
@@ -146,8 +107,8 @@ HudArt::Picture pathPicture(int width, int height) {
     return paint(width, height, [&](vec2 p) {
         Rgba out;
         const vec3 white{1.0f}, ink{0.1f, 0.13f, 0.2f};
-        float chevron = std::min(capsule(p, {cx, w * 0.18f}, {w * 0.16f, w * 0.6f}, w * 0.09f),
-                                 capsule(p, {cx, w * 0.18f}, {w * 0.84f, w * 0.6f}, w * 0.09f));
+        float chevron = std::min(bar(p, {cx, w * 0.18f}, {w * 0.16f, w * 0.6f}, w * 0.09f),
+                                 bar(p, {cx, w * 0.18f}, {w * 0.84f, w * 0.6f}, w * 0.09f));
         float dots = 1e9f;
         for (float y = w * 1.05f; y < h - dotR; y += gap) dots = std::min(dots, glm::length(p - vec2(cx, y)) - dotR);
         const float d = std::min(chevron, dots);

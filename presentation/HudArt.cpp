@@ -1,5 +1,7 @@
 #include "presentation/HudArt.h"
 
+#include "presentation/PictureKit.h"
+
 #include "platform/render/Draw2D.h"
 
 #include <glm/glm.hpp>
@@ -16,6 +18,7 @@ namespace {
 
 using glm::vec2;
 using glm::vec3;
+using namespace PictureKit;
 
 constexpr vec3 GOLD{1.0f, 0.78f, 0.24f};
 constexpr vec3 INK{0.08f, 0.1f, 0.18f};
@@ -24,42 +27,6 @@ constexpr vec3 BLUE{0x2F / 255.0f, 0x7B / 255.0f, 0xFF / 255.0f};
 constexpr vec3 RED{1.0f, 0x4A / 255.0f, 0x4A / 255.0f};
 constexpr vec3 STEEL{0.86f, 0.89f, 0.93f};
 constexpr vec3 WOOD{0.55f, 0.33f, 0.16f};
-
-struct Rgba {
-    vec3 rgb{0.0f};
-    float a = 0.0f;
-};
-
-Rgba over(Rgba under, vec3 rgb, float alpha) {
-    const float a = alpha + under.a * (1.0f - alpha);
-    if (a <= 0.0f) return {};
-    return {(rgb * alpha + under.rgb * under.a * (1.0f - alpha)) / a, a};
-}
-
-// coverage from a signed distance in pixels (negative inside), one pixel of smoothing
-float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
-
-float roundBox(vec2 p, vec2 centre, vec2 half, float radius) {
-    const vec2 q = glm::abs(p - centre) - half + radius;
-    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-float circle(vec2 p, vec2 centre, float radius) { return glm::length(p - centre) - radius; }
-
-// signed distance to a closed polygon (negative inside)
-float polygon(vec2 p, std::span<const vec2> v) {
-    float d = glm::dot(p - v[0], p - v[0]);
-    float s = 1.0f;
-    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        const vec2 e = v[j] - v[i];
-        const vec2 w = p - v[i];
-        const vec2 b = w - e * std::clamp(glm::dot(w, e) / glm::dot(e, e), 0.0f, 1.0f);
-        d = std::min(d, glm::dot(b, b));
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-}
 
 struct Star {
     std::array<vec2, 10> points;
@@ -73,31 +40,7 @@ struct Star {
     float distance(vec2 p) const { return polygon(p, points); }
 };
 
-// a blade from `a` to `b`, `halfWidth` wide, as a distance field
-float bar(vec2 p, vec2 a, vec2 b, float halfWidth) {
-    const vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - halfWidth;
-}
-
 vec3 rgbOf(ff::Color c) { return {c.r, c.g, c.b}; }
-
-void put(HudArt::Picture& pic, int x, int y, Rgba c) {
-    uint8_t* px = &pic.rgba[(size_t(y) * size_t(pic.width) + size_t(x)) * 4];
-    for (int i = 0; i < 3; ++i) px[i] = uint8_t(std::lround(std::clamp(c.rgb[i], 0.0f, 1.0f) * 255.0f));
-    px[3] = uint8_t(std::lround(std::clamp(c.a, 0.0f, 1.0f) * 255.0f));
-}
-
-template <class Shade>
-HudArt::Picture paint(int width, int height, Shade shade) {
-    width = std::max(width, 4);
-    height = std::max(height, 4);
-    HudArt::Picture pic{width, height, std::vector<uint8_t>(size_t(width) * size_t(height) * 4, 0)};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) put(pic, x, y, shade(vec2(float(x) + 0.5f, float(y) + 0.5f)));
-    }
-    return pic;
-}
 
 // The ribbon both banners share: a band with folded tails, in `colour`, with a dark outline.
 Rgba ribbon(Rgba out, vec2 p, float w, float h, vec3 colour) {
