@@ -64,6 +64,9 @@ constexpr bool POOL_FRAMES = true;
 constexpr size_t FRAME_STEP = 64;
 constexpr size_t FRAME_CLASSES = 64;
 constexpr size_t FRAMES_KEPT_PER_CLASS = 256;
+// what a top-up leaves spare in a class: a few, and half as many again as are in use
+constexpr size_t SPARE_FRAMES_MIN = 4;
+constexpr size_t SPARE_FRAMES_DIVISOR = 2;
 
 struct FramePool {
     struct Free {
@@ -71,6 +74,8 @@ struct FramePool {
     };
     Free* lists[FRAME_CLASSES] = {};
     size_t counts[FRAME_CLASSES] = {};
+    size_t live[FRAME_CLASSES] = {};  // frames of the class handed out and not yet returned
+    bool used[FRAME_CLASSES] = {};    // the class has had a frame: a top-up keeps spares in it
 };
 
 // no destructor on purpose: a routine ended during exit, after this thread's storage is gone, must still
@@ -79,12 +84,21 @@ constinit thread_local FramePool t_frames;
 
 size_t FrameClass(size_t size) { return (size + FRAME_STEP - 1) / FRAME_STEP; }
 
+void PushFree(FramePool& pool, size_t c, void* p) {
+    auto* f = static_cast<FramePool::Free*>(p);
+    f->next = pool.lists[c];
+    pool.lists[c] = f;
+    ++pool.counts[c];
+}
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const size_t c = FrameClass(size);
     if (!POOL_FRAMES || c >= FRAME_CLASSES) return ::operator new(size);
     FramePool& pool = t_frames;
+    pool.used[c] = true;
+    ++pool.live[c];
     if (FramePool::Free* f = pool.lists[c]) {
         pool.lists[c] = f->next;
         --pool.counts[c];
@@ -100,14 +114,27 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
         return;
     }
     FramePool& pool = t_frames;
+    --pool.live[c];
     if (pool.counts[c] >= FRAMES_KEPT_PER_CLASS) {
         ::operator delete(p);
         return;
     }
-    auto* f = static_cast<FramePool::Free*>(p);
-    f->next = pool.lists[c];
-    pool.lists[c] = f;
-    ++pool.counts[c];
+    PushFree(pool, c, p);
+}
+
+void RoutineScheduler::TopUpFrames() {
+    if (!POOL_FRAMES) return;
+    FramePool& pool = t_frames;
+    for (size_t c = 1; c < FRAME_CLASSES; ++c) {
+        if (!pool.used[c]) continue;
+        const size_t spare = std::min(FRAMES_KEPT_PER_CLASS, SPARE_FRAMES_MIN + pool.live[c] / SPARE_FRAMES_DIVISOR);
+        while (pool.counts[c] < spare) PushFree(pool, c, ::operator new(c * FRAME_STEP));
+    }
+}
+
+size_t RoutineScheduler::SpareFrames(size_t frameBytes) {
+    const size_t c = FrameClass(frameBytes);
+    return POOL_FRAMES && c < FRAME_CLASSES ? t_frames.counts[c] : 0;
 }
 
 // --- scheduler -------------------------------------------------------------------

@@ -32,6 +32,14 @@ public:
     /// Resumes every routine whose wait is over. Routines started during the pass wait for the next frame.
     void Step();
 
+    /// Tops up this thread's spare routine frames: every frame size a routine has used keeps a few spare,
+    /// and half as many again as are in use, so the routines of a crowd that has grown start from spares
+    /// instead of the heap. Allocates; the world calls it when it makes an object, which allocates anyway.
+    static void TopUpFrames();
+    /// Spare frames this thread holds for routines whose frame is `frameBytes` long (0 where frames are not
+    /// pooled: sanitizer builds, or a frame over 4 KB).
+    static size_t SpareFrames(size_t frameBytes);
+
     bool IsRunning(RoutineHandle handle) const;
     size_t runningCount() const { return m_running; }
 

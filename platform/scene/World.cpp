@@ -20,6 +20,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) {
     o.m_handle = m_table.Register(&o);
     m_objects.push_back(std::move(object));
     ++m_made;
+    RoutineScheduler::TopUpFrames();  // what is made will start routines: their frames are taken now
     if (parent) {
         o.m_transform.m_parent = parent;
         parent->m_children.push_back(&o.m_transform);
@@ -299,7 +300,7 @@ void World::runFrame() {
 
     // Start runs before the first Update; components created from here on start next frame
     if (!m_startQueue.empty()) {
-        std::vector<Component*> starting;
+        std::vector<Component*>& starting = m_starting;  // both lists keep their room from frame to frame
         starting.swap(m_startQueue);
         for (Component* c : starting) {
             c->m_startQueued = false;
@@ -307,6 +308,7 @@ void World::runFrame() {
             c->m_started = true;
             c->Start();
         }
+        starting.clear();
     }
     const size_t count = m_components.size();
     for (size_t i = 0; i < count; ++i) {

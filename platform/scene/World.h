@@ -159,6 +159,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;  // every live component, in creation order
     std::vector<Component*> m_startQueue;
+    std::vector<Component*> m_starting;  // the queue being started this frame
     std::vector<Component*> m_pendingAwake;  // inside Build
     int m_buildDepth = 0;
     bool m_anyDestroyed = false;
