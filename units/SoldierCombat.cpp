@@ -233,6 +233,9 @@ ff::Routine Soldier::CoUpdate_Dead() {
         if (m_colorMaterial.size() > 2 && m_colorMaterial[2]) m_skinnedRenderer->SetSharedMaterial(m_colorMaterial[2]);
         m_skinnedRenderer->SetCastShadows(false);
         m_skinnedRenderer->SetUpdateWhenOffscreen(true);  // the ragdoll may leave the view
+        // the body's own copy of the dead colour for the fade, made now (the death makes a ragdoll, so this
+        // frame allocates anyway) rather than at the fade, in a frame that makes nothing
+        m_skinnedRenderer->material();
     }
     std::vector<ff::Collider*> colliders;
     gameObject().GetComponentsInChildren(colliders, true);
