@@ -39,12 +39,21 @@ public:
     /// The reason text SetResult shows, or false when it leaves the text unchanged.
     static bool ReasonText(EndReason endReason, std::span<const int> score, std::string& out);
 
+    ResultUI();
+
     /// The record line: the localised "RESULT_RECORD" pattern with {0} the wins and {1} the losses, else
     /// "won {0} · lost {1}" (the dot is U+00B7).
     static std::string RecordText(int won, int lost);
+    /// The same line written into `out` (replacing what it held), in the room `out` already has.
+    static void RecordText(int won, int lost, std::string& out);
     /// Counts a finished match in the save data: a Blue win adds one to the wins, a Red win one to the
     /// losses, and a draw (Neutral) neither. Call once per match, at its result. No save data: nothing.
     static void RecordOutcome(ColorId winnerTeamId);
+
+private:
+    // the reason and the record are written here: made with the panel, the result frame needs no heap for them
+    static constexpr size_t LINE_ROOM = 64;
+    std::string m_line;
 };
 
 }  // namespace Flankfall

@@ -15,8 +15,16 @@ constexpr float MAX_ATLAS_PIXELS = 320.0f;
 constexpr float SCALED_SIZE_STEP = 1.25f;
 }  // namespace
 
+Text::Text() {
+    m_text.reserve(TEXT_ROOM);
+    m_codePoints.reserve(TEXT_ROOM);
+}
+
 void Text::SetText(std::string_view text) {
     if (text == m_text) return;
+    if (text.size() > m_text.capacity()) m_text.reserve(text.size() * 2);
+    // a code point takes at least a byte
+    if (text.size() > m_codePoints.capacity()) m_codePoints.reserve(text.size() * 2);
     m_text.assign(text);
     DecodeUtf8(m_text, m_codePoints);
     SetVerticesDirty();

@@ -16,8 +16,14 @@ public:
     enum class HorizontalWrap { Wrap, Overflow };
     enum class VerticalWrap { Truncate, Overflow };
 
+    /// Room for a label of TEXT_ROOM bytes is made with the component, so a score, a clock or a short line
+    /// set during play never needs the heap.
+    static constexpr size_t TEXT_ROOM = 32;
+    Text();
+
     const std::string& text() const { return m_text; }
-    /// Setting the same text again costs nothing (a clock may set its text every frame).
+    /// Setting the same text again costs nothing (a clock may set its text every frame). A text longer than
+    /// any before it grows the label's room (to twice its length).
     void SetText(std::string_view text);
     /// Font size in canvas units (default 14).
     int fontSize() const { return m_fontSize; }

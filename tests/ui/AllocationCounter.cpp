@@ -1,0 +1,2 @@
+// This test program counts its allocations with the routine tests' counter.
+#include "../routine/AllocationCounter.cpp"
