@@ -56,6 +56,31 @@ namespace {
 
 using SoldierList = std::vector<ff::Ref<Soldier>>;
 
+// A team list has room for this many from the start, so a side change or a soldier sprung from a tile in
+// a crowded match does not grow it mid-play.
+constexpr size_t TEAM_ROOM = 128;
+
+// Calls `f` on every soldier of a copy of `list` (one may leave the list while it is walked). The copy is
+// kept between walks, so a walk costs no allocation; a walk from inside another takes a fresh one.
+template <class F>
+void walkCopy(const SoldierList& list, F&& f) {
+    static SoldierList s_kept;
+    SoldierList copy = std::move(s_kept);
+    copy.assign(list.begin(), list.end());
+    for (const ff::Ref<Soldier>& s : copy) {
+        if (Soldier* soldier = s.get()) f(*soldier);
+    }
+    copy.clear();
+    s_kept = std::move(copy);
+}
+
+// Gives the kept copy room for a full team; called as the teams are set up, which allocates anyway.
+void reserveWalkCopy() {
+    SoldierList room;
+    room.reserve(TEAM_ROOM);
+    walkCopy(room, [](Soldier&) {});
+}
+
 bool contains(const SoldierList& list, const Soldier* soldier) {
     return std::any_of(list.begin(), list.end(), [&](const ff::Ref<Soldier>& s) { return s.get() == soldier; });
 }
@@ -91,6 +116,8 @@ void FlankfallMaster::ChangeSidesSoldier(Soldier* soldier, ColorId newColorId) {
 RagdollMaker* FlankfallMaster::GetRagdollMaker() const { return m_ragdollMaker.get(); }
 
 void FlankfallMaster::placeStartingSoldiers() {
+    reserveWalkCopy();
+    for (SoldierList& team : m_soldiersList) team.reserve(TEAM_ROOM);
     for (int c = 0; c < 2; ++c) {
         const Catapult* catapult = m_catapults[size_t(c)].get();
         if (!catapult) continue;  // nowhere to queue: the team starts without soldiers
@@ -112,20 +139,13 @@ void FlankfallMaster::placeStartingSoldiers() {
 void FlankfallMaster::danceWinners() {
     const size_t team = size_t(Index(m_winnerColorId));
     if (team >= m_soldiersList.size()) return;
-    // a dancer may leave the list while it dances; walk a copy
-    const SoldierList dancers = m_soldiersList[team];
-    for (const ff::Ref<Soldier>& s : dancers) {
-        if (Soldier* soldier = s.get()) soldier->WinnerDance();
-    }
+    walkCopy(m_soldiersList[team], [](Soldier& soldier) { soldier.WinnerDance(); });  // a dancer may leave the list
 }
 
 void FlankfallMaster::pauseSoldiers(ColorId colorId, bool isPause) {
     const size_t team = size_t(Index(colorId));
     if (team >= m_soldiersList.size()) return;
-    const SoldierList members = m_soldiersList[team];
-    for (const ff::Ref<Soldier>& s : members) {
-        if (Soldier* soldier = s.get()) soldier->SetGamePause(isPause);
-    }
+    walkCopy(m_soldiersList[team], [&](Soldier& soldier) { soldier.SetGamePause(isPause); });
 }
 
 void FlankfallMaster::fillUnits(nlohmann::json& ioState) const {
