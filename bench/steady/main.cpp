@@ -8,6 +8,7 @@
 //   steady [--trace]   with --trace, the no-video runs only and the call stacks that allocated in quiet
 //                      frames, most frequent first
 //   steady --trace-video   the offscreen run only, with the call stacks of operator new in quiet frames
+//   steady [--trace] --seeds A..B [--frames N]   no video only, seeds A to B, counting N frames each (1200)
 #include "../arena/AllocationCounter.h"
 
 #include "../MatchInPlay.h"
@@ -22,9 +23,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -146,8 +149,26 @@ void PrintStacks() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool trace = argc > 1 && std::strcmp(argv[1], "--trace") == 0;
-    const bool traceVideo = argc > 1 && std::strcmp(argv[1], "--trace-video") == 0;
+    bool trace = false, traceVideo = false;
+    uint64_t firstSeed = 0, lastSeed = 0;  // 0: the usual three
+    int countedFrames = COUNTED_FRAMES;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--trace") == 0) {
+            trace = true;
+        } else if (std::strcmp(argv[i], "--trace-video") == 0) {
+            traceVideo = true;
+        } else if (std::strcmp(argv[i], "--seeds") == 0 && i + 1 < argc) {
+            unsigned long long a = 0, b = 0;
+            const int n = std::sscanf(argv[++i], "%llu..%llu", &a, &b);
+            firstSeed = a;
+            lastSeed = n == 2 ? b : a;
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            countedFrames = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: steady [--trace | --trace-video] [--seeds A..B] [--frames N]\n");
+            return 2;
+        }
+    }
     void* warm[4];
     backtrace(warm, 4);  // loads the unwinder before anything is counted
     bool ok = true;
@@ -156,11 +177,16 @@ int main(int argc, char** argv) {
         PrintStacks();
         return ok ? 0 : 1;
     }
-    for (uint64_t seed : {3u, 7u, 11u}) {
-        ok = RunCase("no video", ff::VideoMode::None, seed, WARM_UP_SECONDS, COUNTED_FRAMES, trace) && ok;
+    std::vector<uint64_t> seeds = {3u, 7u, 11u};
+    if (firstSeed != 0) {
+        seeds.clear();
+        for (uint64_t seed = firstSeed; seed <= lastSeed; ++seed) seeds.push_back(seed);
+    }
+    for (uint64_t seed : seeds) {
+        ok = RunCase("no video", ff::VideoMode::None, seed, WARM_UP_SECONDS, countedFrames, trace) && ok;
     }
     // the GL driver's own mallocs count in the first figure; operator new is ours and the standard library's
-    if (!trace) {
+    if (!trace && firstSeed == 0) {
         ok = RunCase("offscreen video", ff::VideoMode::Offscreen, 3, VIDEO_WARM_UP_SECONDS, VIDEO_COUNTED_FRAMES, false) &&
              ok;
     }
