@@ -8,7 +8,9 @@
 #include "presentation/VfxBank.h"
 #include "units/Soldier.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace Flankfall::ItemLinks {
 
@@ -64,6 +66,7 @@ void TemptEnemies(Coin& coin, ColorId colorId) {
     static std::vector<ff::Ref<Soldier>> s_kept;
     std::vector<ff::Ref<Soldier>> soldiers = std::move(s_kept);
     const std::vector<ff::Ref<Soldier>>& listed = master->GetSoldierList(colorId);
+    if (soldiers.capacity() < listed.size()) soldiers.reserve(std::max<size_t>(2 * listed.size(), 64));  // grows rarely
     soldiers.assign(listed.begin(), listed.end());
     for (const ff::Ref<Soldier>& ref : soldiers) {
         Soldier* soldier = ref.get();

@@ -43,7 +43,7 @@ JumpTarget* Catapult::jumpTarget() const { return m_jumpTarget.get(); }
 ff::Animator* Catapult::animator() const { return m_animator.get(); }
 
 void Catapult::Start() {
-    m_waitingCopy.reserve(16);
+    m_waitingCopy.reserve(LINE_ROOM);
     // the master's table says whose catapult this is; a scene that set the colour on us agrees with it
     if (const FlankfallMaster* master = FlankfallMaster::Instance()) {
         for (ColorId team : {ColorId::Blue, ColorId::Red})

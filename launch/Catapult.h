@@ -8,6 +8,7 @@
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     static constexpr float SHOCK_LIFETIME = 30.0f;
     static constexpr float SHOCK_HEIGHT = 0.2f;
     static constexpr float SHOCK_SCALE = 3.0f;
+    /// Room the waiting line's lists and their copy have from the start: a whole team, and its dead.
+    static constexpr size_t LINE_ROOM = 96;
 
     // --- scene data (set before the catapult's first frame) -------------------------------------------
     /// The object at the centre of the spoon, where a rider sits; it moves with the arm.

@@ -68,6 +68,7 @@ ff::GameObject* buildCatapult(ff::World& world) {
     lineBox.SetSize(lineSize);
     lineBox.SetTrigger(true);
     CollisionCounter& waiting = line.AddComponent<CollisionCounter>();
+    waiting.MakeRoom(Catapult::LINE_ROOM);  // a team queues here, and the dead it leaves lie here
 
     Catapult& catapult = root.AddComponent<Catapult>();
     catapult.m_spoonCenterTr = parts.spoonCenter;

@@ -67,7 +67,7 @@ const MarkLook& markLook(ColorId team, float width) {
 void Tile::SetLocation(int _x, int _z) { m_location = IVec2{_x, _z}; }
 
 void Tile::Start() {
-    m_collidedSoldierBook.reserve(8);  // so a crowd's contacts allocate nothing while it lasts
+    m_collidedSoldierBook.reserve(16);  // so a crowd's contacts allocate nothing while it lasts
     m_boxColl = gameObject().GetComponent<ff::BoxCollider>();
     m_marksOn = ColourMarks::On(world());
     paintFace(0, ColorId::Neutral);

@@ -33,12 +33,14 @@ const CollisionCounter::ColliderList& CollisionCounter::GetCollided(int layer) c
     return l ? *l : EMPTY_LIST;
 }
 
-void CollisionCounter::Awake() {
+void CollisionCounter::Awake() { MakeRoom(8); }
+
+void CollisionCounter::MakeRoom(size_t count) {
     using ProjectName::CommonDefines;
     // every layer the game puts colliders on, so a first entry never allocates mid-match
     for (int layer : {CommonDefines::OBJ_LAYER_DEFAULT, CommonDefines::OBJ_LAYER_GROUND, CommonDefines::OBJ_LAYER_TILE,
                       CommonDefines::OBJ_LAYER_CATAPULT, CommonDefines::OBJ_LAYER_SOLDIER, CommonDefines::OBJ_LAYER_CORPSE}) {
-        if (layer >= 0 && layer < int(m_countArray.size())) m_countArray[size_t(layer)].reserve(8);
+        if (layer >= 0 && layer < int(m_countArray.size())) m_countArray[size_t(layer)].reserve(count);
     }
 }
 

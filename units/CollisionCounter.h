@@ -8,6 +8,7 @@
 #include "platform/scene/Ref.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace ff {
@@ -30,6 +31,8 @@ public:
 
     /// Makes room in the lists the game reads (ground, tiles, soldiers), so entering allocates nothing.
     void Awake() override;
+    /// Gives each of those lists room for `count` colliders (a catapult's waiting line holds a crowd).
+    void MakeRoom(size_t count);
     /// Appends the collider to its object's layer's list unless it is listed there already.
     void OnTriggerEnter(ff::Collider& other) override;
     /// Removes the collider from the list of its object's layer as it is now.
