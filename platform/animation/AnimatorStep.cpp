@@ -187,15 +187,9 @@ void Animator::writePose() {
             t.SetLocalScaleDeferred(sa + (sb - sa) * w);
         }
     }
-    // Each written bone tells its subtree once, through the topmost written bone above it: setting them one
-    // by one would mark every subtree again for each bone above it.
-    const Transform* top = &transform();
-    for (Transform* t : m_written) {
-        bool covered = false;
-        for (const Transform* p = t == top ? nullptr : t->parent(); p && !covered; p = p == top ? nullptr : p->parent())
-            covered = std::find(m_written.begin(), m_written.end(), p) != m_written.end();
-        if (!covered) t->MarkMoved();
-    }
+    // Told after all are written: a bone below one already told is marked and stops at once, so each subtree
+    // is walked once whatever the order.
+    for (Transform* t : m_written) t->MarkMoved();
 }
 
 void Animator::collectEvents(const AnimationClip& clip, double from, double to, bool fromStart) {

@@ -80,12 +80,17 @@ public:
     uint8_t contactCallbacks() const { return m_contactCallbacks; }
     static constexpr uint8_t CONTACT_COLLISION_ENTER = 1, CONTACT_COLLISION_STAY = 2, CONTACT_COLLISION_EXIT = 4,
                              CONTACT_TRIGGER = 8, CONTACT_ALL = 15;
+    /// Which of Update and LateUpdate the component's class overrides (FRAME_* bits), worked out from its type
+    /// by GameObject::AddComponent. The world calls each only on the components that have one.
+    uint8_t frameCallbacks() const { return m_frameCallbacks; }
+    static constexpr uint8_t FRAME_UPDATE = 1, FRAME_LATE_UPDATE = 2, FRAME_ALL = 3;
 
 private:
     friend class GameObject;
     friend class World;
     GameObject* m_gameObject = nullptr;
     uint8_t m_contactCallbacks = CONTACT_ALL;
+    uint8_t m_frameCallbacks = FRAME_ALL;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enabledCalled = false;  // OnEnable ran and OnDisable has not since
@@ -119,6 +124,23 @@ constexpr uint8_t ContactCallbacksOf() {
         bits |= Component::CONTACT_COLLISION_EXIT;
     }
     bits |= Component::CONTACT_TRIGGER;  // trigger events are few; not worth the bookkeeping
+    return bits;
+}
+
+/// Update and LateUpdate as T (or a class between it and Component) declares them; as ContactCallbacksOf.
+template <class T>
+constexpr uint8_t FrameCallbacksOf() {
+    uint8_t bits = 0;
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= Component::FRAME_UPDATE;
+    } else {
+        bits |= Component::FRAME_UPDATE;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= Component::FRAME_LATE_UPDATE;
+    } else {
+        bits |= Component::FRAME_LATE_UPDATE;
+    }
     return bits;
 }
 

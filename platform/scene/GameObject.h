@@ -49,6 +49,7 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         static_cast<Component&>(ref).m_contactCallbacks = ContactCallbacksOf<T>();
+        static_cast<Component&>(ref).m_frameCallbacks = FrameCallbacksOf<T>();
         attach(std::move(c));
         return ref;
     }

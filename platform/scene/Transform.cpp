@@ -11,10 +11,19 @@
 namespace ff {
 
 void Transform::markDirty() {
-    // children follow even when this one was dirty already: their versions must move on too
+    // A dirty transform's children still follow, as their versions must move on too, unless no one has
+    // looked at any of them since the last time: an object written several times a frame (a body's position,
+    // then its rotation; a skeleton under a moving root) tells its subtree once.
+    if (m_marked) return;
     ++m_version;
     m_dirty = true;
+    m_marked = true;
     for (Transform* c : m_children) c->markDirty();
+}
+
+void Transform::unmark() const {
+    // the marked ones above are a chain ending at the first unmarked ancestor
+    for (const Transform* t = this; t && t->m_marked; t = t->m_parent) t->m_marked = false;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -40,6 +49,7 @@ const Mat4& Transform::localToWorldMatrix() const {
                      glm::scale(Mat4(1.0f), m_localScale);
         m_world = m_parent ? m_parent->localToWorldMatrix() * local : local;
         m_dirty = false;
+        m_marked = false;  // the ancestors unmarked themselves in the call above, or were not dirty
     }
     return m_world;
 }

@@ -26,8 +26,9 @@ public:
     void SetLocalRotation(Quat q);
     void SetLocalScale(Vec3 s);
     /// The same three without telling the children: for writing many transforms of one hierarchy at once
-    /// (an animated skeleton). The writer must then call MarkMoved() on each written transform that has no
-    /// written transform above it, before anything reads a pose or a version.
+    /// (an animated skeleton). The writer must then call MarkMoved() on each written transform (or only on
+    /// those with no written transform above them), before anything reads a pose or a version; telling a
+    /// transform whose parent was just told costs next to nothing.
     void SetLocalPositionDeferred(Vec3 p) { m_localPosition = p; }
     void SetLocalRotationDeferred(Quat q);
     void SetLocalScaleDeferred(Vec3 s) { m_localScale = s; }
@@ -74,13 +75,18 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     int GetSiblingIndex() const;
 
-    /// Bumped whenever this transform's world values may have changed (used by physics and rendering).
-    uint32_t version() const { return m_version; }
+    /// Moves on whenever this transform's world values may have changed since it was last read (used by
+    /// physics and rendering to see what moved).
+    uint32_t version() const {
+        if (m_marked) unmark();
+        return m_version;
+    }
 
 private:
     friend class GameObject;
     friend class World;
     void markDirty();
+    void unmark() const;
     void detachChild(Transform* child);
 
     GameObject* m_owner;
@@ -91,6 +97,10 @@ private:
     Vec3 m_localScale{1.0f};
     mutable Mat4 m_world{1.0f};
     mutable bool m_dirty = true;
+    // This transform and all below it are dirty, and none of their versions has been read since it last moved
+    // on: marking the subtree again would change nothing anyone can see. A marked transform's children are all
+    // marked; reading a version or a world matrix unmarks the transform and its ancestors.
+    mutable bool m_marked = true;
     uint32_t m_version = 1;
 };
 

@@ -33,6 +33,8 @@ void World::OnComponentAttached(Component& c) {
     c.m_table = &m_table;
     c.m_handle = m_table.Register(&c);
     m_components.push_back(&c);
+    if (c.m_frameCallbacks & Component::FRAME_UPDATE) m_updating.push_back(&c);
+    if (c.m_frameCallbacks & Component::FRAME_LATE_UPDATE) m_lateUpdating.push_back(&c);
     ++m_made;
     if (!c.m_gameObject->activeInHierarchy()) return;  // wakes when the object first becomes active
     if (m_buildDepth > 0) {
@@ -150,6 +152,8 @@ void World::removeDestroyed() {
             c->StopAllRoutines();  // OnDestroy may have started one
         }
         std::erase_if(m_components, [](Component* c) { return c->m_destroyed; });
+        std::erase_if(m_updating, [](Component* c) { return c->m_destroyed; });
+        std::erase_if(m_lateUpdating, [](Component* c) { return c->m_destroyed; });
         std::erase_if(m_startQueue, [](Component* c) { return c->m_destroyed; });
         std::erase_if(m_pendingAwake, [](Component* c) { return c->m_destroyed; });
 
@@ -310,9 +314,9 @@ void World::runFrame() {
         }
         starting.clear();
     }
-    const size_t count = m_components.size();
+    const size_t count = m_updating.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = m_components[i];
+        Component* c = m_updating[i];
         if (c->m_started && c->m_enabledCalled && !c->m_destroyed) c->Update();
     }
     runHooks(FramePhase::Update);
@@ -322,9 +326,9 @@ void World::runFrame() {
 
     runHooks(FramePhase::Animation);
 
-    const size_t lateCount = m_components.size();
+    const size_t lateCount = m_lateUpdating.size();
     for (size_t i = 0; i < lateCount; ++i) {
-        Component* c = m_components[i];
+        Component* c = m_lateUpdating[i];
         if (c->m_started && c->m_enabledCalled && !c->m_destroyed) c->LateUpdate();
     }
     runHooks(FramePhase::LateUpdate);

@@ -158,6 +158,8 @@ private:
     RoutineScheduler m_routines{m_time};
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components;  // every live component, in creation order
+    std::vector<Component*> m_updating;      // those of them with an Update, in the same order
+    std::vector<Component*> m_lateUpdating;  // those with a LateUpdate
     std::vector<Component*> m_startQueue;
     std::vector<Component*> m_starting;  // the queue being started this frame
     std::vector<Component*> m_pendingAwake;  // inside Build
