@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace ff {
 
@@ -117,9 +118,43 @@ public:
         m_tmpConstraintSizesPool.reserve(joints);
     }
 };
-constexpr int PRESIZED_BODIES = 512;
-constexpr int PRESIZED_CONTACTS = 512;
-constexpr int PRESIZED_JOINTS = 128;
+// A crowd at its peak with fifty-odd ragdolls lying among it: some 800 bodies, 600 joints, 4000 contact points.
+constexpr int PRESIZED_BODIES = 1024;
+constexpr int PRESIZED_CONTACTS = 4096;
+constexpr int PRESIZED_JOINTS = 1024;
+constexpr int PRESIZED_OBJECTS = 2048;        // bodies with the static colliders and the sensors riding on them
+constexpr int PRESIZED_TREE_NODES = 1024;     // broadphase tree nodes kept on the free list from the start
+constexpr int PRESIZED_PAIR_PROXIES = 128;    // 128 · 127 / 2 = 8128 broadphase pairs before the table grows
+
+// The broadphase pair table doubles (array, hash and links) as pairs first reach each new count. It is
+// grown to its working size before the world's first step: pairs of stand-in proxies are added and taken
+// out again, which leaves the storage behind. Runs before the world's filter is set: these proxies stand
+// for no object.
+void PresizePairCache(btOverlappingPairCache& cache, btDispatcher& dispatcher) {
+    std::vector<btBroadphaseProxy> proxies(PRESIZED_PAIR_PROXIES);
+    for (int i = 0; i < PRESIZED_PAIR_PROXIES; ++i) {
+        proxies[size_t(i)].m_uniqueId = -1 - i;
+        proxies[size_t(i)].m_collisionFilterGroup = -1;
+        proxies[size_t(i)].m_collisionFilterMask = -1;
+    }
+    for (int i = 0; i < PRESIZED_PAIR_PROXIES; ++i) {
+        for (int j = i + 1; j < PRESIZED_PAIR_PROXIES; ++j) cache.addOverlappingPair(&proxies[size_t(i)], &proxies[size_t(j)]);
+    }
+    for (int i = 0; i < PRESIZED_PAIR_PROXIES; ++i) {
+        for (int j = i + 1; j < PRESIZED_PAIR_PROXIES; ++j) {
+            cache.removeOverlappingPair(&proxies[size_t(i)], &proxies[size_t(j)], &dispatcher);
+        }
+    }
+}
+
+// The broadphase trees' nodes come and go as bodies move between them; a first batch on the free list means
+// a crowd gathering in the middle of a match does not reach for the heap.
+void PrefillTreeNodes() {
+    if (!POOL_BLOCKS) return;
+    std::vector<void*> nodes(PRESIZED_TREE_NODES);
+    for (void*& n : nodes) n = btAlignedAlloc(sizeof(btDbvtNode), 16);
+    for (void* n : nodes) btAlignedFree(n);
+}
 
 }  // namespace
 
@@ -130,6 +165,7 @@ PhysicsWorld::Impl::Impl() {
     // they were made
     static const bool counting = [] {
         btAlignedAllocSetCustom(&CountedAlloc, &CountedFree);
+        PrefillTreeNodes();
         return true;
     }();
     (void)counting;
@@ -137,11 +173,12 @@ PhysicsWorld::Impl::Impl() {
     dispatcher = std::make_unique<PhysicsDispatcher>(config.get(), this);
     RegisterAlgorithms();
     broadphase = std::make_unique<btDbvtBroadphase>();
+    PresizePairCache(*broadphase->getOverlappingPairCache(), *dispatcher);
     solver = std::make_unique<PresizedSolver>(PRESIZED_BODIES, PRESIZED_CONTACTS, PRESIZED_JOINTS);
     dynamics =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     // the island pass re-sizes this to the object count every step: as above, made big enough up front
-    dynamics->getSimulationIslandManager()->getUnionFind().allocate(PRESIZED_BODIES);
+    dynamics->getSimulationIslandManager()->getUnionFind().allocate(PRESIZED_OBJECTS);
     filter = std::make_unique<PairFilter>(this);
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     // static objects are re-boxed by hand when their Transform moves

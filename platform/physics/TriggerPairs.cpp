@@ -76,6 +76,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 PhysicsDispatcher::PhysicsDispatcher(btCollisionConfiguration* config, PhysicsWorld::Impl* owner)
     : btCollisionDispatcher(config), impl(owner) {
     setNearCallback(&NearCallback);
+    // the list of live manifolds grows to the busiest step's count; a crowd with its ragdolls has ~1500
+    m_manifoldsPtr.reserve(4096);
 }
 
 void PhysicsWorld::Impl::UpdateRound(ColliderBackend& c) {
