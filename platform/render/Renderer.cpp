@@ -143,6 +143,15 @@ Renderer::~Renderer() {
     if (m.shadowTexture) glDeleteTextures(1, &m.shadowTexture);
 }
 
+// Fresh storage each frame (orphaning): draws of the last frame still in flight keep the old one, so the
+// copy never waits for them, and the driver may recycle the old storage once they are done.
+void UploadStream(unsigned int buffer, size_t& capacity, const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
 void Renderer::collectGarbage() {
     GpuGarbage& g = *m_impl->garbage;
     if (!g.textures.empty()) glDeleteTextures(GLsizei(g.textures.size()), g.textures.data());

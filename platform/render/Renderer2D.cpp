@@ -102,13 +102,7 @@ void Renderer::draw2D() {
     std::sort(m.ui.begin(), m.ui.end(), [](const UiSubmission& a, const UiSubmission& b) {
         return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.order < b.order;
     });
-    glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
-    const size_t bytes = m.uiVertices.size() * sizeof(Vertex2D);
-    if (bytes > m.uiCapacity) {
-        m.uiCapacity = std::max(bytes, m.uiCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.uiCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), m.uiVertices.data());
+    UploadStream(m.uiVbo, m.uiCapacity, m.uiVertices.data(), m.uiVertices.size() * sizeof(Vertex2D));
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

@@ -41,6 +41,7 @@ struct FarItem {
     bool mesh;
     uint32_t index;
     uint32_t order;  // as gathered, for ties
+    uint32_t first;  // streamed triangles: where their vertices start in the far-to-near vertex list
 };
 
 struct Renderer::Impl {
@@ -81,6 +82,7 @@ struct Renderer::Impl {
     std::vector<uint32_t> order;
     std::vector<uint32_t> transparentScratch;  // per frame, kept for its capacity
     std::vector<FarItem> farScratch;
+    std::vector<WorldVertex> farVertices;  // the streamed triangles in the order they are drawn
     std::vector<UiSubmission> ui;
     std::vector<Vertex2D> uiVertices;
     uint32_t uiOrder = 0;
@@ -93,4 +95,7 @@ namespace ff {
 GlTexture& PrepareTexture(Renderer::Impl& impl, const Texture* texture);
 /// Makes sure the mesh's GPU copy is current on this renderer's context; false for an empty mesh.
 bool PrepareMesh(Renderer::Impl& impl, const Mesh& mesh);
+/// Fills a buffer that is written anew each frame with `bytes` of `data` and leaves it bound to
+/// GL_ARRAY_BUFFER. `capacity` (bytes) is the buffer's size, grown in doublings as needed.
+void UploadStream(unsigned int buffer, size_t& capacity, const void* data, size_t bytes);
 }  // namespace ff

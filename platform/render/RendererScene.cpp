@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 namespace ff {
@@ -207,13 +208,8 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     }
 
     m_stats.buildMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - batchStart).count();
-    glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
-    const size_t bytes = m.instances.size() * sizeof(InstanceData);
-    if (bytes > m.instanceCapacity) {
-        m.instanceCapacity = std::max(bytes, m.instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), m.instances.data());
+    if (!m.instances.empty())
+        UploadStream(m.instanceVbo, m.instanceCapacity, m.instances.data(), m.instances.size() * sizeof(InstanceData));
 
     Mat4 lightViewProj(1.0f);
     bool shadowMapDrawn = false;
@@ -244,16 +240,34 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     glBindTexture(GL_TEXTURE_2D, shadowMapDrawn ? m.shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
 
+    // the state of the last draw: a batch sets only what differs from it
+    constexpr float UNSET = std::numeric_limits<float>::quiet_NaN();  // equal to nothing
+    int boundFlags = -1;
+    Vec4 boundST(UNSET);
+    unsigned int boundTexture = ~0u;
+    auto bindTexture = [&](const Texture* texture) {
+        const unsigned int id = PrepareTexture(m, texture).id();
+        if (id != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, id);
+            boundTexture = id;
+        }
+    };
     auto drawBatch = [&](const InstanceBatch& b) {
         const Material& mat = *b.material;
         int flags = 0;
         if (mat.unlit()) flags |= LIT_UNLIT;
         if (b.receiveShadows) flags |= LIT_RECEIVE_SHADOWS;
         if (shadowMapDrawn) flags |= LIT_SHADOWS_ON;
-        glUniform1i(lit.flags, flags);
+        if (flags != boundFlags) {
+            glUniform1i(lit.flags, flags);
+            boundFlags = flags;
+        }
         const Vec2 s = mat.textureScale(), o = mat.textureOffset();
-        glUniform4f(lit.texST, s.x, s.y, o.x, o.y);
-        glBindTexture(GL_TEXTURE_2D, PrepareTexture(m, mat.texture().get()).id());
+        if (const Vec4 st(s, o); st != boundST) {
+            glUniform4f(lit.texST, st.x, st.y, st.z, st.w);
+            boundST = st;
+        }
+        bindTexture(mat.texture().get());
         PointInstances(m, *b.mesh, b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu()->indexCount, GL_UNSIGNED_INT, nullptr,
                                 GLsizei(b.instanceCount));
@@ -273,11 +287,11 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     far.clear();
     for (uint32_t k = 0; k < transparentMeshes.size(); ++k) {
         const Vec3 centre(q.meshes[transparentMeshes[k]].model[3]);
-        far.push_back({glm::dot(centre - camPos, centre - camPos), true, k, uint32_t(far.size())});
+        far.push_back({glm::dot(centre - camPos, centre - camPos), true, k, uint32_t(far.size()), 0});
     }
     for (uint32_t k = 0; k < q.triangles.size(); ++k) {
         const Vec3 c = q.triangles[k].center;
-        far.push_back({glm::dot(c - camPos, c - camPos), false, k, uint32_t(far.size())});
+        far.push_back({glm::dot(c - camPos, c - camPos), false, k, uint32_t(far.size()), 0});
     }
     if (far.empty()) return;
     // ties keep the order they came in (a stable sort would ask the heap for a buffer each frame)
@@ -285,55 +299,84 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
         return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
     });
 
-    if (!q.triangleVertices.empty()) {
-        glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
-        const size_t vbytes = q.triangleVertices.size() * sizeof(WorldVertex);
-        if (vbytes > m.streamCapacity) {
-            m.streamCapacity = std::max(vbytes, m.streamCapacity * 2);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.streamCapacity), nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), q.triangleVertices.data());
+    // The streamed triangles go up in the order they are drawn, so neighbours in that order that look the
+    // same are one draw: the same triangles in the same order, blended as they would be one by one.
+    m.farVertices.clear();
+    for (FarItem& f : far) {
+        if (f.mesh) continue;
+        const RenderQueue::TriangleItem& t = q.triangles[f.index];
+        f.first = uint32_t(m.farVertices.size());
+        const auto from = q.triangleVertices.begin() + std::ptrdiff_t(t.first);
+        m.farVertices.insert(m.farVertices.end(), from, from + std::ptrdiff_t(t.count));
     }
+    if (!m.farVertices.empty())
+        UploadStream(m.streamVbo, m.streamCapacity, m.farVertices.data(), m.farVertices.size() * sizeof(WorldVertex));
+    // what a streamed triangle is drawn with, beyond its vertices
+    struct StreamLook {
+        const Texture* texture;
+        bool additive;
+        Vec4 st;
+        Color tint;
+        bool operator==(const StreamLook&) const = default;
+    };
+    auto lookOf = [&](const RenderQueue::TriangleItem& t) {
+        const Material& mat = Mat(m, t.material);
+        return StreamLook{t.texture ? t.texture : mat.texture().get(),
+                          t.additive || mat.blend() == Material::Blend::Additive,
+                          Vec4(mat.textureScale(), mat.textureOffset()), mat.color()};
+    };
+
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
     bool streamBound = false;
-    for (const FarItem& f : far) {
+    int blend = -1;  // 0 alpha, 1 additive
+    auto setBlend = [&](bool additive) {
+        if (int(additive) == blend) return;
+        if (additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        blend = int(additive);
+    };
+    Vec4 streamST(UNSET);
+    Color streamTint(UNSET, UNSET, UNSET, UNSET);
+    for (size_t i = 0; i < far.size();) {
+        const FarItem& f = far[i++];
         if (f.mesh) {
             const RenderQueue::MeshItem& item = q.meshes[transparentMeshes[f.index]];
             const Material& mat = Mat(m, item.material);
-            if (mat.blend() == Material::Blend::Additive)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            setBlend(mat.blend() == Material::Blend::Additive);
             if (streamBound) {
                 glUseProgram(lit.id);
                 streamBound = false;
             }
             drawBatch({item.mesh, &mat, firstTransparent + f.index, 1, item.receiveShadows});
-        } else {
-            const RenderQueue::TriangleItem& t = q.triangles[f.index];
-            const Material& mat = Mat(m, t.material);
-            if (!streamBound) {
-                const StreamProgram& sp = m.programs.stream;
-                glUseProgram(sp.id);
-                glUniformMatrix4fv(sp.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-                glBindVertexArray(m.streamVao);
-                streamBound = true;
-            }
-            if (t.additive || mat.blend() == Material::Blend::Additive)
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            const Vec2 s = mat.textureScale(), o = mat.textureOffset();
-            glUniform4f(m.programs.stream.texST, s.x, s.y, o.x, o.y);
-            const Color c = mat.color();
-            glUniform4f(m.programs.stream.tint, c.r, c.g, c.b, c.a);
-            const Texture* tex = t.texture ? t.texture : mat.texture().get();
-            glBindTexture(GL_TEXTURE_2D, PrepareTexture(m, tex).id());
-            glDrawArrays(GL_TRIANGLES, GLint(t.first), GLsizei(t.count));
-            ++m_stats.sceneDrawCalls;
-            m_stats.triangles += int(t.count / 3);
+            continue;
         }
+        const StreamLook look = lookOf(q.triangles[f.index]);
+        uint32_t count = q.triangles[f.index].count;
+        while (i < far.size() && !far[i].mesh && lookOf(q.triangles[far[i].index]) == look)
+            count += q.triangles[far[i++].index].count;
+        const StreamProgram& sp = m.programs.stream;
+        if (!streamBound) {
+            glUseProgram(sp.id);
+            glUniformMatrix4fv(sp.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+            glBindVertexArray(m.streamVao);
+            streamBound = true;
+        }
+        setBlend(look.additive);
+        if (look.st != streamST) {
+            glUniform4f(sp.texST, look.st.x, look.st.y, look.st.z, look.st.w);
+            streamST = look.st;
+        }
+        if (look.tint != streamTint) {
+            glUniform4f(sp.tint, look.tint.r, look.tint.g, look.tint.b, look.tint.a);
+            streamTint = look.tint;
+        }
+        bindTexture(look.texture);
+        glDrawArrays(GL_TRIANGLES, GLint(f.first), GLsizei(count));
+        ++m_stats.sceneDrawCalls;
+        m_stats.triangles += int(count / 3);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

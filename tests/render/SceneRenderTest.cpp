@@ -135,6 +135,36 @@ TEST_F(BoxOnPlane, InstancedDrawsStayFewForManyObjects) {
     EXPECT_EQ(renderer->lastFrameStats().shadowDrawCalls, 3);
 }
 
+TEST_F(BoxOnPlane, LookalikeStreamedTrianglesShareADrawAndStillBlendFarToNear) {
+    camera = &AddCamera(Vec3(0, 0, -10), Vec3(0, 0, 0), Color(0, 0, 0));
+    auto sprite = [&](float z, Color color) -> SpriteRenderer& {
+        GameObject& o = world->CreateObject("Sprite");
+        o.transform().SetPosition(Vec3(0, 0, z));
+        auto& s = o.AddComponent<SpriteRenderer>();
+        s.SetColor(color);
+        return s;
+    };
+    // gathered near first: opaque red at the back, then five half-clear blue layers in front of it
+    for (int i = 5; i >= 1; --i) sprite(3.0f - float(i), Color(0, 0, 1, 0.5f));
+    sprite(3.0f, Color(1, 0, 0, 1));
+    Render();
+    EXPECT_EQ(renderer->lastFrameStats().sceneDrawCalls, 1);
+    const Rgba layered = AtWorld(*camera, Vec3(0));
+    EXPECT_LT(layered.r, 20) << "red under five halves of blue: " << layered;
+    EXPECT_GT(layered.b, 230) << layered;
+
+    // a glow in the middle of the stack draws in between, so the run splits round it
+    auto glow = std::make_shared<Material>(Color(0, 1, 0));
+    glow->SetBlend(Material::Blend::Additive);
+    sprite(0.5f, Color(1, 1, 1, 0.5f)).SetSharedMaterial(glow);
+    Render();
+    EXPECT_EQ(renderer->lastFrameStats().sceneDrawCalls, 3);
+    const Rgba lit = AtWorld(*camera, Vec3(0));
+    // half green added under the three nearest blue halves, an eighth of it left: about 16 of green
+    EXPECT_NEAR(lit.g, 16, 5) << lit;
+    EXPECT_LT(lit.r, 20) << lit;
+}
+
 TEST_F(BoxOnPlane, MeshesOutliveTheirRendererAndDrawOnTheNextOne) {
     auto mesh = Mesh::Box(Vec3(2), 0.1f);
     for (int round = 0; round < 2; ++round) {
