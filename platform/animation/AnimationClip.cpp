@@ -19,11 +19,15 @@ void insertKey(std::vector<Key>& curve, float time, V value) {
     curve.insert(it, Key{time, value});
 }
 
-// Index of the last key at or before `time` (the curve has at least two keys and time is inside it).
+// Index of the last key at or before `time` (the curve has at least two keys and time is inside it). In a
+// sorted curve the key pair around `time` is the only one, so a hint that brackets it is the answer.
 template <class Key>
-size_t segmentStart(const std::vector<Key>& curve, float time) {
+size_t segmentStart(const std::vector<Key>& curve, float time, size_t& ioHint) {
+    const size_t h = ioHint;
+    if (h + 1 < curve.size() && curve[h].time <= time && time < curve[h + 1].time) return h;
     auto it = std::upper_bound(curve.begin(), curve.end(), time, [](float t, const Key& k) { return t < k.time; });
-    return size_t(it - curve.begin()) - 1;
+    ioHint = size_t(it - curve.begin()) - 1;
+    return ioHint;
 }
 
 }  // namespace
@@ -81,21 +85,31 @@ void AnimationClip::AddEvent(float time, std::string name, int intArgument) {
 }
 
 Vec3 AnimationClip::Sample(const std::vector<Vec3Key>& curve, float time, Vec3 fallback) {
+    size_t hint = 0;
+    return Sample(curve, time, fallback, hint);
+}
+
+Quat AnimationClip::Sample(const std::vector<QuatKey>& curve, float time, Quat fallback) {
+    size_t hint = 0;
+    return Sample(curve, time, fallback, hint);
+}
+
+Vec3 AnimationClip::Sample(const std::vector<Vec3Key>& curve, float time, Vec3 fallback, size_t& ioHint) {
     if (curve.empty()) return fallback;
     if (curve.size() == 1 || time <= curve.front().time) return curve.front().value;
     if (time >= curve.back().time) return curve.back().value;
-    const size_t i = segmentStart(curve, time);
+    const size_t i = segmentStart(curve, time, ioHint);
     const Vec3Key& a = curve[i];
     const Vec3Key& b = curve[i + 1];
     const float f = (time - a.time) / (b.time - a.time);
     return a.value + (b.value - a.value) * f;
 }
 
-Quat AnimationClip::Sample(const std::vector<QuatKey>& curve, float time, Quat fallback) {
+Quat AnimationClip::Sample(const std::vector<QuatKey>& curve, float time, Quat fallback, size_t& ioHint) {
     if (curve.empty()) return fallback;
     if (curve.size() == 1 || time <= curve.front().time) return curve.front().value;
     if (time >= curve.back().time) return curve.back().value;
-    const size_t i = segmentStart(curve, time);
+    const size_t i = segmentStart(curve, time, ioHint);
     const QuatKey& a = curve[i];
     const QuatKey& b = curve[i + 1];
     const float f = (time - a.time) / (b.time - a.time);

@@ -4,6 +4,7 @@
 
 #include "platform/math/Types.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,10 @@ public:
     static Vec3 Sample(const std::vector<Vec3Key>& curve, float time, Vec3 fallback);
     /// Spherical interpolation (shortest way) between the keys around `time`.
     static Quat Sample(const std::vector<QuatKey>& curve, float time, Quat fallback);
+    /// The same two, trying the key index in `ioHint` first and leaving there the one used: curves keyed at
+    /// the same times (the bones of one pose) sampled one after another search for their keys once.
+    static Vec3 Sample(const std::vector<Vec3Key>& curve, float time, Vec3 fallback, size_t& ioHint);
+    static Quat Sample(const std::vector<QuatKey>& curve, float time, Quat fallback, size_t& ioHint);
 
     /// Root pose at a clip time in [0, length].
     RootMotionDelta SampleRoot(float time) const;

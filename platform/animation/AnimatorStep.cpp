@@ -100,6 +100,7 @@ void Animator::samplePose(const Playhead& head, Pose& out) const {
     const auto& bones = clip.bones();
     const size_t start = size_t(m_stateBoneStart[size_t(head.state)]);
     const size_t count = std::min(bones.size(), size_t(m_stateBoneCount[size_t(head.state)]));
+    size_t positionKey = 0, rotationKey = 0, scaleKey = 0;  // the bones of a pose share key times
     for (size_t b = 0; b < count; ++b) {
         const int index = m_boneMap[start + b];
         if (index < 0) continue;
@@ -107,15 +108,15 @@ void Animator::samplePose(const Playhead& head, Pose& out) const {
         const BoneCurves& curves = bones[b];
         const Bone& rest = m_bones[i];
         if (!curves.position.empty()) {
-            out.position[i] = AnimationClip::Sample(curves.position, t, rest.restPosition);
+            out.position[i] = AnimationClip::Sample(curves.position, t, rest.restPosition, positionKey);
             out.mask[i] |= CHANNEL_POSITION;
         }
         if (!curves.rotation.empty()) {
-            out.rotation[i] = AnimationClip::Sample(curves.rotation, t, rest.restRotation);
+            out.rotation[i] = AnimationClip::Sample(curves.rotation, t, rest.restRotation, rotationKey);
             out.mask[i] |= CHANNEL_ROTATION;
         }
         if (!curves.scale.empty()) {
-            out.scale[i] = AnimationClip::Sample(curves.scale, t, rest.restScale);
+            out.scale[i] = AnimationClip::Sample(curves.scale, t, rest.restScale, scaleKey);
             out.mask[i] |= CHANNEL_SCALE;
         }
     }

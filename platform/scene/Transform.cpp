@@ -36,8 +36,6 @@ void Transform::SetLocalRotation(Quat q) {
     markDirty();
 }
 
-void Transform::SetLocalRotationDeferred(Quat q) { m_localRotation = glm::normalize(q); }
-
 void Transform::SetLocalScale(Vec3 s) {
     m_localScale = s;
     markDirty();

@@ -30,7 +30,7 @@ public:
     /// those with no written transform above them), before anything reads a pose or a version; telling a
     /// transform whose parent was just told costs next to nothing.
     void SetLocalPositionDeferred(Vec3 p) { m_localPosition = p; }
-    void SetLocalRotationDeferred(Quat q);
+    void SetLocalRotationDeferred(Quat q) { m_localRotation = glm::normalize(q); }
     void SetLocalScaleDeferred(Vec3 s) { m_localScale = s; }
     /// This transform and all below it have moved: their world poses are recomputed and their versions
     /// move on.

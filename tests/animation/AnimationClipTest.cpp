@@ -60,6 +60,35 @@ TEST(AnimationClip, RotationKeysSlerpTheShortWay) {
     }
 }
 
+TEST(AnimationClip, AKeyHintFromAnotherCurveNeverChangesTheSample) {
+    // "A" and "B" share key times, "C" has its own: a hint left by one is right, wrong or out of range for
+    // the next, and each sample must come out as if searched afresh
+    AnimationClip clip("h", 1.0f, false);
+    const float shared[] = {0.0f, 0.2f, 0.5f, 0.9f};
+    for (size_t k = 0; k < 4; ++k) {
+        clip.AddRotationKey("A", shared[k], AngleAxis(40.0f * float(k), Vec3(0, 1, 0)));
+        clip.AddRotationKey("B", shared[k], AngleAxis(-25.0f * float(k), Vec3(1, 0, 0)));
+        clip.AddPositionKey("A", shared[k], Vec3(float(k), 0, 0));
+    }
+    clip.AddRotationKey("C", 0.1f, AngleAxis(10.0f, Vec3(0, 0, 1)));
+    clip.AddRotationKey("C", 0.95f, AngleAxis(80.0f, Vec3(0, 0, 1)));
+    clip.AddPositionKey("C", 0.6f, Vec3(5, 0, 0));
+    clip.AddPositionKey("C", 0.7f, Vec3(6, 0, 0));
+    for (float t : {0.0f, 0.1f, 0.2f, 0.35f, 0.5f, 0.65f, 0.89f, 0.9f, 0.97f}) {
+        for (size_t start : {size_t(0), size_t(1), size_t(2), size_t(3), size_t(7)}) {
+            size_t rotationHint = start, positionHint = start;
+            for (const BoneCurves& bone : clip.bones()) {
+                EXPECT_EQ(AnimationClip::Sample(bone.rotation, t, Quat(1, 0, 0, 0), rotationHint),
+                          AnimationClip::Sample(bone.rotation, t, Quat(1, 0, 0, 0)))
+                    << bone.path << " t=" << t << " hint " << start;
+                EXPECT_EQ(AnimationClip::Sample(bone.position, t, Vec3(-1), positionHint),
+                          AnimationClip::Sample(bone.position, t, Vec3(-1)))
+                    << bone.path << " t=" << t << " hint " << start;
+            }
+        }
+    }
+}
+
 TEST(AnimationClip, BadLengthAndKeyTimesAreMadeSafe) {
     AnimationClip zero("z", 0.0f, true);
     EXPECT_GE(zero.length(), AnimationClip::MIN_LENGTH);
