@@ -134,6 +134,10 @@ struct PhysicsEvent {
     int touch;  // index in touches, -1 for none
 };
 
+/// Puts the solver's per-row step on SSE (SolverRows.cpp): the same numbers as Bullet's scalar row, sooner.
+/// Bullet sets its own row functions again at the start of every solve, so this is called after that.
+void UseVectorRows(btSequentialImpulseConstraintSolver& solver);
+
 /// Layers outside 0..31 have no bit of their own; they are treated as layer 0.
 inline int PhysicsLayer(int layer) {
     return layer >= 0 && layer < PhysicsWorld::LAYER_COUNT ? layer : 0;

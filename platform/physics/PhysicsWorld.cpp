@@ -117,6 +117,16 @@ public:
         m_orderFrictionConstraintPool.reserve(2 * contacts);
         m_tmpConstraintSizesPool.reserve(joints);
     }
+
+protected:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                          int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override {
+        const btScalar r = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debugDrawer);
+        UseVectorRows(*this);
+        return r;
+    }
 };
 // A crowd at its peak with fifty-odd ragdolls lying among it: some 800 bodies, 600 joints, 4000 contact points.
 constexpr int PRESIZED_BODIES = 1024;
