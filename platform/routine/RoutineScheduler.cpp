@@ -114,7 +114,7 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
         return;
     }
     FramePool& pool = t_frames;
-    --pool.live[c];
+    if (pool.live[c] > 0) --pool.live[c];  // a frame made on another thread was not counted here
     if (pool.counts[c] >= FRAMES_KEPT_PER_CLASS) {
         ::operator delete(p);
         return;
@@ -132,17 +132,12 @@ void RoutineScheduler::TopUpFrames() {
     }
 }
 
-size_t RoutineScheduler::SpareFrames(size_t frameBytes) {
-    const size_t c = FrameClass(frameBytes);
-    return POOL_FRAMES && c < FRAME_CLASSES ? t_frames.counts[c] : 0;
-}
-
 // --- scheduler -------------------------------------------------------------------
 
 RoutineScheduler::RoutineScheduler(const Time& time) : m_time(&time) {
     // slots and their waiter lists are made ahead, so a busy frame that runs more routines than ever
     // before does not allocate; slots are still handed out in the same order
-    constexpr uint32_t SLOTS_AHEAD = 256;
+    constexpr uint32_t SLOTS_AHEAD = 512;  // a crowded match runs some 250 at once
     constexpr size_t WAITERS_AHEAD = 4;
     m_tasks.resize(SLOTS_AHEAD);
     for (Task& t : m_tasks) t.waiters.reserve(WAITERS_AHEAD);

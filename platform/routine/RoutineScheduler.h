@@ -36,9 +36,6 @@ public:
     /// and half as many again as are in use, so the routines of a crowd that has grown start from spares
     /// instead of the heap. Allocates; the world calls it when it makes an object, which allocates anyway.
     static void TopUpFrames();
-    /// Spare frames this thread holds for routines whose frame is `frameBytes` long (0 where frames are not
-    /// pooled: sanitizer builds, or a frame over 4 KB).
-    static size_t SpareFrames(size_t frameBytes);
 
     bool IsRunning(RoutineHandle handle) const;
     size_t runningCount() const { return m_running; }
