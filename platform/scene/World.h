@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
+#include <type_traits>
 #include <vector>
 
 namespace ff {
@@ -105,12 +105,14 @@ public:
     /// Engine modules register their service objects; the world does not own them.
     template <class T>
     void Provide(T* service) {
-        m_services[std::type_index(typeid(T))] = service;
+        const size_t slot = serviceSlot<std::remove_cv_t<T>>();
+        if (slot >= m_services.size()) m_services.resize(slot + 1, nullptr);
+        m_services[slot] = const_cast<std::remove_cv_t<T>*>(service);
     }
     template <class T>
     T* Get() const {
-        auto it = m_services.find(std::type_index(typeid(T)));
-        return it == m_services.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = serviceSlot<std::remove_cv_t<T>>();
+        return slot < m_services.size() ? static_cast<T*>(m_services[slot]) : nullptr;
     }
 
     // --- frame loop ---------------------------------------------------------------------------------
@@ -141,6 +143,18 @@ public:
     void OnComponentEnabledChanged(Component& component);
 
 private:
+    // Each service type gets a slot number the first time any world names it: a look-up, done many times a
+    // frame, is an index.
+    static size_t nextServiceSlot() {
+        static size_t next = 0;
+        return next++;
+    }
+    template <class T>
+    static size_t serviceSlot() {
+        static const size_t slot = nextServiceSlot();
+        return slot;
+    }
+
     void runFrame();
     void runHooks(FramePhase phase);
     void awaken(Component& c);
@@ -177,7 +191,7 @@ private:
     std::map<std::string, SceneBuilder, std::less<>> m_scenes;
     std::string m_sceneName;
     std::string m_pendingScene;
-    std::map<std::type_index, void*> m_services;
+    std::vector<void*> m_services;  // by serviceSlot
     std::vector<std::function<void()>> m_hooks[int(FramePhase::EndOfFrame) + 1];
     bool m_quitRequested = false;
     bool m_quitNotified = false;

@@ -228,6 +228,24 @@ TEST(Lookup, ByNameAndByPath) {
     EXPECT_EQ(root.transform().Find("A/B"), &b.transform());
 }
 
+TEST(Services, EachWorldHandsOutWhatWasProvidedToIt) {
+    struct Clock {
+        int id;
+    };
+    struct Never {};
+    World a, b;
+    Clock one{1}, two{2};
+    EXPECT_EQ(a.Get<Clock>(), nullptr);
+    a.Provide(&one);
+    b.Provide(&two);
+    EXPECT_EQ(a.Get<Clock>(), &one);
+    EXPECT_EQ(b.Get<const Clock>(), &two);
+    EXPECT_EQ(a.Get<Never>(), nullptr);
+    a.Provide<Clock>(nullptr);
+    EXPECT_EQ(a.Get<Clock>(), nullptr);
+    EXPECT_EQ(b.Get<Clock>(), &two);
+}
+
 bool Near(Vec3 a, Vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
 
 TEST(TransformMaths, WorldAndLocalStayConsistent) {
