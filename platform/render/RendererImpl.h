@@ -10,6 +10,7 @@
 
 #include <map>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 namespace ff {
@@ -26,6 +27,23 @@ struct InstanceBatch {
     const Material* material;  // texture, offset, scale and flags of the batch (colours are per instance)
     uint32_t firstInstance, instanceCount;
     bool receiveShadows;
+    uint32_t casters;  // how many of the instances, the last ones, cast shadows
+};
+
+/// What must be equal for two opaque instances to share a draw (colour is per instance, so it is not part
+/// of it), worked out once per item and frame for the sort. Within a draw the casters of shadows come last,
+/// so they are one range for the shadow map.
+struct BatchSortKey {
+    bool unlit;
+    const Texture* texture;
+    const Mesh* mesh;
+    Vec2 offset, scale;
+    bool receiveShadows, castShadows;
+    uint32_t item;  // in the queue's meshes
+    auto drawn() const { return std::tie(unlit, texture, mesh, offset.x, offset.y, scale.x, scale.y, receiveShadows); }
+    bool operator<(const BatchSortKey& o) const {
+        return drawn() < o.drawn() || (drawn() == o.drawn() && castShadows < o.castShadows);
+    }
 };
 
 struct UiSubmission {
@@ -79,7 +97,7 @@ struct Renderer::Impl {
     RenderQueue queue;
     std::vector<InstanceData> instances;
     std::vector<InstanceBatch> opaqueBatches, shadowBatches;
-    std::vector<uint32_t> order;
+    std::vector<BatchSortKey> sortKeys;
     std::vector<uint32_t> transparentScratch;  // per frame, kept for its capacity
     std::vector<FarItem> farScratch;
     std::vector<WorldVertex> farVertices;  // the streamed triangles in the order they are drawn

@@ -65,13 +65,6 @@ const Material& Mat(const Renderer::Impl& m, const Material* material) {
     return material ? *material : m.defaultMaterial;
 }
 
-/// What must be equal for two instances to share a draw; colour is per instance so it is not part of it.
-auto BatchKey(const Renderer::Impl& m, const RenderQueue::MeshItem& item) {
-    const Material& mat = Mat(m, item.material);
-    const Vec2 o = mat.textureOffset(), s = mat.textureScale();
-    return std::make_tuple(mat.unlit(), mat.texture().get(), item.mesh, o.x, o.y, s.x, s.y, item.receiveShadows);
-}
-
 void PointInstances(Renderer::Impl& m, const Mesh& mesh, uint32_t firstInstance) {
     glBindVertexArray(mesh.gpu()->vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
@@ -161,24 +154,30 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     // --- opaque batches ---------------------------------------------------------------------------------
     m.instances.clear();
     m.opaqueBatches.clear();
-    m.order.clear();
+    m.sortKeys.clear();
     std::vector<uint32_t>& transparentMeshes = m.transparentScratch;
     transparentMeshes.clear();
     for (uint32_t i = 0; i < q.meshes.size(); ++i) {
-        if (!PrepareMesh(m, *q.meshes[i].mesh)) continue;
-        (Mat(m, q.meshes[i].material).transparent() ? transparentMeshes : m.order).push_back(i);
+        const RenderQueue::MeshItem& item = q.meshes[i];
+        if (!PrepareMesh(m, *item.mesh)) continue;
+        const Material& mat = Mat(m, item.material);
+        if (mat.transparent()) {
+            transparentMeshes.push_back(i);
+            continue;
+        }
+        m.sortKeys.push_back({mat.unlit(), mat.texture().get(), item.mesh, mat.textureOffset(), mat.textureScale(),
+                              item.receiveShadows, item.castShadows, i});
     }
-    std::sort(m.order.begin(), m.order.end(), [&](uint32_t a, uint32_t b) {
-        return BatchKey(m, q.meshes[a]) < BatchKey(m, q.meshes[b]);
-    });
-    for (size_t i = 0; i < m.order.size();) {
-        const RenderQueue::MeshItem& head = q.meshes[m.order[i]];
-        const auto key = BatchKey(m, head);
-        InstanceBatch batch{head.mesh, &Mat(m, head.material), uint32_t(m.instances.size()), 0, head.receiveShadows};
-        while (i < m.order.size() && BatchKey(m, q.meshes[m.order[i]]) == key) {
-            const RenderQueue::MeshItem& item = q.meshes[m.order[i++]];
+    std::sort(m.sortKeys.begin(), m.sortKeys.end());
+    for (size_t i = 0; i < m.sortKeys.size();) {
+        const BatchSortKey& key = m.sortKeys[i];
+        const RenderQueue::MeshItem& head = q.meshes[key.item];
+        InstanceBatch batch{head.mesh, &Mat(m, head.material), uint32_t(m.instances.size()), 0, head.receiveShadows, 0};
+        for (; i < m.sortKeys.size() && m.sortKeys[i].drawn() == key.drawn(); ++i) {
+            const RenderQueue::MeshItem& item = q.meshes[m.sortKeys[i].item];
             m.instances.push_back({item.model, Mat(m, item.material).color()});
             ++batch.instanceCount;
+            batch.casters += item.castShadows ? 1 : 0;
         }
         m.opaqueBatches.push_back(batch);
     }
@@ -186,24 +185,19 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     const auto firstTransparent = uint32_t(m.instances.size());
     for (uint32_t i : transparentMeshes) m.instances.push_back({q.meshes[i].model, Mat(m, q.meshes[i].material).color()});
 
-    // --- shadow casters, batched by mesh alone ------------------------------------------------------------
+    // --- shadow casters: the opaque batches that cast, and each transparent caster -------------------------
+    // (the depth map is the nearest of all it is drawn with, whatever their order or grouping)
     m.shadowBatches.clear();
     const bool shadows = light && light->shadows() && shadowDistance > 0.0f;
     if (shadows) {
-        m.order.clear();
-        for (uint32_t i = 0; i < q.meshes.size(); ++i)
-            if (q.meshes[i].castShadows && q.meshes[i].mesh->gpu() && !q.meshes[i].mesh->indices().empty())
-                m.order.push_back(i);
-        std::sort(m.order.begin(), m.order.end(),
-                  [&](uint32_t a, uint32_t b) { return q.meshes[a].mesh < q.meshes[b].mesh; });
-        for (size_t i = 0; i < m.order.size();) {
-            const Mesh* mesh = q.meshes[m.order[i]].mesh;
-            InstanceBatch batch{mesh, nullptr, uint32_t(m.instances.size()), 0, false};
-            while (i < m.order.size() && q.meshes[m.order[i]].mesh == mesh) {
-                m.instances.push_back({q.meshes[m.order[i++]].model, Color()});
-                ++batch.instanceCount;
-            }
-            m.shadowBatches.push_back(batch);
+        for (const InstanceBatch& b : m.opaqueBatches) {
+            if (b.casters)
+                m.shadowBatches.push_back({b.mesh, nullptr, b.firstInstance + b.instanceCount - b.casters, b.casters,
+                                           false, b.casters});
+        }
+        for (uint32_t k = 0; k < transparentMeshes.size(); ++k) {
+            const RenderQueue::MeshItem& item = q.meshes[transparentMeshes[k]];
+            if (item.castShadows) m.shadowBatches.push_back({item.mesh, nullptr, firstTransparent + k, 1, false, 1});
         }
     }
 
@@ -350,7 +344,7 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
                 glUseProgram(lit.id);
                 streamBound = false;
             }
-            drawBatch({item.mesh, &mat, firstTransparent + f.index, 1, item.receiveShadows});
+            drawBatch({item.mesh, &mat, firstTransparent + f.index, 1, item.receiveShadows, 0});
             continue;
         }
         const StreamLook look = lookOf(q.triangles[f.index]);
@@ -430,14 +424,16 @@ void Renderer::drawShadowMap(const Light& light, const Camera& camera, float asp
     const RenderQueue& q = m.queue;
     for (const InstanceBatch& b : m.shadowBatches) {
         const Vec3 lo = b.mesh->boundsMin(), hi = b.mesh->boundsMax();
+        const Vec4 centre((lo + hi) * 0.5f, 1.0f);
+        const Vec3 half = (hi - lo) * 0.5f;
         for (uint32_t k = 0; k < b.instanceCount; ++k) {
+            // the light-space box round the turned box: its centre moved, its half size through |rotation|
             const Mat4 toLight = lightRot * m.instances[b.firstInstance + k].model;
-            for (int c = 0; c < 8; ++c) {
-                const Vec3 corner((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
-                const Vec3 p(toLight * Vec4(corner, 1.0f));
-                cMin = glm::min(cMin, p);
-                cMax = glm::max(cMax, p);
-            }
+            const Vec3 p(toLight * centre);
+            const Vec3 reach = glm::abs(Vec3(toLight[0])) * half.x + glm::abs(Vec3(toLight[1])) * half.y +
+                               glm::abs(Vec3(toLight[2])) * half.z;
+            cMin = glm::min(cMin, p - reach);
+            cMax = glm::max(cMax, p + reach);
         }
     }
     (void)q;

@@ -66,6 +66,28 @@ TEST_F(BoxOnPlane, NoShadowWhereItIsSwitchedOffOrOutOfRange) {
     }
 }
 
+TEST_F(BoxOnPlane, BoxesOfOneMeshShareADrawAndOnlyThoseThatCastShade) {
+    camera = &AddCamera(Vec3(0, 9, -9), Vec3(0, 0, 0.5f));
+    sun = &AddSun(SUN);
+    AddMesh("Plane", Mesh::Plane(24, 24), GREY, Vec3(0));
+    auto mesh = Mesh::Box(Vec3(2), 0.1f);
+    // alternating, so that casters and the others are mixed in the order they are gathered
+    for (int i = 0; i < 4; ++i) AddMesh("Box", mesh, RED, Vec3(-5, 1, 3.0f * float(i) - 3.0f)).SetCastShadows(i % 2 == 1);
+    Render();
+    EXPECT_EQ(renderer->lastFrameStats().sceneDrawCalls, 2) << "the plane, and the boxes in one";
+    EXPECT_EQ(renderer->lastFrameStats().shadowDrawCalls, 2) << "the plane, and the two casters in one";
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        // beside each box where its shadow would fall, against the open plane further on
+        const Rgba beside = AtWorld(*camera, Vec3(-3, 0, 3.0f * float(i) - 3.0f));
+        const Rgba open = AtWorld(*camera, Vec3(3, 0, 3.0f * float(i) - 3.0f));
+        if (i % 2)
+            EXPECT_LT(beside.luminance(), open.luminance() * 0.75f) << beside << " vs " << open;
+        else
+            EXPECT_NEAR(beside.luminance(), open.luminance(), open.luminance() * 0.08f) << beside << " vs " << open;
+    }
+}
+
 TEST_F(BoxOnPlane, OwnMaterialChangesOneObjectOnly) {
     Build();
     auto shared = std::make_shared<Material>(Color(0.2f, 0.8f, 0.2f));
