@@ -55,6 +55,12 @@ void GameSaveData::Reset() {
     m_configVibration = Load(CONFIG_VIBRATION_KEY, CONFIG_VIBRATION_DEFAULT ? 1 : 0) != 0;
     m_configColourMarks = Load(CONFIG_COLOUR_MARKS_KEY, CONFIG_COLOUR_MARKS_DEFAULT ? 1 : 0) != 0;
     m_hintDone = Load(HINT_DONE_KEY, 0) != 0;
+    // The record's keys go into the table now, while nothing is timed: the first result then only
+    // rewrites a value in place instead of adding an entry in the frame the match ends.
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance()) {
+        if (!store->HasKey(TOTAL_WON_NUM_KEY)) store->SetInt(TOTAL_WON_NUM_KEY, m_totalWonNum);
+        if (!store->HasKey(TOTAL_LOST_NUM_KEY)) store->SetInt(TOTAL_LOST_NUM_KEY, m_totalLostNum);
+    }
 }
 
 void GameSaveData::SetConfigBoardWidth(int value) {

@@ -36,8 +36,13 @@ TEST(Statistics, ADamagedSaveStartsAtZeroAndEachResultCountsOnceAndIsKept) {
         ASSERT_NE(run.save(), nullptr);
         EXPECT_EQ(run.save()->TotalWonNum(), 0);
         EXPECT_EQ(run.save()->TotalLostNum(), 0);
+        const KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance();
+        ASSERT_NE(store, nullptr);
+        const size_t entries = store->dataBox().size();
 
         ASSERT_TRUE(run.Conquer(ColorId::Blue));
+        // the record's entries were made with the save: the result only rewrites a value
+        EXPECT_EQ(store->dataBox().size(), entries);
         EXPECT_EQ(run.save()->TotalWonNum(), 1);
         EXPECT_EQ(run.save()->TotalLostNum(), 0);
         EXPECT_EQ(recordLine(run), "won 1 \u00B7 lost 0");
