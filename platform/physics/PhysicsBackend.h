@@ -159,6 +159,10 @@ public:
             if (m_keys[i] == 0) return false;
         }
     }
+    /// Room for `pairs` keys without growing.
+    void reserve(size_t pairs) {
+        while (m_keys.size() < pairs * 2) grow();
+    }
     /// False when it was there already.
     bool insert(uint64_t key) {
         if ((m_count + 1) * 2 > m_keys.size()) grow();

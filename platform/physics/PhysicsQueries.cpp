@@ -134,6 +134,8 @@ void ToHits(std::vector<RawHit>& raw, float length, std::vector<RaycastHit>& out
         return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
     });
     out.clear();
+    // a caller's kept list grows with room to spare, so a busier cast than before rarely needs the heap again
+    if (out.capacity() < raw.size()) out.reserve(std::max<size_t>(raw.size() * 2, 32));
     for (const RawHit& h : raw) {
         RaycastHit hit;
         hit.collider = h.collider->collider;

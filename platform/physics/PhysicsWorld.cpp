@@ -155,6 +155,21 @@ constexpr int PRESIZED_PAIR_PROXIES = 128;    // 128 · 127 / 2 = 8128 broadphas
 constexpr int PRESIZED_SMALL_BLOCKS = 16;     // per class up to 512 bytes, beside the tree nodes: 130 KB
 constexpr int PRESIZED_LARGE_BLOCKS = 8;      // per class from 1 KB to 64 KB: a megabyte in all
 
+constexpr int PRESIZED_IGNORED_PAIRS = 1024;
+
+// The world's lists of objects, moving bodies and joints grow as the crowd does: made big enough up front.
+class PresizedDynamicsWorld : public btDiscreteDynamicsWorld {
+public:
+    PresizedDynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                          btCollisionConfiguration* config)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
+        m_collisionObjects.reserve(PRESIZED_OBJECTS);
+        m_nonStaticRigidBodies.reserve(PRESIZED_BODIES);
+        m_constraints.reserve(PRESIZED_JOINTS);
+        m_sortedConstraints.reserve(PRESIZED_JOINTS);
+    }
+};
+
 // The broadphase pair table doubles (array, hash and links) as pairs first reach each new count. It is
 // grown to its working size before the world's first step: pairs of stand-in proxies are added and taken
 // out again, which leaves the storage behind. Runs before the world's filter is set: these proxies stand
@@ -211,8 +226,9 @@ PhysicsWorld::Impl::Impl() {
     broadphase = std::make_unique<btDbvtBroadphase>();
     PresizePairCache(*broadphase->getOverlappingPairCache(), *dispatcher);
     solver = std::make_unique<PresizedSolver>(PRESIZED_BODIES, PRESIZED_CONTACTS, PRESIZED_JOINTS);
-    dynamics =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dynamics = std::make_unique<PresizedDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    // pairs told to ignore each other (a rider and its spoon, a soldier and its own sensors) come and go all match
+    ignored.reserve(PRESIZED_IGNORED_PAIRS);
     // the island pass re-sizes this to the object count every step: as above, made big enough up front
     dynamics->getSimulationIslandManager()->getUnionFind().allocate(PRESIZED_OBJECTS);
     filter = std::make_unique<PairFilter>(this);
