@@ -154,8 +154,7 @@ constexpr int PRESIZED_TREE_NODES = 1024;     // broadphase tree nodes kept on t
 constexpr int PRESIZED_PAIR_PROXIES = 128;    // 128 · 127 / 2 = 8128 broadphase pairs before the table grows
 constexpr int PRESIZED_SMALL_BLOCKS = 16;     // per class up to 512 bytes, beside the tree nodes: 130 KB
 constexpr int PRESIZED_LARGE_BLOCKS = 8;      // per class from 1 KB to 64 KB: a megabyte in all
-
-constexpr int PRESIZED_IGNORED_PAIRS = 1024;
+constexpr int PRESIZED_IGNORED_PAIRS = 1024;  // pairs told to ignore each other
 
 // The world's lists of objects, moving bodies and joints grow as the crowd does: made big enough up front.
 class PresizedDynamicsWorld : public btDiscreteDynamicsWorld {

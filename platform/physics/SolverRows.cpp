@@ -60,33 +60,19 @@ inline btScalar Residual(float delta, const btSolverConstraint& c) {
     return btScalar(double(delta) * (1.0 / double(c.m_jacDiagABInv)));
 }
 
-// joint rows and friction: the impulse stays between the two limits
-btScalar RowGeneric(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
+// One row: the impulse is clamped to the row's lower limit and, for joint rows and friction, to its upper
+// one too (contact rows only push).
+template <bool UPPER_LIMIT>
+btScalar Row(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
     const __m128 n1 = Load(c.m_contactNormal1), n2 = Load(c.m_contactNormal2);
     float delta = Unclamped(a, b, c, n1, n2);
     const float sum = float(c.m_appliedImpulse) + delta;
     if (sum < c.m_lowerLimit) {
         delta = c.m_lowerLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_lowerLimit;
-    } else if (sum > c.m_upperLimit) {
+    } else if (UPPER_LIMIT && sum > c.m_upperLimit) {
         delta = c.m_upperLimit - c.m_appliedImpulse;
         c.m_appliedImpulse = c.m_upperLimit;
-    } else {
-        c.m_appliedImpulse = sum;
-    }
-    ApplyImpulse(a, n1, c.m_angularComponentA, delta);
-    ApplyImpulse(b, n2, c.m_angularComponentB, delta);
-    return Residual(delta, c);
-}
-
-// contact rows: the impulse only pushes
-btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
-    const __m128 n1 = Load(c.m_contactNormal1), n2 = Load(c.m_contactNormal2);
-    float delta = Unclamped(a, b, c, n1, n2);
-    const float sum = float(c.m_appliedImpulse) + delta;
-    if (sum < c.m_lowerLimit) {
-        delta = c.m_lowerLimit - c.m_appliedImpulse;
-        c.m_appliedImpulse = c.m_lowerLimit;
     } else {
         c.m_appliedImpulse = sum;
     }
@@ -98,8 +84,8 @@ btScalar RowLowerLimit(btSolverBody& a, btSolverBody& b, const btSolverConstrain
 }  // namespace
 
 void UseVectorRows(btSequentialImpulseConstraintSolver& solver) {
-    solver.setConstraintRowSolverGeneric(&RowGeneric);
-    solver.setConstraintRowSolverLowerLimit(&RowLowerLimit);
+    solver.setConstraintRowSolverGeneric(&Row<true>);
+    solver.setConstraintRowSolverLowerLimit(&Row<false>);
 }
 
 #else

@@ -1,7 +1,7 @@
 // The animation system: its place in the frame, who it steps, and that a frame allocates nothing.
 #include "AnimationTestKit.h"
 
-#include "AllocationCounter.h"
+#include "../routine/AllocationCounter.h"
 
 namespace ff {
 namespace {
@@ -137,13 +137,13 @@ TEST(AnimationSystemCost, FortyBodiesStepWithoutAllocating) {
     }
     for (int frame = 0; frame < 10; ++frame) system.Step(1.0f / 60.0f);  // bindings are built here
 
-    const long probe = AllocationCount();
+    const long probe = testalloc::NewCount();
     static int* volatile sink = nullptr;  // escapes, so the compiler may not leave the allocation out
     sink = new int(1);
     delete sink;
-    ASSERT_GT(AllocationCount(), probe) << "the allocation counter is not in effect";
+    ASSERT_GT(testalloc::NewCount(), probe) << "the allocation counter is not in effect";
 
-    const long before = AllocationCount();
+    const long before = testalloc::NewCount();
     for (int frame = 0; frame < 240; ++frame) {
         for (size_t i = 0; i < animators.size(); ++i) {
             Animator& a = *animators[i];
@@ -153,7 +153,7 @@ TEST(AnimationSystemCost, FortyBodiesStepWithoutAllocating) {
         }
         system.Step(1.0f / 60.0f);
     }
-    EXPECT_EQ(AllocationCount() - before, 0) << "allocations in 240 animation steps of 40 bodies";
+    EXPECT_EQ(testalloc::NewCount() - before, 0) << "allocations in 240 animation steps of 40 bodies";
     EXPECT_EQ(counters[0]->moves, 250);
     EXPECT_GT(counters[0]->events, 10);
 }
