@@ -67,8 +67,10 @@ ff::GameObject* buildCatapult(ff::World& world) {
     auto& lineBox = line.AddComponent<ff::BoxCollider>();
     lineBox.SetSize(lineSize);
     lineBox.SetTrigger(true);
+    // only the soldiers in it are read; the tiles and the dead it overlaps are left out
+    lineBox.SetExcludeLayers(~(1u << CommonDefines::OBJ_LAYER_SOLDIER));
     CollisionCounter& waiting = line.AddComponent<CollisionCounter>();
-    waiting.MakeRoom(Catapult::LINE_ROOM);  // a team queues here, and the dead it leaves lie here
+    waiting.MakeRoom(Catapult::LINE_ROOM);  // a whole team may queue here
 
     Catapult& catapult = root.AddComponent<Catapult>();
     catapult.m_spoonCenterTr = parts.spoonCenter;

@@ -1,6 +1,7 @@
 #include "units/RagdollMaker.h"
 
 #include "framework/DebugLog.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -89,6 +90,10 @@ void RagdollMaker::CopyRagdoll(ff::GameObject& obj) {
         // the axis stays the default one: templates lay their capsules along y
     }
 
+    // the parts of one body never collide with each other: their joints' limits keep them apart, and a
+    // crowd of corpses is then a fraction of the contacts to solve
+    ff::PhysicsWorld* physics = world().Get<ff::PhysicsWorld>();
+    const uint32_t group = physics ? physics->NewCollisionGroup() : 0;
     std::unordered_map<std::string_view, ff::Rigidbody*> bodies;
     for (const auto& src : m_ragdoll_Rigidbodies) {
         ff::GameObject* part = PartFor(src, parts);
@@ -104,6 +109,7 @@ void RagdollMaker::CopyRagdoll(ff::GameObject& obj) {
         rb.SetUseGravity(src->useGravity());
         rb.SetKinematic(src->isKinematic());
         rb.SetConstraints(src->constraints());
+        rb.SetCollisionGroup(group);
         bodies.emplace(part->name(), &rb);
     }
 

@@ -32,7 +32,9 @@ public:
     /// (the root included) is added to that part with the template's settings. A part that already has
     /// a rigid body keeps it and gets no second one ("check : <name>" in the debug log). A joint connects
     /// to the new body named like its template's connected body, or to the rigid body on `obj` itself
-    /// when its template has none. Nothing else of the soldier changes.
+    /// when its template has none. The new bodies share a collision group of their own, so the parts do
+    /// not collide with each other (what they meet besides is unchanged). Nothing else of the soldier
+    /// changes.
     void CopyRagdoll(ff::GameObject& obj);
 
     /// The template's parts as collected (tests compare a copy with them).

@@ -1,5 +1,6 @@
 #include "units/RagdollTemplate.h"
 
+#include "framework/DebugLog.h"
 #include "framework/SceneData.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
@@ -85,7 +86,25 @@ struct RagdollData {
     float limitDamper = 0.0f;
     std::array<PartSpec, 11> parts = DEFAULT_PARTS;
     std::array<ff::Vec3, 11> localPositions{};
+    std::array<bool, 11> built{};  // a bone the data leaves out rides on its parent's body
 };
+
+// A limb whose lower bone has no body of its own is one piece: its capsule runs on over the lower bone,
+// which keeps the bend it had when the soldier fell.
+void TakeInChildLimbs(RagdollData& data) {
+    for (size_t i = 0; i < data.parts.size(); ++i) {
+        PartSpec& p = data.parts[i];
+        if (!data.built[i] || p.shape != Shape::Capsule) continue;
+        for (size_t k = 0; k < data.parts.size(); ++k) {
+            const PartSpec& child = data.parts[k];
+            if (data.built[k] || child.parent != p.name || child.shape != Shape::Capsule) continue;
+            // from the joint down to the end of the lower bone's limb
+            const float length = -data.localPositions[k].y + child.size.y;
+            p.size.y = std::max(p.size.y, length);
+            p.center = {0.0f, -p.size.y * 0.5f, 0.0f};
+        }
+    }
+}
 
 RagdollData ReadData(ff::World& world) {
     RagdollData data;
@@ -101,9 +120,13 @@ RagdollData ReadData(ff::World& world) {
     root.ReadOptional("angularDrag", data.angularDrag);
     root.ReadOptional("limitSpring", data.limitSpring);
     root.ReadOptional("limitDamper", data.limitDamper);
+    data.built.fill(true);
     if (!root.Has("parts")) return data;
+    // with a parts list, the bones it names are the ragdoll's; the hips always are (the rest hang from them)
     const BaseSystem::SceneData parts = root.Section("parts");
-    for (PartSpec& p : data.parts) {
+    for (size_t i = 0; i < data.parts.size(); ++i) {
+        PartSpec& p = data.parts[i];
+        data.built[i] = parts.Has(p.name) || p.parent.empty();
         if (!parts.Has(p.name)) continue;
         const BaseSystem::SceneData s = parts.Section(p.name);
         s.ReadOptional("size", p.size);
@@ -114,6 +137,17 @@ RagdollData ReadData(ff::World& world) {
         s.ReadOptional("swing1", p.swing1);
         s.ReadOptional("swing2", p.swing2);
     }
+    // a bone named without its parent would hang from a part that has no body
+    for (size_t i = 0; i < data.parts.size(); ++i) {
+        for (size_t k = 0; k < data.parts.size(); ++k) {
+            if (data.built[i] && data.parts[k].name == data.parts[i].parent && !data.built[k]) {
+                BaseSystem::GameDebug::LogWarning("Ragdoll: part '", data.parts[i].name, "' needs its parent '",
+                                                  data.parts[k].name, "'; it is left out");
+                data.built[i] = false;
+            }
+        }
+    }
+    TakeInChildLimbs(data);
     return data;
 }
 
@@ -126,10 +160,11 @@ ff::GameObject* BuildRagdoll(ff::World& world) {
     std::array<ff::GameObject*, 11> made{};
     for (size_t i = 0; i < data.parts.size(); ++i) {
         const PartSpec& p = data.parts[i];
+        if (!data.built[i]) continue;
         ff::Transform* parent = &model.transform();
         ff::Rigidbody* parentBody = nullptr;
         for (size_t k = 0; k < i; ++k) {
-            if (data.parts[k].name != p.parent) continue;
+            if (data.parts[k].name != p.parent || !made[k]) continue;
             parent = &made[k]->transform();
             parentBody = made[k]->GetComponent<ff::Rigidbody>();
         }

@@ -40,12 +40,18 @@ ff::GameObject* BuildSoldier(ff::World& world) {
     capsule.SetCenter({0.0f, data.capsuleHeight * 0.5f, 0.0f});
 
     // The sensors sit on the default layer: they are not bodies that other soldiers' casts and counts
-    // should find.
+    // should find. Each leaves out the layers nothing reads from it, so a crowd is not tested against
+    // every tile and corpse it stands among: the feet count the ground, the tiles and the soldiers they
+    // land on, the fight sensor counts soldiers.
+    constexpr uint32_t GROUND_BIT = 1u << CommonDefines::OBJ_LAYER_GROUND;
+    constexpr uint32_t TILE_BIT = 1u << CommonDefines::OBJ_LAYER_TILE;
+    constexpr uint32_t SOLDIER_BIT = 1u << CommonDefines::OBJ_LAYER_SOLDIER;
     ff::GameObject& ground = world.CreateObject(std::string(SoldierParts::GROUND_SENSOR), &root.transform());
     ground.transform().SetLocalPosition({0.0f, data.groundSensorHeight, 0.0f});
     auto& groundVolume = ground.AddComponent<ff::SphereCollider>();
     groundVolume.SetRadius(data.groundSensorRadius);
     groundVolume.SetTrigger(true);
+    groundVolume.SetExcludeLayers(~(GROUND_BIT | TILE_BIT | SOLDIER_BIT));
     auto& groundCounter = ground.AddComponent<CollisionCounter>();
 
     ff::GameObject& battle = world.CreateObject(std::string(SoldierParts::BATTLE_SENSOR), &root.transform());
@@ -53,6 +59,7 @@ ff::GameObject* BuildSoldier(ff::World& world) {
     auto& battleVolume = battle.AddComponent<ff::SphereCollider>();
     battleVolume.SetRadius(data.battleSensorRadius);
     battleVolume.SetTrigger(true);
+    battleVolume.SetExcludeLayers(~SOLDIER_BIT);
     auto& battleCounter = battle.AddComponent<CollisionCounterForBattle>();
 
     ff::GameObject& bodyRoot = world.CreateObject(std::string(SoldierParts::BODY_ROOT), &root.transform());

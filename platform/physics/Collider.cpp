@@ -38,6 +38,13 @@ void Collider::SetTrigger(bool trigger) {
     if (m_physics) m_physics->ColliderChanged(*this);
 }
 
+void Collider::SetExcludeLayers(uint32_t layers) {
+    if (m_excludeLayers == layers) return;
+    m_excludeLayers = layers;
+    // re-placed, its pairs go through the filter again
+    if (m_physics) m_physics->ColliderChanged(*this);
+}
+
 void Collider::SetCenter(Vec3 center) {
     m_center = center;
     shapeChanged();

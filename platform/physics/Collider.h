@@ -25,6 +25,10 @@ public:
     /// A trigger reports overlaps and never collides. Changing it ends the pairs the collider was in.
     bool isTrigger() const { return m_isTrigger; }
     void SetTrigger(bool trigger);
+    /// Layers (one bit each) this collider never touches or reports, whatever the layer matrix allows: a
+    /// sensor that only counts soldiers leaves every other layer out. None by default.
+    uint32_t excludeLayers() const { return m_excludeLayers; }
+    void SetExcludeLayers(uint32_t layers);
     /// Shape centre in the object's local space (scaled with the object).
     Vec3 center() const { return m_center; }
     void SetCenter(Vec3 center);
@@ -48,6 +52,7 @@ private:
     friend class PhysicsWorld;
     Kind m_kind;
     bool m_isTrigger = false;
+    uint32_t m_excludeLayers = 0;
     Vec3 m_center{0.0f};
     uint32_t m_id;
     PhysicsWorld* m_physics = nullptr;

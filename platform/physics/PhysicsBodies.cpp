@@ -178,7 +178,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyBackend& b) {
     b.collideMask = 0;
     for (ColliderBackend* s : b.solids) {
         b.layerBits |= 1u << s->layer;
-        b.collideMask |= layerRows[s->layer];
+        b.collideMask |= layerRows[s->layer] & ~s->collider->excludeLayers();
     }
     btCollisionShape* shape = emptyShape.get();
     delete b.compound;
@@ -430,7 +430,7 @@ bool Describe(const btCollisionObject* o, const uint32_t* rows, Side& s) {
         s.single = c;
         s.trigger = c->trigger;
         s.bits = 1u << c->layer;
-        s.mask = rows[c->layer];
+        s.mask = rows[c->layer] & ~c->collider->excludeLayers();
         return true;
     }
     return false;
@@ -442,6 +442,10 @@ bool PhysicsWorld::Impl::ShouldPair(const btCollisionObject* o0, const btCollisi
     Side a, b;
     if (!Describe(o0, layerRows, a) || !Describe(o1, layerRows, b)) return false;
     if (a.body && a.body == b.body) return false;
+    if (a.body && b.body && !a.trigger && !b.trigger) {
+        const uint32_t group = a.body->rigidbody->collisionGroup();
+        if (group != 0 && group == b.body->rigidbody->collisionGroup()) return false;
+    }
     if (a.trigger || b.trigger) {
         if (a.trigger && b.trigger && !owner->m_triggersDetectTriggers) return false;
         if (!a.body && !b.body) return false;
@@ -455,6 +459,7 @@ bool PhysicsWorld::Impl::ShouldPair(const btCollisionObject* o0, const btCollisi
 
 bool PhysicsWorld::Impl::CollidersMayTouch(const ColliderBackend& a, const ColliderBackend& b) const {
     if (!((layerRows[a.layer] >> b.layer) & 1u)) return false;
+    if (((a.collider->excludeLayers() >> b.layer) & 1u) || ((b.collider->excludeLayers() >> a.layer) & 1u)) return false;
     return !ignored.contains(PairKey(a.id, b.id));
 }
 

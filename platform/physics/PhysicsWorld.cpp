@@ -155,6 +155,9 @@ constexpr int PRESIZED_PAIR_PROXIES = 128;    // 128 · 127 / 2 = 8128 broadphas
 constexpr int PRESIZED_SMALL_BLOCKS = 16;     // per class up to 512 bytes, beside the tree nodes: 130 KB
 constexpr int PRESIZED_LARGE_BLOCKS = 8;      // per class from 1 KB to 64 KB: a megabyte in all
 constexpr int PRESIZED_IGNORED_PAIRS = 1024;  // pairs told to ignore each other
+// Six passes of the solver per step hold the game's joints and piles as ten do (a corpse's limbs lie as still,
+// a soldier stands on a tile without sinking) for some 40% less solver time in a crowded step.
+constexpr int SOLVER_ITERATIONS = 6;
 
 // The world's lists of objects, moving bodies and joints grow as the crowd does: made big enough up front.
 class PresizedDynamicsWorld : public btDiscreteDynamicsWorld {
@@ -238,6 +241,7 @@ PhysicsWorld::Impl::Impl() {
     gCompoundChildShapePairCallback = &ChildShapesMayTouch;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMayTouch;
     std::fill(std::begin(layerRows), std::end(layerRows), ALL_LAYERS);
+    dynamics->getSolverInfo().m_numIterations = SOLVER_ITERATIONS;
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -66,6 +66,8 @@ public:
     /// Makes two colliders pass through each other (and not report) until called again with false.
     void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool IsIgnoringCollision(const Collider& a, const Collider& b) const;
+    /// A collision group no body of this world has had yet (Rigidbody::SetCollisionGroup).
+    uint32_t NewCollisionGroup() { return ++m_collisionGroups; }
 
     /// Default for queries called with QueryTriggers::UseGlobal (true: triggers are hit).
     bool queriesHitTriggers() const { return m_queriesHitTriggers; }
@@ -144,6 +146,7 @@ private:
     uint64_t m_stepCount = 0;
     bool m_queriesHitTriggers = true;
     bool m_triggersDetectTriggers = false;
+    uint32_t m_collisionGroups = 0;  // the last one handed out
 };
 
 }  // namespace ff

@@ -110,6 +110,13 @@ void Rigidbody::SetConstraints(uint32_t constraints) {
     applyProperties();
 }
 
+void Rigidbody::SetCollisionGroup(uint32_t group) {
+    if (m_collisionGroup == group) return;
+    m_collisionGroup = group;
+    // re-placing the body re-runs the pair filter on what it overlaps
+    if (m_physics) m_physics->BodyChanged(*this);
+}
+
 void Rigidbody::SetFreezeRotation(bool on) {
     SetConstraints(on ? (m_constraints | FREEZE_ROTATION) : (m_constraints & ~uint32_t(FREEZE_ROTATION)));
 }

@@ -51,6 +51,11 @@ public:
     void SetConstraints(uint32_t constraints);
     bool freezeRotation() const { return (m_constraints & FREEZE_ROTATION) == FREEZE_ROTATION; }
     void SetFreezeRotation(bool on);
+    /// Bodies that share a collision group other than 0 never touch each other: the parts of one ragdoll,
+    /// held together by their joints. Everything else they meet as before. PhysicsWorld::NewCollisionGroup
+    /// hands out groups; 0 (the default) is none.
+    uint32_t collisionGroup() const { return m_collisionGroup; }
+    void SetCollisionGroup(uint32_t group);
 
     /// World linear velocity (m/s). Setting it wakes the body; a kinematic body reports the velocity of
     /// its last move.
@@ -97,6 +102,7 @@ private:
     bool m_useGravity = true;
     bool m_isKinematic = false;
     uint32_t m_constraints = CONSTRAINTS_NONE;
+    uint32_t m_collisionGroup = 0;
     Vec3 m_velocity{0.0f};  // kept while the body is not simulated
     Vec3 m_angularVelocity{0.0f};
     uint32_t m_id = 0;

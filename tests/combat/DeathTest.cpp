@@ -11,6 +11,7 @@
 #include "units/CollisionCounterForBattle.h"
 #include "units/SoldierParts.h"
 
+#include <algorithm>
 #include <map>
 
 namespace fftest {
@@ -64,7 +65,11 @@ TEST(Death, TheDeadGetTheTemplatesPartsOnceAndMoveToTheCorpseLayer) {
         tally(maker.ragdollCapsuleColliders(), expectedColliders);
         tally(maker.ragdollRigidbodies(), expectedBodies);
         tally(maker.ragdollCharacterJoints(), expectedJoints);
-        ASSERT_EQ(expectedBodies.size(), Parts::BONES.size());
+        // the game's ragdoll: the trunk, the head and one body per arm and leg, the lower bones riding on them
+        ASSERT_EQ(expectedBodies.size(), 7u);
+        for (auto& [name, n] : expectedBodies) {
+            EXPECT_NE(std::find(Parts::BONES.begin(), Parts::BONES.end(), name), Parts::BONES.end()) << name;
+        }
         for (std::string_view bone : Parts::BONES) {
             SCOPED_TRACE(std::string(bone));
             ff::GameObject* part = FindPart(body, bone);
@@ -143,7 +148,9 @@ TEST(Death, TheBodyCollapsesOnTheBoardWithItsJointsBentThenFadesAndGoes) {
         const ff::Vec3 p = part.transform().position();
         EXPECT_GT(p.y, -0.05f) << bone;
         EXPECT_LT(p.y, 0.6f) << bone;
-        EXPECT_LT(glm::length(part.GetComponent<ff::Rigidbody>()->velocity()), 0.1f) << bone;
+        const ff::Rigidbody* rb = part.GetComponent<ff::Rigidbody>();
+        if (!rb) continue;  // a lower arm or leg, carried by the upper one
+        EXPECT_LT(glm::length(rb->velocity()), 0.1f) << bone;
         if (bone != Parts::HIPS && Bend(part, rest[bone]) > 10.0f) ++bent;
     }
     EXPECT_GE(bent, 2);  // a body, not a plank

@@ -153,6 +153,19 @@ TEST_F(RagdollFixture, CopyGivesEachPartExactlyItsTemplateParts) {
     EXPECT_EQ(capsule->direction(), 1);
     // a template joint without a partner hangs the part from the owner's own body
     EXPECT_EQ(arm.GetComponent<CharacterJoint>()->connectedBody(), v.GetComponent<Rigidbody>());
+
+    // the new parts share a collision group of their own: not the owner's body, not the next ragdoll's
+    const uint32_t group = hipsBody->collisionGroup();
+    EXPECT_NE(group, 0u);
+    EXPECT_EQ(chest.GetComponent<Rigidbody>()->collisionGroup(), group);
+    EXPECT_EQ(arm.GetComponent<Rigidbody>()->collisionGroup(), group);
+    EXPECT_EQ(v.GetComponent<Rigidbody>()->collisionGroup(), 0u);
+    GameObject& next = Victim();
+    next.SetName("Soldier_Neutral_0002");
+    maker->CopyRagdoll(next);
+    const uint32_t nextGroup = world.Find("Soldier_Neutral_0002/hips")->GetComponent<Rigidbody>()->collisionGroup();
+    EXPECT_NE(nextGroup, 0u);
+    EXPECT_NE(nextGroup, group);
 }
 
 TEST_F(RagdollFixture, APartThatHasABodyKeepsItAndIsLogged) {

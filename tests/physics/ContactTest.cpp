@@ -1,6 +1,8 @@
 // Contact begin / stay / end, what a Collision carries, layers and ignored pairs.
 #include "PhysicsFixture.h"
 
+#include <algorithm>
+
 namespace ff {
 namespace {
 
@@ -107,6 +109,32 @@ TEST_F(PhysicsFixture, IgnoredPairPassesThroughUntilRestored) {
     Frames(30);
     EXPECT_NEAR(a.transform().position().y, 0.5f, 0.03f);
     EXPECT_EQ(Folded().front(), "Enter:ground");
+}
+
+TEST_F(PhysicsFixture, BodiesOfOneCollisionGroupPassThroughEachOtherOnly) {
+    Ground();
+    const uint32_t group = physics.NewCollisionGroup();
+    EXPECT_NE(group, 0u);
+    EXPECT_NE(physics.NewCollisionGroup(), group);
+    // a column of three: the middle ball shares the bottom one's group, the top one has none
+    GameObject& bottom = Ball("bottom", {0, 0.5f, 0});
+    GameObject& middle = Ball("middle", {0, 1.6f, 0});
+    GameObject& top = Ball("top", {0, 2.8f, 0});
+    for (GameObject* o : {&bottom, &middle, &top}) o->GetComponent<Rigidbody>()->SetFreezeRotation(true);
+    bottom.GetComponent<Rigidbody>()->SetCollisionGroup(group);
+    middle.GetComponent<Rigidbody>()->SetCollisionGroup(group);
+    Record(middle);
+    Frames(90);
+    // the middle one sinks through its partner onto the ground; the top one stands on the pair
+    EXPECT_NEAR(bottom.transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(middle.transform().position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(top.transform().position().y, 1.5f, 0.05f);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "Enter:bottom"), 0);
+
+    // out of the group, the two push apart again
+    middle.GetComponent<Rigidbody>()->SetCollisionGroup(0);
+    Frames(60);
+    EXPECT_GT(glm::distance(bottom.transform().position(), middle.transform().position()), 0.9f);
 }
 
 TEST_F(PhysicsFixture, DestroyingInsideContactCallbackIsSafe) {

@@ -83,6 +83,38 @@ TEST_F(TriggerFixture, PairsThatDoNotReport) {
     EXPECT_EQ(log, (Strings{"TEnter:other"}));
 }
 
+TEST_F(TriggerFixture, ExcludedLayersAreNeitherTouchedNorReported) {
+    constexpr int TILE = 9, SOLDIER = 11;
+    // a sensor that counts soldiers only: a tile-layer ball crosses it unreported, a soldier does not
+    GameObject& volume = Volume("volume", {0, 5, 0});
+    volume.GetComponent<Collider>()->SetExcludeLayers(~(1u << SOLDIER));
+    Record(volume);
+    Ball("tile", {-0.5f, 8, 0}, 0.25f, TILE);
+    GameObject& soldier = Ball("soldier", {0.5f, 8, 0}, 0.25f, SOLDIER);
+    Frames(90);
+    EXPECT_EQ(log, (Strings{"TEnter:soldier", "TExit:soldier"}));
+
+    // a solid that leaves the ground's layer out falls through it; the ground is not told
+    log.clear();
+    GameObject& ground = Ground("ground", {0, -0.5f, 0}, {20, 1, 20}, TILE);
+    Record(ground, "ground.");
+    soldier.transform().SetPosition({0, 1, 0});
+    soldier.GetComponent<Rigidbody>()->SetVelocity(Vec3(0.0f));
+    soldier.GetComponent<Collider>()->SetExcludeLayers(1u << TILE);
+    GameObject& other = Ball("other", {3, 1, 0}, 0.25f, SOLDIER);
+    Frames(60);
+    EXPECT_LT(soldier.transform().position().y, -1.0f);
+    EXPECT_NEAR(other.transform().position().y, 0.25f, 0.03f);
+    EXPECT_EQ(Folded("ground."), (Strings{"ground.Enter:other", "ground.Stay:other"}));
+
+    // leaving a layer out while touching it ends the touch
+    log.clear();
+    other.GetComponent<Collider>()->SetExcludeLayers(1u << TILE);
+    Frames(30);
+    EXPECT_EQ(Folded("ground."), (Strings{"ground.Exit:other"}));
+    EXPECT_LT(other.transform().position().y, 0.0f);
+}
+
 TEST_F(TriggerFixture, DestroyedBodyLeavesTheSensorAtTheEndOfTheFrame) {
     GameObject& volume = Volume("volume", {0, 0, 0});
     Sensor& sensor = volume.AddComponent<Sensor>();
