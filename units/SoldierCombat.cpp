@@ -22,6 +22,7 @@
 #include "presentation/VfxBank.h"
 #include "units/CollisionCounter.h"
 #include "units/CollisionCounterForBattle.h"
+#include "units/CorpseSettler.h"
 #include "units/RagdollMaker.h"
 #include "units/SoldierIds.h"
 
@@ -207,6 +208,7 @@ void Soldier::PutDamage(int attackId, float damage, ff::Vec3 forceDir, float for
         if (FlankfallMaster* master = FlankfallMaster::Instance()) {
             if (RagdollMaker* maker = master->GetRagdollMaker()) maker->CopyRagdoll(gameObject());
         }
+        gameObject().AddComponent<CorpseSettler>();
         changeStatus(Status::Dead);
         if (attacker) {
             if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance())

@@ -1,5 +1,6 @@
 // Death: the steps that run once, the ragdoll copied from the template, the corpse layer, the body that
-// collapses onto the board with its joints bent, and the fade and removal 6.25 s later.
+// collapses onto the board with its joints bent, rests as one rigid body, and the fade and removal 6.25 s
+// later.
 #include "CombatWorld.h"
 
 #include "framework/DebugLog.h"
@@ -9,6 +10,7 @@
 #include "units/AttackId.h"
 #include "units/CollisionCounter.h"
 #include "units/CollisionCounterForBattle.h"
+#include "units/CorpseSettler.h"
 #include "units/SoldierParts.h"
 
 #include <algorithm>
@@ -155,10 +157,37 @@ TEST(Death, TheBodyCollapsesOnTheBoardWithItsJointsBentThenFadesAndGoes) {
     }
     EXPECT_GE(bent, 2);  // a body, not a plank
 
+    // at rest it is one body in the pose it fell in: the parts' joints and bodies are off, their colliders
+    // ride on the hips
+    const auto* settler = body.GetComponent<Flankfall::CorpseSettler>();
+    ASSERT_NE(settler, nullptr);
+    ASSERT_TRUE(settler->settled());
+    ff::Rigidbody* hips = FindPart(body, Parts::HIPS)->GetComponent<ff::Rigidbody>();
+    EXPECT_EQ(settler->keeper(), hips);
+    std::vector<ff::CharacterJoint*> joints;
+    body.GetComponentsInChildren(joints, true);
+    for (const ff::CharacterJoint* j : joints) EXPECT_FALSE(j->enabled());
+    for (std::string_view bone : Parts::BONES) {
+        ff::GameObject& part = *FindPart(body, bone);
+        if (const ff::Rigidbody* rb = part.GetComponent<ff::Rigidbody>(); rb && rb != hips) EXPECT_FALSE(rb->enabled()) << bone;
+        for (const ff::Collider* c : part.GetComponents<ff::Collider>()) EXPECT_EQ(c->attachedRigidbody(), hips) << bone;
+    }
+    std::map<std::string_view, ff::Quat> lying;
+    for (std::string_view bone : Parts::BONES) lying[bone] = FindPart(body, bone)->transform().localRotation();
+    // a blast still throws it, as a whole: it leaves the ground and keeps its pose
+    const float restingAt = hips->transform().position().y;
+    s.PutDamage(Flankfall::BOMB_BLAST_ATTACK_ID + 1, 10.0f, {0, 1, 0}, 4.0f, nullptr);
+    w.Frames(6);  // 3.1 s
+    EXPECT_GT(hips->transform().position().y, restingAt + 0.04f);
+    for (std::string_view bone : Parts::BONES) {
+        if (bone == Parts::HIPS) continue;
+        EXPECT_LT(Bend(*FindPart(body, bone), lying[bone]), 0.5f) << bone;
+    }
+
     // grey, lying, then fading over two seconds of team time; removed 6.25 s after the blow
     ff::Material& material = s.m_skinnedRenderer->material();
     EXPECT_FLOAT_EQ(material.color().a, 1.0f);
-    w.Seconds(2.25f);  // 5.25 s
+    w.Seconds(2.15f);  // 5.25 s
     EXPECT_NEAR(material.color().a, 0.5f, 0.05f);
     w.Seconds(0.9f);  // 6.15 s
     EXPECT_TRUE(handle);
