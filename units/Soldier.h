@@ -42,7 +42,7 @@ class CollisionCounter;
 class CollisionCounterForBattle;
 class Tile;
 
-class Soldier : public ff::Component {
+class Soldier final : public ff::Component {
 public:
     /// The statuses; each has one status routine that runs while it lasts.
     enum class Status : int32_t {

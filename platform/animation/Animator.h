@@ -25,7 +25,7 @@ struct AnimatorStateInfo {
 
 /// Disabling the animator (or deactivating its object) pauses it where it is: it keeps its state, times and
 /// parameters and goes on from there when enabled again.
-class Animator : public Component {
+class Animator final : public Component {
 public:
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }

@@ -29,7 +29,7 @@ struct SoftJointLimitSpring {
     float damper = 0.0f;
 };
 
-class CharacterJoint : public Component {
+class CharacterJoint final : public Component {
 public:
     ~CharacterJoint() override;
 

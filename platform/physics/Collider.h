@@ -59,7 +59,7 @@ private:
     ColliderBackend* m_backend = nullptr;
 };
 
-class BoxCollider : public Collider {
+class BoxCollider final : public Collider {
 public:
     BoxCollider() : Collider(Kind::Box) {}
     /// Full edge lengths in local units (default 1 x 1 x 1).
@@ -70,7 +70,7 @@ private:
     Vec3 m_size{1.0f};
 };
 
-class SphereCollider : public Collider {
+class SphereCollider final : public Collider {
 public:
     SphereCollider() : Collider(Kind::Sphere) {}
     float radius() const { return m_radius; }
@@ -80,7 +80,7 @@ private:
     float m_radius = 0.5f;
 };
 
-class CapsuleCollider : public Collider {
+class CapsuleCollider final : public Collider {
 public:
     CapsuleCollider() : Collider(Kind::Capsule) {}
     float radius() const { return m_radius; }

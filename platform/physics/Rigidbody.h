@@ -28,7 +28,7 @@ enum RigidbodyConstraints : uint32_t {
     FREEZE_ALL = FREEZE_POSITION | FREEZE_ROTATION,
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     ~Rigidbody() override;
 

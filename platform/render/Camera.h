@@ -13,7 +13,7 @@ struct Ray {
     Vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     /// Vertical field of view in degrees.
     float fieldOfView() const { return m_fov; }

@@ -6,7 +6,7 @@
 
 namespace ff {
 
-class MeshRenderer : public RenderComponent {
+class MeshRenderer final : public RenderComponent {
 public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);

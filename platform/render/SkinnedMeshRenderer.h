@@ -12,7 +12,7 @@ namespace ff {
 
 class GameObject;
 
-class SkinnedMeshRenderer : public RenderComponent {
+class SkinnedMeshRenderer final : public RenderComponent {
 public:
     struct Part {
         std::shared_ptr<Mesh> mesh;

@@ -89,6 +89,7 @@ private:
     friend class GameObject;
     friend class World;
     GameObject* m_gameObject = nullptr;
+    const void* m_exactType = nullptr;  // GameObject::AddComponent's type key of the most derived class
     uint8_t m_contactCallbacks = CONTACT_ALL;
     uint8_t m_frameCallbacks = FRAME_ALL;
     bool m_enabled = true;

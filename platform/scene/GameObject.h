@@ -8,11 +8,16 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace ff {
 
 class World;
+
+/// One address per component class: what GameObject::AddComponent stamps on a component it makes.
+template <class T>
+inline constexpr char COMPONENT_TYPE_KEY = 0;
 
 class GameObject : public Object {
 public:
@@ -50,6 +55,7 @@ public:
         T& ref = *c;
         static_cast<Component&>(ref).m_contactCallbacks = ContactCallbacksOf<T>();
         static_cast<Component&>(ref).m_frameCallbacks = FrameCallbacksOf<T>();
+        static_cast<Component&>(ref).m_exactType = &COMPONENT_TYPE_KEY<T>;
         attach(std::move(c));
         return ref;
     }
@@ -58,7 +64,7 @@ public:
     T* GetComponent() const {
         for (const auto& c : m_components) {
             if (c->destroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -67,7 +73,7 @@ public:
         std::vector<T*> out;
         for (const auto& c : m_components) {
             if (c->destroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         }
         return out;
     }
@@ -86,7 +92,7 @@ public:
         if (!includeInactive && !m_activeInHierarchy) return;
         for (const auto& c : m_components) {
             if (c->destroyed()) continue;
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         }
         for (Transform* child : m_transform.children()) child->gameObject().GetComponentsInChildren(out, includeInactive);
     }
@@ -101,6 +107,16 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return m_components; }
     /// The contact callbacks any of its components ever added overrides (Component::CONTACT_* bits).
     uint8_t contactCallbacks() const { return m_contactCallbacks; }
+
+    /// `c` as a T, or null. A final class is told by the key its AddComponent stamped, without a dynamic
+    /// cast: a scene's lookups of Rigidbody, RectTransform or Soldier are a pointer comparison each.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>) {
+            if (c->m_exactType) return c->m_exactType == &COMPONENT_TYPE_KEY<T> ? static_cast<T*>(c) : nullptr;
+        }
+        return dynamic_cast<T*>(c);
+    }
 
 private:
     friend class World;

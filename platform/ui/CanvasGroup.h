@@ -7,7 +7,7 @@
 
 namespace ff {
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     /// Multiplies the alpha of every graphic on this object and below (clamped 0..1). Default 1.
     float alpha() const { return m_alpha; }

@@ -31,7 +31,7 @@ struct RectFrame {
     friend bool operator==(const RectFrame&, const RectFrame&) = default;
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     /// The element's RectTransform, added when the object has none yet.
     static RectTransform& Of(GameObject& object);

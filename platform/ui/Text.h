@@ -11,7 +11,7 @@
 
 namespace ff {
 
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     enum class HorizontalWrap { Wrap, Overflow };
     enum class VerticalWrap { Truncate, Overflow };

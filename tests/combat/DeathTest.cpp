@@ -169,8 +169,12 @@ TEST(Death, TheBodyCollapsesOnTheBoardWithItsJointsBentThenFadesAndGoes) {
     for (const ff::CharacterJoint* j : joints) EXPECT_FALSE(j->enabled());
     for (std::string_view bone : Parts::BONES) {
         ff::GameObject& part = *FindPart(body, bone);
-        if (const ff::Rigidbody* rb = part.GetComponent<ff::Rigidbody>(); rb && rb != hips) EXPECT_FALSE(rb->enabled()) << bone;
-        for (const ff::Collider* c : part.GetComponents<ff::Collider>()) EXPECT_EQ(c->attachedRigidbody(), hips) << bone;
+        if (const ff::Rigidbody* rb = part.GetComponent<ff::Rigidbody>(); rb && rb != hips) {
+            EXPECT_FALSE(rb->enabled()) << bone;
+        }
+        for (const ff::Collider* c : part.GetComponents<ff::Collider>()) {
+            EXPECT_EQ(c->attachedRigidbody(), hips) << bone;
+        }
     }
     std::map<std::string_view, ff::Quat> lying;
     for (std::string_view bone : Parts::BONES) lying[bone] = FindPart(body, bone)->transform().localRotation();
