@@ -1,6 +1,7 @@
 #include "units/RagdollMaker.h"
 
 #include "framework/DebugLog.h"
+#include "platform/animation/Animator.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -58,6 +59,8 @@ void RagdollMaker::collect() {
 
 void RagdollMaker::CopyRagdoll(ff::GameObject& obj) {
     collect();  // a death before this maker's first frame still gets its ragdoll
+    // the parts start from the pose the soldier shows, which a headless run may not have written yet
+    if (ff::Animator* animator = obj.GetComponentInChildren<ff::Animator>(true)) animator->WritePoseNow();
 
     std::unordered_map<std::string_view, ff::GameObject*> parts;
     MapParts(obj, parts);

@@ -150,6 +150,8 @@ void Soldier::AnimEvent_FightCollision(int param) {
     }
     ff::GameObject* hitFrom = m_fightCollisionTr[size_t(hitPoint)].get();
     if (!hitFrom) return;
+    // the blow starts at a hand or a foot where this step's pose puts it, written or not yet
+    if (ff::Animator* animator = m_animator.get()) animator->WritePoseNow();
 
     const ff::Vec3 from = hitFrom->transform().position();
     const ff::Vec3 forward = transform().forward();

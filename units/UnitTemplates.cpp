@@ -65,7 +65,9 @@ ff::GameObject* BuildSoldier(ff::World& world) {
     ff::GameObject& bodyRoot = world.CreateObject(std::string(SoldierParts::BODY_ROOT), &root.transform());
     bodyRoot.SetLayer(CommonDefines::OBJ_LAYER_SOLDIER);
     const SoldierModel model = BuildSoldierModel(world, bodyRoot, data);
-    model.model->AddComponent<ff::Animator>(SoldierAnimatorController(data));
+    // its bones are read by the renderer, and by a blow's hit point and the ragdoll copy at death, which
+    // bring them up to date first
+    model.model->AddComponent<ff::Animator>(SoldierAnimatorController(data)).SetBonesDrawnOnly(true);
     model.model->AddComponent<SoldierAnimCallback>();
 
     auto& soldier = root.AddComponent<Soldier>();

@@ -53,10 +53,18 @@ void AnimationSystem::Step(float scaledDelta) {
     for (size_t i = 0; i < count; ++i) {
         Animator* a = m_animators[i].get();
         if (!a || a->destroyed() || !a->isActiveAndEnabled()) continue;
-        a->Step(scaledDelta);
+        a->Step(scaledDelta, !m_drawing);
     }
     m_stepping = false;
     std::erase_if(m_animators, [](const Ref<Animator>& r) { return !r; });
+}
+
+void AnimationSystem::SetDrawing(bool drawing) {
+    m_drawing = drawing;
+    if (!drawing) return;
+    for (const Ref<Animator>& r : m_animators) {
+        if (Animator* a = r.get()) a->WritePoseNow();
+    }
 }
 
 size_t AnimationSystem::animatorCount() const {

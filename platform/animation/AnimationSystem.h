@@ -35,11 +35,19 @@ public:
 
     size_t animatorCount() const;
 
+    /// Whether anything draws this world (default yes). While nothing does, an animator whose bones are
+    /// drawn only (Animator::SetBonesDrawnOnly) leaves its pose unwritten until it is asked for: a headless
+    /// run then skips the posing nobody would see, and plays exactly as a drawn one. Turning drawing on
+    /// writes every pose that is due.
+    void SetDrawing(bool drawing);
+    bool drawing() const { return m_drawing; }
+
 private:
     World& m_world;
     std::vector<Ref<Animator>> m_animators;  // weak: a removed animator reads as empty and is dropped
     std::shared_ptr<bool> m_alive;
     bool m_stepping = false;
+    bool m_drawing = true;
 };
 
 }  // namespace ff

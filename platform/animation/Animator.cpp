@@ -17,6 +17,7 @@ bool finite(float v) { return std::isfinite(v); }
 }  // namespace
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    WritePoseNow();
     m_controller = std::move(controller);
     m_params.clear();
     m_current = {};
@@ -92,6 +93,7 @@ void Animator::Play(int stateHash, float normalizedTime) {
         return;
     }
     if (!finite(normalizedTime)) normalizedTime = 0.0f;
+    WritePoseNow();
     const float length = stateLength(state) > 0.0f ? stateLength(state) : 1.0f;
     m_inTransition = false;
     m_fromSnapshot = false;
@@ -121,6 +123,7 @@ void Animator::startTransition(int state, float seconds, float normalizedOffset)
     const AnimatorState* s = stateAt(state);
     if (!s) return;
     if (m_inTransition && m_next.state == state) return;
+    WritePoseNow();  // the fade starts from what the bones show
     if (!finite(seconds) || seconds <= 0.0f || m_current.state < 0) {
         Play(s->nameHash, normalizedOffset);
         return;
@@ -282,6 +285,8 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    // a paused body keeps the pose it had: whoever takes it over next (a ragdoll) reads it from the bones
+    if (!destroyed()) WritePoseNow();
     if (AnimationSystem* system = world().Get<AnimationSystem>()) system->Unregister(*this);
 }
 

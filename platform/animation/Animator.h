@@ -36,7 +36,10 @@ public:
     const AnimatorController* controller() const { return m_controller.get(); }
     /// Looks the bone paths up again: after the hierarchy below the animator has changed, or after the
     /// controller or its clips were edited while in use (until then the edits are not all seen).
-    void Rebind() { m_bound = false; }
+    void Rebind() {
+        WritePoseNow();
+        m_bound = false;
+    }
 
     // --- playing --------------------------------------------------------------------------------------
     // Play and CrossFade take effect at once, so the next animation step advances the new state.
@@ -108,6 +111,23 @@ public:
     /// rest of this step's events.
     void Step(float scaledDelta);
 
+    // --- bones drawn only ---------------------------------------------------------------------------
+    /// Says that nothing but drawing reads this animator's bones, apart from readers that call WritePoseNow
+    /// first (a ragdoll taking over the body, say). The AnimationSystem then lets it leave its bones as
+    /// they are while nothing draws them (no renderer): each step only notes that the pose is due, and the
+    /// pose is written when asked for, when it is about to be changed (a new state, a fade, a new
+    /// controller) or when the animator is disabled. The bones then hold exactly what writing them every
+    /// step would have left. Off by default: a catapult's spoon, say, carries its rider through the game.
+    void SetBonesDrawnOnly(bool drawnOnly) { m_bonesDrawnOnly = drawnOnly; }
+    bool bonesDrawnOnly() const { return m_bonesDrawnOnly; }
+    /// Steps with the bones left as they are when `deferPose` and the animator's bones are drawn only (the
+    /// AnimationSystem's call); otherwise as Step.
+    void Step(float scaledDelta, bool deferPose);
+    /// Writes a pose that is due to the bones now; nothing when none is.
+    void WritePoseNow();
+    /// A pose is due: the bones lag the animator's state.
+    bool posePending() const { return m_posePending; }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -168,6 +188,8 @@ private:
     float m_fadeLength = 0.0f;
     float m_weight = 1.0f;
     float m_speed = 1.0f;
+    bool m_bonesDrawnOnly = false;
+    bool m_posePending = false;  // a step left its pose unwritten
     Vec3 m_deltaPosition{0.0f};
     Quat m_deltaRotation{1.0f, 0.0f, 0.0f, 0.0f};
 

@@ -248,6 +248,16 @@ RootMotionDelta Animator::advance(Playhead& head, double seconds, bool events) {
 }
 
 void Animator::Step(float scaledDelta) {
+    Step(scaledDelta, false);
+}
+
+void Animator::WritePoseNow() {
+    if (!m_posePending) return;
+    m_posePending = false;
+    writePose();
+}
+
+void Animator::Step(float scaledDelta, bool deferPose) {
     m_deltaPosition = Vec3(0.0f);
     m_deltaRotation = Quat(1.0f, 0.0f, 0.0f, 0.0f);
     m_events.clear();
@@ -258,6 +268,11 @@ void Animator::Step(float scaledDelta) {
     const double seconds = std::isfinite(scaledDelta) && scaledDelta > 0.0f ? double(scaledDelta) * m_speed : 0.0;
 
     if (!m_inTransition) tryTransitions();
+
+    // A pose left unwritten must reach the bones before what they are made of changes: a bone the new
+    // make-up leaves alone keeps the last value written to it. Starting a state or a fade writes it
+    // itself; a fade ending in this step is the one change made here.
+    if (m_posePending && m_inTransition && m_fadeElapsed + float(seconds) >= m_fadeLength) WritePoseNow();
 
     RootMotionDelta motion;
     if (m_inTransition) {
@@ -277,7 +292,12 @@ void Animator::Step(float scaledDelta) {
     } else {
         motion = advance(m_current, seconds, true);
     }
-    writePose();
+    if (deferPose && m_bonesDrawnOnly) {
+        m_posePending = true;
+    } else {
+        m_posePending = false;
+        writePose();
+    }
 
     const Transform& t = transform();
     m_deltaPosition = t.rotation() * (motion.position * t.lossyScale());

@@ -245,6 +245,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     m->audio->Install(world);
     m->input = std::make_unique<Input>(world, *m->screen);
     m->animation = std::make_unique<AnimationSystem>(world);
+    m->animation->SetDrawing(m->graphics != nullptr);
     m->physics = std::make_unique<PhysicsWorld>(world);
     if (m->graphics) {
         m->renderer = Renderer::Create(world, *m->graphics, &outError);

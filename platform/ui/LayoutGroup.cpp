@@ -2,12 +2,16 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 #include <algorithm>
 
 namespace ff {
 
-void LayoutGroup::Awake() { RectTransform::Of(gameObject()); }
+void LayoutGroup::Awake() {
+    RectTransform::Of(gameObject());
+    UiSystem::Install(world()).Register(*this);
+}
 
 void LayoutGroup::Arrange() {
     const RectTransform& self = RectTransform::Of(gameObject());

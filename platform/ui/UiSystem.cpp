@@ -3,6 +3,7 @@
 #include "platform/render/Draw2D.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/LayoutGroup.h"
 
 #include <algorithm>
 #include <memory>
@@ -31,6 +32,12 @@ void UiSystem::Register(Canvas& canvas) {
     m_canvases.emplace_back(&canvas);
 }
 
+void UiSystem::Register(LayoutGroup& group) {
+    for (const Ref<LayoutGroup>& g : m_layoutGroups)
+        if (g.get() == &group) return;
+    m_layoutGroups.emplace_back(&group);
+}
+
 const std::vector<Canvas*>& UiSystem::SortedCanvases() {
     std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c; });
     m_sorted.clear();
@@ -52,6 +59,11 @@ const std::vector<Canvas*>& UiSystem::SortedCanvases() {
 
 void UiSystem::RunPass() {
     Draw2D* draw = m_world->Get<Draw2D>();
+    if (!draw) {
+        // laying out without drawing only moves what layout groups arrange
+        std::erase_if(m_layoutGroups, [](const Ref<LayoutGroup>& g) { return !g; });
+        if (m_layoutGroups.empty()) return;
+    }
     for (Canvas* c : SortedCanvases()) {
         if (draw) c->Render(*draw);
         else c->ForceUpdate();

@@ -12,6 +12,7 @@
 namespace ff {
 
 class Canvas;
+class LayoutGroup;
 class World;
 
 class UiSystem {
@@ -31,6 +32,9 @@ public:
 
     /// Called by Canvas::Awake. A destroyed canvas simply drops out.
     void Register(Canvas& canvas);
+    /// Called by LayoutGroup::Awake: without a renderer the pass only walks the canvases when a layout
+    /// group is there to arrange. A destroyed group simply drops out.
+    void Register(LayoutGroup& group);
     /// Active, enabled root canvases, lowest sort order first (equal orders keep creation order). The vector
     /// is reused: valid until the next call.
     const std::vector<Canvas*>& SortedCanvases();
@@ -43,6 +47,7 @@ private:
     World* m_world;
     std::vector<Ref<Canvas>> m_canvases;
     std::vector<Canvas*> m_sorted;
+    std::vector<Ref<LayoutGroup>> m_layoutGroups;
     std::optional<Vec2> m_screenOverride;
 };
 

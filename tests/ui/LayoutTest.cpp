@@ -211,7 +211,7 @@ TEST_F(CanvasFixture, LayoutGroupsStackChildren) {
         cell.SetPivot(Vec2(0.2f, 0.9f));  // any pivot: the group places rectangles, not pivots
         cells.push_back(&cell);
     }
-    canvas->ForceUpdate();  // the canvas runs every group
+    world.Frame();  // with nothing drawing, the frame's UI pass still runs every group
     const Rect rowRect = row.screenRect();
     const Rect first = cells[0]->screenRect(), second = cells[1]->screenRect();
     EXPECT_NEAR((rowRect.xMax() - second.xMax()) / 1.5f, 0, 1e-3f);
