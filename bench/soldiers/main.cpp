@@ -1,5 +1,5 @@
-// The peak-load match frame: the real game with as many soldiers as the most a match was seen to hold (87
-// living, over the 3,000 soaked matches; scripts/soak prints the figure), sprung from tiles once play has
+// The peak-load match frame: the real game with as many soldiers as the most a match was seen to hold (95
+// living, over the 4,000 soaked matches; scripts/soak prints the figure), sprung from tiles once play has
 // begun on top of the starting ones, the built-in player on Blue and the computer on Red, fixed step.
 // Over 300 frames it prints the main thread's CPU time per frame, median and p99:
 //  - "simulation only": no video, the whole frame.
@@ -49,7 +49,7 @@ namespace {
 using Flankfall::ColorId;
 using Flankfall::FlankfallMaster;
 
-constexpr int PEAK_SOLDIERS = 87;
+constexpr int PEAK_SOLDIERS = 95;
 constexpr int WARM_UP_FRAMES = 30;
 constexpr int TIMED_FRAMES = 300;
 

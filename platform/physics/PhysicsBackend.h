@@ -225,6 +225,8 @@ struct PhysicsWorld::Impl {
     std::vector<std::unique_ptr<BodyBackend>> bodies;  // kept in hierarchy-depth order once sorted
     std::vector<std::unique_ptr<JointBackend>> joints;
     std::vector<ColliderBackend*> pendingColliders;
+    std::vector<ColliderBackend*> homing;  // the batch of pending colliders a flush is placing; room kept
+    std::vector<ColliderBackend*> orphans;  // a removed body's colliders; room kept
     std::vector<btCollisionShape*> deadShapes;  // freed at the next flush, once no compound holds them
     bool structureDirty = false;
     bool bodiesUnsorted = false;

@@ -258,12 +258,13 @@ void PhysicsWorld::Impl::Flush() {
     if (!structureDirty || flushing) return;
     flushing = true;
     while (!pendingColliders.empty()) {
-        std::vector<ColliderBackend*> batch;
-        batch.swap(pendingColliders);
-        for (ColliderBackend* c : batch) {
+        // the two lists trade buffers, so neither gives its room back
+        homing.swap(pendingColliders);
+        for (ColliderBackend* c : homing) {
             c->pending = false;
             Home(*c);
         }
+        homing.clear();
     }
     if (bodiesUnsorted) {
         // parents write their pose before their children, or a child's world pose would be moved after it
@@ -271,7 +272,8 @@ void PhysicsWorld::Impl::Flush() {
             b->depth = 0;
             for (const Transform* t = b->rigidbody->transform().parent(); t; t = t->parent()) ++b->depth;
         }
-        std::stable_sort(bodies.begin(), bodies.end(), [](const auto& x, const auto& y) {
+        // ids are unique, so the order is total and a plain sort needs no buffer
+        std::sort(bodies.begin(), bodies.end(), [](const auto& x, const auto& y) {
             return x->depth != y->depth ? x->depth < y->depth : x->rigidbody->m_id < y->rigidbody->m_id;
         });
         for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->slot = i;

@@ -152,8 +152,11 @@ constexpr int PRESIZED_JOINTS = 1024;
 constexpr int PRESIZED_OBJECTS = 2048;        // bodies with the static colliders and the sensors riding on them
 constexpr int PRESIZED_TREE_NODES = 1024;     // broadphase tree nodes kept on the free list from the start
 constexpr int PRESIZED_PAIR_PROXIES = 128;    // 128 · 127 / 2 = 8128 broadphase pairs before the table grows
-constexpr int PRESIZED_SMALL_BLOCKS = 16;     // per class up to 512 bytes, beside the tree nodes: 130 KB
-constexpr int PRESIZED_LARGE_BLOCKS = 8;      // per class from 1 KB to 64 KB: a megabyte in all
+// A settled corpse is one body of several colliders: each pair it is in keeps Bullet's compound pair state
+// (its child list, a tree stack of 1 KB that may grow to 2 KB), and a board of them holds hundreds at once.
+constexpr int PRESIZED_SMALL_BLOCKS = 128;    // per class up to 512 bytes, beside the tree nodes: about 1 MB
+constexpr int PRESIZED_KB_BLOCKS = 256;       // of 1 KB (and a quarter as many of 2 KB): 384 KB
+constexpr int PRESIZED_LARGE_BLOCKS = 8;      // per class from 4 KB to 64 KB: a megabyte in all
 constexpr int PRESIZED_IGNORED_PAIRS = 1024;  // pairs told to ignore each other
 // Six passes of the solver per step hold the game's joints and piles as ten do (a corpse's limbs lie as still,
 // a soldier stands on a tile without sinking) for some 40% less solver time in a crowded step.
@@ -203,7 +206,10 @@ void PrefillBlocks() {
     for (void* n : blocks) btAlignedFree(n);
     blocks.clear();
     for (size_t c = 1; c < BLOCK_CLASSES; ++c) {
-        const int count = c < SMALL_CLASSES ? PRESIZED_SMALL_BLOCKS : PRESIZED_LARGE_BLOCKS;
+        const int count = c < SMALL_CLASSES          ? PRESIZED_SMALL_BLOCKS
+                          : c == SMALL_CLASSES     ? PRESIZED_KB_BLOCKS
+                          : c == SMALL_CLASSES + 1 ? PRESIZED_KB_BLOCKS / 4
+                                                   : PRESIZED_LARGE_BLOCKS;
         for (int i = 0; i < count; ++i) blocks.push_back(CountedAlloc(ClassBytes(c)));
     }
     for (void* b : blocks) CountedFree(b);
@@ -462,6 +468,9 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     Impl& im = *m_impl;
     auto rec = std::make_unique<BodyBackend>();
     rec->rigidbody = &rb;
+    // a body that takes over its settled neighbours' colliders (a corpse's hips) gains them without the heap
+    rec->solids.reserve(8);
+    rec->triggers.reserve(4);
     rec->slot = im.bodies.size();
     auto* body = new btRigidBody(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, im.emptyShape.get()));
     body->setUserPointer(rec.get());
@@ -493,7 +502,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         if (j->a == rec || j->b == rec) im.DropJoint(*j);
     }
     // its colliders find their next home at the next flush (a parent body, or static)
-    std::vector<ColliderBackend*> members = rec->solids;
+    std::vector<ColliderBackend*>& members = im.orphans;
+    members.assign(rec->solids.begin(), rec->solids.end());
     members.insert(members.end(), rec->triggers.begin(), rec->triggers.end());
     for (ColliderBackend* c : members) {
         im.Detach(*c);
