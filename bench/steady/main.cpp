@@ -3,8 +3,9 @@
 // engine's, the game's and Bullet's) is counted over a stretch of frames, first with no video and then
 // drawing offscreen (the HUD's text, the canvas and the render submit included). Prints allocations per
 // frame and the frames that allocated, over all frames and over the quiet ones: frames in which, as in the
-// frame before, no object or component was made or removed (a soldier sprung from a tile, a ragdoll, a burst of sparks allocate
-// by nature; everything else a frame does should not).
+// frame before, no object, component or physics body was made or removed (a soldier sprung from a tile, a
+// ragdoll, a corpse settling into one body, a burst of sparks allocate by nature; everything else a frame
+// does should not).
 //   steady [--trace]   with --trace, the no-video runs only and the call stacks that allocated in quiet
 //                      frames, most frequent first
 //   steady --trace-video   the offscreen run only, with the call stacks of operator new in quiet frames
@@ -16,6 +17,7 @@
 #include "match/FlankfallMaster.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Session.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/World.h"
 #include "scenes/GameContent.h"
 
@@ -93,10 +95,12 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
     const long newBefore = ff::bench::NewCount();
     int frames = 0, allocating = 0, quiet = 0, quietAllocating = 0;
     ff::World& world = engine.world();
+    const ff::PhysicsWorld* physics = world.Get<ff::PhysicsWorld>();
     bool lastChanged = true;
     for (; frames < countedFrames; ++frames) {
         if (FlankfallMaster::Instance() != master || !master->IsGamePlaying()) break;
         const size_t objects = world.objectCount(), components = world.componentCount();
+        const size_t bodies = physics ? physics->bodyCount() : 0;
         const uint64_t made = world.madeCount();
         const long before = ff::bench::AllocationCount(), newsBefore = ff::bench::NewCount();
         g_pendingCount = 0;
@@ -110,7 +114,7 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
         // (and neither did the frame before: what is made starts, and joins the physics, in the next frame)
         // (the counts alone miss a frame that makes one effect as another goes)
         const bool changed = world.objectCount() != objects || world.componentCount() != components ||
-                             world.madeCount() != made;
+                             world.madeCount() != made || (physics ? physics->bodyCount() : 0) != bodies;
         const bool wasChanged = std::exchange(lastChanged, changed);
         if (!changed && !wasChanged) {
             ++quiet;
