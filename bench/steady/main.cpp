@@ -96,11 +96,12 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
     int frames = 0, allocating = 0, quiet = 0, quietAllocating = 0;
     ff::World& world = engine.world();
     const ff::PhysicsWorld* physics = world.Get<ff::PhysicsWorld>();
+    auto bodyCount = [physics] { return physics ? physics->bodyCount() : 0; };
     bool lastChanged = true;
     for (; frames < countedFrames; ++frames) {
         if (FlankfallMaster::Instance() != master || !master->IsGamePlaying()) break;
         const size_t objects = world.objectCount(), components = world.componentCount();
-        const size_t bodies = physics ? physics->bodyCount() : 0;
+        const size_t bodies = bodyCount();
         const uint64_t made = world.madeCount();
         const long before = ff::bench::AllocationCount(), newsBefore = ff::bench::NewCount();
         g_pendingCount = 0;
@@ -114,7 +115,7 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
         // (and neither did the frame before: what is made starts, and joins the physics, in the next frame)
         // (the counts alone miss a frame that makes one effect as another goes)
         const bool changed = world.objectCount() != objects || world.componentCount() != components ||
-                             world.madeCount() != made || (physics ? physics->bodyCount() : 0) != bodies;
+                             world.madeCount() != made || bodyCount() != bodies;
         const bool wasChanged = std::exchange(lastChanged, changed);
         if (!changed && !wasChanged) {
             ++quiet;

@@ -108,8 +108,9 @@ public:
     /// chooses transitions, advances the states and the fade, writes the bones, then calls OnAnimatorMove
     /// on the enabled components of this object, then OnAnimationEvent for each event passed, in time
     /// order. Those callbacks may call anything on this animator; disabling or destroying it drops the
-    /// rest of this step's events.
-    void Step(float scaledDelta);
+    /// rest of this step's events. With `deferPose` (the AnimationSystem's, while nothing draws) an
+    /// animator whose bones are drawn only leaves them as they are and notes the pose as due.
+    void Step(float scaledDelta, bool deferPose = false);
 
     // --- bones drawn only ---------------------------------------------------------------------------
     /// Says that nothing but drawing reads this animator's bones, apart from readers that call WritePoseNow
@@ -120,9 +121,6 @@ public:
     /// step would have left. Off by default: a catapult's spoon, say, carries its rider through the game.
     void SetBonesDrawnOnly(bool drawnOnly) { m_bonesDrawnOnly = drawnOnly; }
     bool bonesDrawnOnly() const { return m_bonesDrawnOnly; }
-    /// Steps with the bones left as they are when `deferPose` and the animator's bones are drawn only (the
-    /// AnimationSystem's call); otherwise as Step.
-    void Step(float scaledDelta, bool deferPose);
     /// Writes a pose that is due to the bones now; nothing when none is.
     void WritePoseNow();
     /// A pose is due: the bones lag the animator's state.

@@ -247,10 +247,6 @@ RootMotionDelta Animator::advance(Playhead& head, double seconds, bool events) {
     return d.Then(clip.RootMotionBetween(0.0f, b));
 }
 
-void Animator::Step(float scaledDelta) {
-    Step(scaledDelta, false);
-}
-
 void Animator::WritePoseNow() {
     if (!m_posePending) return;
     m_posePending = false;
