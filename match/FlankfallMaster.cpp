@@ -9,6 +9,7 @@
 #include "match/Tile.h"
 #include "persistence/GameAnalytics.h"
 #include "persistence/GameSaveData.h"
+#include "persistence/LocalSaveData.h"
 #include "persistence/ReviewManager.h"
 #include "platform/app/Session.h"
 #include "platform/random/Random.h"
@@ -163,6 +164,8 @@ ff::Routine FlankfallMaster::CoModeGame() {
 ff::Routine FlankfallMaster::CoModeResult() {
     m_playingMode = PlayingMode::Result;
     ResultUI::RecordOutcome(m_winnerColorId);  // before the panel, which shows the record with this match
+    // the record goes to disk now, not at quit: a crash, a kill or a flat battery later must not take it
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance()) store->Save();
     showResult();
     co_await ff::Seconds{0.5f};
 

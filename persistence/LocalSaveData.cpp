@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace KettleLib {
 
@@ -26,7 +27,10 @@ std::string& KeyStorage() {
         bool rejected = false;
         std::string k = LocalSaveData::KeyFromSetting(std::getenv("FLANKFALL_SAVE_KEY"), rejected);
         // never the value itself: it is the key
-        if (rejected) ff::LogWarning("FLANKFALL_SAVE_KEY must be exactly 16 characters; the built-in save key is used");
+        if (rejected) {
+            ff::LogWarning("FLANKFALL_SAVE_KEY must be exactly 16 bytes (16 ASCII characters: one outside ASCII "
+                           "takes two to four bytes); the built-in save key is used");
+        }
         return k;
     }();
     return key;
@@ -52,6 +56,15 @@ bool TakeInt32(std::string_view& in, int32_t& out) {
     out = int32_t(v);
     in.remove_prefix(4);
     return true;
+}
+
+// "20270102T153501Z": when a file was kept aside, in a name that sorts by it
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc {};
+    char text[32] = "unknown-time";
+    if (::gmtime_r(&now, &utc)) std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
 }
 
 }  // namespace
@@ -170,6 +183,10 @@ void LocalSaveData::Save() {
         GameDebug::LogError("LocalSaveData.Save : no data folder; the table stays in memory");
         return;
     }
+    if (m_keepFile) {
+        GameDebug::LogError("LocalSaveData.Save : the unreadable save file could not be kept aside; not written over");
+        return;
+    }
     std::string iv, base64;
     if (!EncryptAesBase64(BuildText(m_dataBox), iv, base64)) {
         GameDebug::LogError("LocalSaveData.Save : no random source for the IV; nothing written");
@@ -207,23 +224,29 @@ void LocalSaveData::load() {
     GameDebug::Log("(2)");
     if (!read) {
         GameDebug::LogError([&] { return "LocalSaveData.Load : " + read.error; });
+        keepAside(*data, read.error);
         return;
     }
     std::string iv, base64, error;
     if (!DecodeFile(read.bytes, iv, base64, error)) {
         GameDebug::LogError([&] { return "LocalSaveData.Load : " + error; });
+        keepAside(*data, error);
         return;
     }
     GameDebug::Log("(3)");
     std::string text;
     if (!DecryptAesBase64(base64, iv, text)) {
         GameDebug::LogError("LocalSaveData.Load : the save file cannot be decrypted");
+        keepAside(*data, "it does not decrypt with this save key");
         return;
     }
     GameDebug::Log([&] { return "[Decrypt]:\n" + text; });
     GameDebug::Log("Load------------------");
 
     m_dataBox = ParseText(text);
+    // another key can decrypt to noise that happens to end in good padding: no version line at all is that,
+    // or damage, and is kept aside like any file we cannot read before the reset below writes a fresh one
+    if (!HasKey(DATA_VERSION_KEY)) keepAside(*data, "it holds no data version with this save key");
     if constexpr (GameDebug::ENABLED) {
         for (const auto& [key, value] : m_dataBox) GameDebug::Log([&] { return "Load [" + key + "]" + value; });
     }
@@ -232,6 +255,25 @@ void LocalSaveData::load() {
         GameDebug::Log([&] { return "version error !! Reset(" + version + " : " + std::string(DATA_VERSION_VALUE); });
         Reset();
     }
+}
+
+void LocalSaveData::keepAside(const ff::DataFolder& data, std::string_view why) {
+    const std::string file(FileName());
+    const std::string stamp = file + ".unreadable-" + UtcStamp();
+    std::string aside = stamp;
+    for (int n = 2; data.Exists(aside) && n < 1000; ++n) aside = stamp + "-" + std::to_string(n);
+    const ff::WriteResult moved = data.Rename(file, aside);
+    const std::string path = data.path() + "/" + file;
+    if (moved) {
+        ff::LogWarning("the save file '" + path + "' cannot be read (" + std::string(why) +
+                       "; another FLANKFALL_SAVE_KEY or a damaged file): kept as '" + aside +
+                       "' beside it, and a fresh save is started");
+        return;
+    }
+    // never written over: with the key it was made with, or by hand, it may still be read
+    m_keepFile = true;
+    ff::LogWarning("the save file '" + path + "' cannot be read (" + std::string(why) + ") nor kept aside (" +
+                   moved.error + "): it is left as it is and this run saves nothing");
 }
 
 // --- callbacks ----------------------------------------------------------------------------------

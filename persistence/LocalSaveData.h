@@ -1,7 +1,9 @@
 #pragma once
 // The application's one persistent store: a table of string keys to string values, kept in memory and
 // written as one encrypted file, "where.bytes" in the data folder. Changes only mark the table modified;
-// the file is written when the app quits or loses focus, when the store's object goes, or on Reset.
+// the file is written when the app quits or loses focus, when the store's object goes, on Reset, and when
+// a caller asks (the match saves its record at each result). A file that cannot be read is renamed aside,
+// never written over.
 //
 // File: int32 LE IV length, the IV text (16 characters of PasswordChars), int32 LE payload length, the
 // payload: Base64 (standard, "=" fill) of AES-128-CBC/PKCS#7 over the lines "key=value\n", with the UTF-8
@@ -117,11 +119,16 @@ public:
 
 private:
     void load();
+    /// Moves a save file this run cannot read out of the way (renamed beside it, "where.bytes.unreadable-"
+    /// and the UTC time), so the fresh one written next does not destroy it; when it cannot be moved the
+    /// store writes nothing in this run.
+    void keepAside(const ff::DataFolder& data, std::string_view why);
     const ff::DataFolder* folder() const;
 
     Table m_dataBox;
     bool m_update = false;
     bool m_isFirstOpen = false;
+    bool m_keepFile = false;  // an unreadable file that could not be moved aside: never written over
 };
 
 }  // namespace KettleLib

@@ -105,6 +105,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--autoplay", flag(o.autoplay)},
         {"--colour-marks", flag(o.colourMarks)},
         {"--input", text(o.inputFile)},
+        {"--play-on", flag(o.playOn)},
         {"--record", text(o.recordFile)},
         {"--dump", text(o.dumpFile)},
         {"--dump-every", {true, [&](std::string_view v) { return parseUnsigned(v, o.dumpEvery) && o.dumpEvery > 0; },
@@ -162,6 +163,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                        std::to_string(*o.frames) + ")";
     } else if (o.dumpEvery > 0 && o.dumpFile.empty()) {
         result.error = "--dump-every needs --dump FILE";
+    } else if (o.playOn && o.inputFile.empty()) {
+        result.error = "--play-on needs --input FILE";
     }
     return result;
 }
@@ -180,7 +183,8 @@ std::string UsageText() {
   --safe-area x,y,w,h             the safe area the platform reports, in pixels
   --autoplay                      a built-in player drives Blue through synthetic touches
   --colour-marks                  add patterns to the team colours (saved as the player's setting)
-  --input FILE                    scripted touches (JSON)
+  --input FILE                    scripted touches (JSON); the run stops where they end
+  --play-on                       go on past the end of the --input touches
   --record FILE                   write the touches fed to the input layer (JSON)
   --dump FILE                     JSON Lines of the game state at each result and at exit
   --dump-every N                  also one line every N frames

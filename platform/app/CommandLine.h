@@ -29,6 +29,7 @@ struct LaunchOptions {
     bool autoplay = false;
     bool colourMarks = false;  // turn the colour-blind marks on (and save that setting)
     std::string inputFile;
+    bool playOn = false;  // go on past the end of the --input recording instead of stopping there
     std::string recordFile;
     std::string dumpFile;
     uint64_t dumpEvery = 0;

@@ -1,5 +1,6 @@
 #include "platform/app/Engine.h"
 
+#include "platform/app/QuitSignal.h"
 #include "platform/app/Session.h"
 #include "platform/app/StateDump.h"
 #include "platform/animation/AnimationSystem.h"
@@ -13,6 +14,7 @@
 #include "platform/services/StoreReview.h"
 #include "platform/services/Vibration.h"
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/FolderLock.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -38,6 +40,7 @@ struct Engine::Parts {
     std::unique_ptr<GraphicsDevice> graphics;
     std::unique_ptr<Screen> screen;
     DataFolder dataFolder;
+    FolderLock folderLock;  // held until the process ends: one game writes in a data folder at a time
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<StoreReview> storeReview;
     std::unique_ptr<Vibration> vibration;
@@ -56,6 +59,9 @@ struct Engine::Parts {
     // a replayed recording's state hashes, compared as their frames come; the first that differs is told
     std::vector<std::pair<uint64_t, uint64_t>> replayChecks;
     size_t replayCheckCursor = 0;
+    // the last frame the replayed file speaks for (its last check, touch or focus change); 0: none
+    uint64_t replayEnd = 0;
+    bool replayEnded = false;  // the run stopped there
     uint64_t resultsDumped = 0;
     bool finished = false;
     bool screenshotTaken = false;
@@ -142,6 +148,40 @@ bool checkRecordedScreen(const RecordingHeader& recording, const std::string& fi
     return false;
 }
 
+// The outputs a run writes must not be the script it reads: the same file under another name (a link, a
+// path through another folder) counts, so files are compared, not names.
+bool checkOutputs(const LaunchOptions& o, std::string& outError) {
+    if (!o.inputFile.empty()) {
+        const std::pair<const char*, const std::string*> outputs[] = {
+            {"--dump", &o.dumpFile}, {"--record", &o.recordFile}, {"--screenshot", &o.screenshotFile}};
+        for (const auto& [name, path] : outputs) {
+            if (!path->empty() && SameFile(*path, o.inputFile)) {
+                outError = std::string(name) + " " + *path + " is the --input file " + o.inputFile +
+                           ": it would be written over";
+                return false;
+            }
+        }
+    }
+    if (!o.recordFile.empty()) {
+        // the recording is written at the end: a folder, a read-only place or a full disk is found now
+        if (const WriteResult writable = CheckWritableFile(o.recordFile); !writable) {
+            outError = o.recordFile + ": cannot record touches there (" + writable.error + ")";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The last frame a replayed file speaks for: a recording checks its state at the frame its run ended; a
+// hand-written script ends with its last touch or focus change.
+uint64_t RecordingEnd(const TouchScript& script, const RecordingHeader& recording) {
+    uint64_t end = 0;
+    for (const ScriptedTouch& t : script.touches) end = std::max(end, t.frame);
+    for (const auto& [frame, focused] : recording.focus) end = std::max(end, frame);
+    for (const auto& [frame, hash] : recording.checks) end = std::max(end, frame);
+    return end;
+}
+
 }  // namespace
 
 bool Engine::Start(const LaunchOptions& given, std::string& outError) {
@@ -190,13 +230,29 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
             return false;
         }
     }
+    if (!checkOutputs(o, outError)) return false;
     if (!o.dumpFile.empty() && !m->dump.Open(o.dumpFile, outError)) return false;
+    if (!o.recordFile.empty() && SameFile(o.recordFile, o.dumpFile)) {
+        outError = "--record " + o.recordFile + " is the --dump file";
+        return false;
+    }
     DataFolderResult folder = DataFolder::Open(o.dataDir);
     if (!folder) {
         outError = folder.error;
         return false;
     }
     m->dataFolder = folder.folder;
+    m->folderLock = FolderLock::Take(m->dataFolder.path());
+    if (m->folderLock.state() == FolderLock::State::Busy) {
+        LogWarning("another flankfall is running on the data folder '" + m->dataFolder.path() +
+                   "': this one plays without saving");
+        m->dataFolder.SetReadOnly(true);
+    } else if (m->folderLock.held()) {
+        m->dataFolder.ClearLeftoverTemporaries();  // no other game writes here: any left are a dead one's
+    } else {
+        LogWarning(m->folderLock.error() + ": a second game on this data folder would not be noticed");
+    }
+    CatchHangup();
 
     Uint32 sdlFlags = SDL_INIT_EVENTS;
     if (o.video == VideoMode::Window) sdlFlags |= SDL_INIT_VIDEO | SDL_INIT_SENSOR;
@@ -254,6 +310,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         // without a renderer the UI lays out for the --screen size, so touches meet the same rectangles
         UiSystem::Install(world).SetScreenSizeOverride(Vec2(float(o.screenWidth), float(o.screenHeight)));
     }
+    if (!o.inputFile.empty()) m->replayEnd = RecordingEnd(script, recording);
     if (!script.touches.empty()) m->input->SetScript(std::move(script.touches));
     if (!recording.focus.empty()) m->input->SetFocusScript(recording.focus);
     if (!o.recordFile.empty()) {
@@ -280,6 +337,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
 bool Engine::Step() {
     World& world = *m->world;
     const LaunchOptions& o = m->options;
+    if (HangupReceived()) world.RequestQuit();  // a hang-up quits like a window close: the game saves
     const auto frameStart = std::chrono::steady_clock::now();
     const uint64_t next = world.time().frameCount() + 1;
     if (next >= m->replayStepsFrom && next - m->replayStepsFrom < m->replaySteps.size()) {
@@ -298,8 +356,11 @@ bool Engine::Step() {
     }
     if (m->graphics) m->screen->SetSize(m->graphics->pixelWidth(), m->graphics->pixelHeight());
 
+    // past the end of what it replays, a run with nothing else to play for stops, rather than wait at a
+    // result for a touch that never comes; --frames, --autoplay and --play-on each give it more to do
+    const bool replayOver = m->replayEnd > 0 && frame >= m->replayEnd && !o.playOn && !o.frames && !o.autoplay;
     const bool last = world.quitRequested() || (o.frames && frame >= *o.frames) ||
-                      (o.matches && m->session->matchesFinished() >= *o.matches);
+                      (o.matches && m->session->matchesFinished() >= *o.matches) || replayOver;
     checkAgainstRecording(*m->input, world, *m->session, m->replayChecks, m->replayCheckCursor, o.inputFile, frame,
                           last);
 
@@ -313,6 +374,14 @@ bool Engine::Step() {
     if (world.quitRequested()) return false;
     if (o.frames && frame >= *o.frames) return false;
     if (o.matches && m->session->matchesFinished() >= *o.matches) return false;
+    if (m->replayEnd > 0 && frame == m->replayEnd && o.playOn) {
+        WriteLog(LogLevel::Info, o.inputFile + ": the recording ends at frame " + std::to_string(frame) +
+                                     "; playing on (--play-on)");
+    }
+    if (replayOver) {
+        m->replayEnded = true;
+        return false;
+    }
 
     if (o.video == VideoMode::Window && !o.fixedStep) {
         // pace to the target frame rate; vsync usually does this already
@@ -336,12 +405,26 @@ bool Engine::Finish(std::string& outError) {
     m->finished = true;
     World& world = *m->world;
     world.NotifyApplicationQuit();  // once per process: a window close has delivered it already
+    std::string failed;  // the first thing asked of the run that it could not do; the rest are still tried
     if (m->dump.isOpen()) {
         m->dump.Write(world, *m->session);
-        m->dump.Close();
+        if (!m->dump.Close()) failed = m->dump.error();
     }
-    if (std::string e = m->input->StopRecording(); !e.empty()) {
-        outError = e;
+    if (std::string e = m->input->StopRecording(); !e.empty() && failed.empty()) failed = e;
+    const LaunchOptions& o = m->options;
+    if (m->replayEnded) {
+        const std::string where = o.inputFile + ": the recording ends at frame " + std::to_string(m->replayEnd);
+        if (o.matches && m->session->matchesFinished() < *o.matches) {
+            if (failed.empty()) {
+                failed = where + ", with " + std::to_string(m->session->matchesFinished()) + " of the " +
+                         std::to_string(*o.matches) + " matches asked for played (--play-on plays on past it)";
+            }
+        } else {
+            WriteLog(LogLevel::Info, where + "; the replay stopped there (--play-on plays on)");
+        }
+    }
+    if (!failed.empty()) {
+        outError = failed;
         return false;
     }
     // a run that was asked for a picture and has none has failed, whichever way it ended

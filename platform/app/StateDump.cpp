@@ -3,8 +3,14 @@
 #include "platform/app/Session.h"
 #include "platform/scene/World.h"
 
+#include "platform/scene/Log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace ff {
@@ -136,21 +142,53 @@ std::string StateHashText(uint64_t hash) {
     return text;
 }
 
+StateDump::~StateDump() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
 bool StateDump::Open(const std::string& path, std::string& outError) {
-    m_out.open(path, std::ios::out | std::ios::trunc);
-    if (!m_out) {
-        outError = "cannot write the dump file '" + path + "'";
+    m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+        outError = "cannot write the dump file '" + path + "': " + std::strerror(errno);
         return false;
     }
+    m_path = path;
+    m_error.clear();
     return true;
 }
 
+void StateDump::fail(const char* what, int err) {
+    if (!m_error.empty()) return;
+    m_error = std::string(what) + " the dump file '" + m_path + "': " + std::strerror(err);
+    LogWarning(m_error);  // said at once; the run still ends with it
+}
+
 void StateDump::Write(const World& world, const Session& session) {
-    if (!m_out) return;
+    if (m_fd < 0 || !m_error.empty()) return;
     nlohmann::json state = CollectState(world, session);
     state["stateHash"] = StateHashText(StateHash(state));
-    m_out << state.dump() << '\n';
-    m_out.flush();  // a crash later must not lose the lines so far
+    std::string line = state.dump();
+    line += '\n';
+    const char* p = line.data();
+    size_t left = line.size();
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail("cannot write", n < 0 ? errno : EIO);
+            return;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+}
+
+bool StateDump::Close() {
+    if (m_fd >= 0) {
+        if (::close(m_fd) != 0) fail("cannot close", errno);
+        m_fd = -1;
+    }
+    return m_error.empty();
 }
 
 }  // namespace ff

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 namespace ff {
@@ -34,15 +33,29 @@ std::string StateHashText(uint64_t hash);
 
 class StateDump {
 public:
+    StateDump() = default;
+    ~StateDump();
+    StateDump(const StateDump&) = delete;
+    StateDump& operator=(const StateDump&) = delete;
+
     /// Opens (truncates) the file; false with a reason when it cannot be written.
     bool Open(const std::string& path, std::string& outError);
-    bool isOpen() const { return m_out.is_open(); }
-    /// Writes one line: CollectState(world, session) with its "stateHash" added.
+    bool isOpen() const { return m_fd >= 0; }
+    /// Writes one line: CollectState(world, session) with its "stateHash" added, straight to the file (a
+    /// crash later must not lose the lines so far). After a failed write (a full disk) nothing more is
+    /// written and error() says why.
     void Write(const World& world, const Session& session);
-    void Close() { m_out.close(); }
+    /// Closes the file; false when this or any write failed (error() says why).
+    bool Close();
+    /// Empty, or the first failure: the file and the real cause.
+    const std::string& error() const { return m_error; }
 
 private:
-    std::ofstream m_out;
+    void fail(const char* what, int err);
+
+    int m_fd = -1;
+    std::string m_path;
+    std::string m_error;
 };
 
 }  // namespace ff

@@ -128,6 +128,10 @@ std::string Input::StartRecording(std::string path) {
     if (ec || !std::filesystem::is_directory(parent, ec)) {
         return path + ": cannot record touches there (the folder does not exist)";
     }
+    // written only when recording stops: a folder, a read-only place or a full disk is told now
+    if (const WriteResult writable = CheckWritableFile(path); !writable) {
+        return path + ": cannot record touches there (" + writable.error + ")";
+    }
     m_recordPath = std::move(path);
     m_recorded.clear();
     m_recordedSteps.clear();

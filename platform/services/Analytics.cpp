@@ -2,11 +2,7 @@
 
 #include "platform/scene/World.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <utility>
 
 namespace ff {
@@ -15,7 +11,7 @@ Analytics::Analytics(DataFolder folder) : m_folder(std::move(folder)) {}
 
 void Analytics::Event(std::string_view name, const nlohmann::json& fields) {
     const auto path = m_folder.PathFor(FILE_NAME);
-    if (!path) return;
+    if (!path || m_folder.readOnly()) return;  // another running game keeps this folder's log
 
     nlohmann::ordered_json line;
     line["event"] = name;
@@ -26,26 +22,15 @@ void Analytics::Event(std::string_view name, const nlohmann::json& fields) {
             line[key] = value;
         }
     }
-    // one write() per line with O_APPEND: lines never interleave, and a crash loses at most the last one
+    // a line goes in whole or not at all: a full disk must not leave half of one for the next to join
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
-    const int fd = ::open(path->c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    bool ok = fd >= 0;
-    int err = errno;
-    if (ok) {
-        ssize_t n;
-        do {
-            n = ::write(fd, text.data(), text.size());
-        } while (n < 0 && errno == EINTR);
-        ok = n == ssize_t(text.size());
-        err = errno;
-        ::close(fd);
-    }
-    if (ok) {
+    const WriteResult written = AppendWhole(*path, text);
+    if (written) {
         ++m_written;
     } else if (!m_warned) {
         m_warned = true;
-        LogWarning("analytics: cannot append to '" + *path + "': " + std::strerror(err));
+        LogWarning("analytics: " + written.error);
     }
 }
 

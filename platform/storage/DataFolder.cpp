@@ -88,6 +88,9 @@ namespace {
 std::string Refused(std::string_view fileName) {
     return "refused file name '" + std::string(fileName) + "' in the data folder";
 }
+std::string Held(const std::string& folder) {
+    return "the data folder '" + folder + "' is in use by another instance: nothing is written";
+}
 }  // namespace
 
 ReadResult DataFolder::Read(std::string_view fileName) const {
@@ -99,8 +102,12 @@ ReadResult DataFolder::Read(std::string_view fileName) const {
 
 WriteResult DataFolder::Write(std::string_view fileName, std::string_view bytes,
                               const AtomicWriteOptions& options) const {
-    if (auto p = PathFor(fileName)) return WriteFileAtomic(*p, bytes, options);
     WriteResult r;
+    if (m_readOnly) {
+        r.error = Held(m_path);
+        return r;
+    }
+    if (auto p = PathFor(fileName)) return WriteFileAtomic(*p, bytes, options);
     r.error = Refused(fileName);
     return r;
 }
@@ -111,10 +118,33 @@ bool DataFolder::Exists(std::string_view fileName) const {
 }
 
 WriteResult DataFolder::Remove(std::string_view fileName) const {
-    if (auto p = PathFor(fileName)) return RemoveFile(*p);
     WriteResult r;
+    if (m_readOnly) {
+        r.error = Held(m_path);
+        return r;
+    }
+    if (auto p = PathFor(fileName)) return RemoveFile(*p);
     r.error = Refused(fileName);
     return r;
+}
+
+WriteResult DataFolder::Rename(std::string_view fromName, std::string_view toName) const {
+    WriteResult r;
+    if (m_readOnly) {
+        r.error = Held(m_path);
+        return r;
+    }
+    const auto from = PathFor(fromName);
+    const auto to = PathFor(toName);
+    if (!from || !to) {
+        r.error = Refused(from ? toName : fromName);
+        return r;
+    }
+    return RenameFile(*from, *to);
+}
+
+size_t DataFolder::ClearLeftoverTemporaries() const {
+    return m_readOnly || !valid() ? 0 : RemoveLeftoverTemporaries(m_path);
 }
 
 }  // namespace ff

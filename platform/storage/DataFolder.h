@@ -37,9 +37,21 @@ public:
     WriteResult Write(std::string_view fileName, std::string_view bytes, const AtomicWriteOptions& options = {}) const;
     bool Exists(std::string_view fileName) const;
     WriteResult Remove(std::string_view fileName) const;
+    /// Renames one file of the folder to another name in it (replacing a file of that name).
+    WriteResult Rename(std::string_view fromName, std::string_view toName) const;
+    /// Removes what Write left behind when a process died in the middle of one; returns how many files
+    /// went. Only for the process that holds the folder (see FolderLock): another one's write may be under
+    /// way.
+    size_t ClearLeftoverTemporaries() const;
+
+    /// A folder another running game holds: it is read, but every change (Write, Remove, Rename, clearing
+    /// leftovers) is refused, so this run keeps the other's files as they are.
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool readOnly() const { return m_readOnly; }
 
 private:
     std::string m_path;
+    bool m_readOnly = false;
 };
 
 /// An opened data folder, or why it could not be opened or created.

@@ -1,5 +1,6 @@
 #include "platform/storage/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,7 +67,9 @@ std::string FolderOf(const std::string& path) {
 
 ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
     ReadResult r;
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a fifo waits for a writer, and a device may wait for a carrier; either would hang
+    // us before the check below could refuse it. Regular files read the same with or without it.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
         r.notFound = errno == ENOENT;
         r.error = Why("cannot open", path, errno);
@@ -136,6 +139,105 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, con
     const std::string folder = FolderOf(path);
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+    return r;
+}
+
+WriteResult AppendWhole(const std::string& path, std::string_view bytes) {
+    WriteResult r;
+    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600));
+    if (fd.get() < 0) {
+        r.error = Why("cannot open", path, errno);
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) {
+        r.error = Why("cannot stat", path, errno);
+        return r;
+    }
+    const bool regular = S_ISREG(st.st_mode);
+    const off_t end = regular ? st.st_size : 0;
+    // a piece cut short by an older crash or a full disk is closed first, so this one starts on its own line
+    if (regular && end > 0 && !bytes.empty()) {
+        char last = '\n';
+        if (::pread(fd.get(), &last, 1, end - 1) == 1 && last != '\n' && !WriteAll(fd.get(), "\n")) {
+            r.error = Why("cannot write", path, errno);
+            if (::ftruncate(fd.get(), end) != 0) r.error += " (and cannot cut the short write back)";
+            return r;
+        }
+    }
+    if (!WriteAll(fd.get(), bytes)) {
+        const int err = errno;
+        r.error = Why("cannot write", path, err);
+        // what went in of a short write comes out again: the file keeps whole pieces only
+        if (regular && ::ftruncate(fd.get(), end) != 0) r.error += " (and cannot cut the short write back)";
+        return r;
+    }
+    if (::close(fd.release()) != 0) r.error = Why("cannot close", path, errno);
+    return r;
+}
+
+WriteResult CheckWritableFile(const std::string& path) {
+    WriteResult r;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        r.error = "'" + path + "' is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
+        return r;
+    }
+    // a file of ours next to it, written and synced: a read-only or full file system says so now
+    std::string probe = path + ".tmp-XXXXXX";
+    Fd fd(::mkostemp(probe.data(), O_CLOEXEC));
+    if (fd.get() < 0) {
+        r.error = Why("cannot create a file beside", path, errno);
+        return r;
+    }
+    const std::string block(4096, '\0');
+    if (!WriteAll(fd.get(), block) || ::fsync(fd.get()) != 0) r.error = Why("cannot write beside", path, errno);
+    ::unlink(probe.c_str());
+    return r;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    const auto ia = IdentityOf(a);
+    return ia && ia == IdentityOf(b);
+}
+
+bool IsAtomicWriteTemporary(std::string_view name) {
+    // WriteFileAtomic's names: the file's name, ".tmp-" and mkstemp's six letters or digits
+    constexpr std::string_view MARK = ".tmp-";
+    constexpr size_t LETTERS = 6;
+    if (name.size() <= MARK.size() + LETTERS) return false;
+    const std::string_view letters = name.substr(name.size() - LETTERS);
+    name.remove_suffix(LETTERS);
+    if (!name.ends_with(MARK)) return false;
+    return std::all_of(letters.begin(), letters.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+}
+
+size_t RemoveLeftoverTemporaries(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    size_t removed = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsAtomicWriteTemporary(e->d_name)) continue;
+        const std::string leftover = folder + "/" + e->d_name;
+        struct stat st {};
+        // a regular file only: never a folder, nor a link out of the folder
+        if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(leftover.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+WriteResult RenameFile(const std::string& from, const std::string& to) {
+    WriteResult r;
+    if (::rename(from.c_str(), to.c_str()) != 0) r.error = Why("cannot rename", from, errno) + " to '" + to + "'";
     return r;
 }
 

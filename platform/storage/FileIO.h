@@ -2,7 +2,9 @@
 // Whole-file reads and atomic whole-file writes on the local file system.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +44,36 @@ struct AtomicWriteOptions {
 /// or the new one, never a mix: a temporary file in the same folder is written, flushed and synced,
 /// renamed over the old one, and the folder is synced. The file gets mode 0600.
 WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options = {});
+
+/// Appends `bytes` to `path` (created with mode 0600) in one piece or not at all: a write cut short (a full
+/// disk, a file size limit) is cut back out, so the file never ends in a fragment. A file that already
+/// ends without a line feed (an older crash) gets one first. The error names the real cause.
+WriteResult AppendWhole(const std::string& path, std::string_view bytes);
+
+/// Whether a file can be written at `path` now: not an existing folder, device or pipe, and the folder
+/// takes a small file of ours (written, synced and removed), so a read-only or full file system is found
+/// before a run rather than at its end.
+WriteResult CheckWritableFile(const std::string& path);
+
+/// The device and inode of a file: two names of one file (a link, "./a" and "a") have the same.
+struct FileIdentity {
+    uint64_t device = 0, inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+/// Both exist and are the same file.
+bool SameFile(const std::string& a, const std::string& b);
+
+/// Whether `name` has the form of a temporary file WriteFileAtomic makes ("<name>.tmp-" and six letters
+/// or digits).
+bool IsAtomicWriteTemporary(std::string_view name);
+/// Removes the temporary files WriteFileAtomic leaves in `folder` when a process dies before its rename
+/// (regular files named like them); returns how many went. Only for a caller that knows no other process
+/// is writing in that folder at the same time.
+size_t RemoveLeftoverTemporaries(const std::string& folder);
+
+/// Renames a file, replacing `to` if it exists.
+WriteResult RenameFile(const std::string& from, const std::string& to);
 
 bool FileExists(const std::string& path);
 /// Removes a file; a file that is already gone is not an error.

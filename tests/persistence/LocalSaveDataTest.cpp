@@ -180,6 +180,14 @@ TEST(LocalSaveData, OtherDataVersionsReset) {
         EXPECT_FALSE(s.IsFirstOpen());
         EXPECT_FALSE(s.isModified());  // the reset wrote the fresh file at once
         EXPECT_EQ(DecryptFile(savekit::ReadSave(tmp)), "DVK=2020/09/07\n");
+        // a table without any version is what another key's noise decrypts to: kept aside before the reset;
+        // one of another version is this game's own older file, and goes
+        const std::vector<std::string> kept = savekit::KeptAside(tmp);
+        if (payload == NO_VERSION_PAYLOAD) {
+            EXPECT_EQ(kept, std::vector<std::string>{FileBytes(HAND_IV, payload)});
+        } else {
+            EXPECT_TRUE(kept.empty());
+        }
         if (BaseSystem::GameDebug::ENABLED) {
             EXPECT_TRUE(log.Contains(payload == OLD_VERSION_PAYLOAD ? "version error !! Reset(2019/01/01 : 2020/09/07"
                                                                     : "version error !! Reset( : 2020/09/07"));
@@ -187,7 +195,8 @@ TEST(LocalSaveData, OtherDataVersionsReset) {
     }
 }
 
-// A damaged file loads as the version entry alone, stays marked, and the next trigger replaces it.
+// A damaged file loads as the version entry alone, stays marked, is kept aside as it was, and the next
+// trigger writes a fresh file in its place.
 void ExpectDamagedFileRecovers(const std::string& bytes, const std::string& label) {
     TempFolder tmp;
     savekit::WriteSave(tmp, bytes);
@@ -198,13 +207,16 @@ void ExpectDamagedFileRecovers(const std::string& bytes, const std::string& labe
         EXPECT_EQ(s.dataBox(), savekit::VersionOnly()) << label;
         EXPECT_TRUE(s.isModified()) << label;
         EXPECT_FALSE(s.IsFirstOpen()) << label;
-        EXPECT_EQ(savekit::ReadSave(tmp), bytes) << label << ": the load itself must not write";
+        EXPECT_FALSE(std::filesystem::exists(savekit::SavePath(tmp))) << label << ": the load itself writes nothing";
+        EXPECT_EQ(savekit::KeptAside(tmp), std::vector<std::string>{bytes}) << label;
+        EXPECT_TRUE(log.Contains("kept as 'where.bytes.unreadable-")) << label;
         s.SetInt("WONN", 1);
         run.world.NotifyApplicationFocus(false);
         EXPECT_FALSE(s.isModified()) << label;
     }
     AppRun again(tmp.path());
     EXPECT_EQ(again.Store().GetInt("WONN", 0), 1) << label;
+    EXPECT_EQ(savekit::KeptAside(tmp), std::vector<std::string>{bytes}) << label;
 }
 
 TEST(LocalSaveData, EveryTruncationOfASmallFileRecovers) {
@@ -269,14 +281,43 @@ TEST(LocalSaveData, FileWrittenWithAnotherKeyIsTreatedAsDamaged) {
         run.world.NotifyApplicationQuit();
     }
     ASSERT_TRUE(LocalSaveData::SetEncryptKey(original));
-    AppRun run(tmp.path());
-    LocalSaveData& s = run.Store();
-    EXPECT_FALSE(s.HasKey("WONN"));
-    EXPECT_EQ(s.dataBox(), savekit::VersionOnly());
+    const std::string written = savekit::ReadSave(tmp);
+    {
+        AppRun run(tmp.path());
+        LocalSaveData& s = run.Store();
+        EXPECT_FALSE(s.HasKey("WONN"));
+        EXPECT_EQ(s.dataBox(), savekit::VersionOnly());
+        s.SetInt("LOST", 1);
+        run.world.NotifyApplicationQuit();  // the fresh file does not destroy the one made with the other key
+    }
+    EXPECT_EQ(LocalSaveData::ParseText(DecryptFile(savekit::ReadSave(tmp))).count("LOST"), 1u);
+    const std::vector<std::string> kept = savekit::KeptAside(tmp);
+    ASSERT_EQ(kept, std::vector<std::string>{written});
+    // with the key it was made with, the kept file still holds its record
+    ASSERT_TRUE(LocalSaveData::SetEncryptKey("0123456789abcdef"));
+    EXPECT_EQ(LocalSaveData::ParseText(DecryptFile(kept[0])).at("WONN"), "9");
+    ASSERT_TRUE(LocalSaveData::SetEncryptKey(original));
     for (const auto& [level, text] : log.lines) {
         EXPECT_EQ(text.find("0123456789abcdef"), std::string::npos) << text;
         EXPECT_EQ(text.find(original), std::string::npos) << text;
     }
+}
+
+// A file that cannot be read and cannot be moved aside either (here another running game holds the folder)
+// is never written over in this run.
+TEST(LocalSaveData, AnUnreadableFileThatCannotBeKeptAsideIsNotWrittenOver) {
+    TempFolder tmp;
+    const std::string damaged = FileBytes(HAND_IV, "AlmRbw1zhnQq*jKda1ooPw==");
+    savekit::WriteSave(tmp, damaged);
+    LogCapture log;
+    AppRun run(tmp.path());
+    run.data.SetReadOnly(true);
+    LocalSaveData& s = run.Store();
+    s.SetInt("WONN", 3);
+    s.Save();
+    EXPECT_EQ(savekit::ReadSave(tmp), damaged);
+    EXPECT_TRUE(savekit::KeptAside(tmp).empty());
+    EXPECT_TRUE(log.Contains("left as it is and this run saves nothing"));
 }
 
 TEST(LocalSaveData, KeyComesFromTheSettingWhenItIsUsable) {
@@ -290,6 +331,9 @@ TEST(LocalSaveData, KeyComesFromTheSettingWhenItIsUsable) {
         {"0123456789abcdef", "0123456789abcdef", false},
         {"0123456789abcde", LocalSaveData::DEFAULT_ENCRYPT_KEY, true},
         {"0123456789abcdefg", LocalSaveData::DEFAULT_ENCRYPT_KEY, true},
+        // the length is in bytes: 16 characters outside ASCII are more, 8 two-byte ones are exactly 16
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9abcdefgh", LocalSaveData::DEFAULT_ENCRYPT_KEY, true},
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", false},
     };
     for (const auto& c : cases) {
         bool rejected = !c.rejected;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -63,6 +64,22 @@ inline std::string ReadSave(const TempFolder& t) {
 
 inline void WriteSave(const TempFolder& t, const std::string& bytes) {
     ASSERT_TRUE(ff::WriteFileAtomic(SavePath(t), bytes));
+}
+
+/// The bytes of each save file kept aside as unreadable ("where.bytes.unreadable-<time>"), by name.
+inline std::vector<std::string> KeptAside(const TempFolder& t) {
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& e : std::filesystem::directory_iterator(t.path())) {
+        const std::string name = e.path().filename().string();
+        if (name.starts_with("where.bytes.unreadable-")) {
+            auto r = ff::ReadWholeFile(e.path().string());
+            found.emplace_back(name, r.ok() ? r.bytes : std::string());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> bytes;
+    for (auto& f : found) bytes.push_back(std::move(f.second));
+    return bytes;
 }
 
 inline KettleLib::LocalSaveData::Table VersionOnly() {

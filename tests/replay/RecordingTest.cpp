@@ -251,6 +251,7 @@ TEST(Recording, TheHeaderKeepsScreenSeedAndFrameTimesAndAReplayRunsWithThem) {
     o.videoGiven = true;
     o.audio = AudioMode::None;
     o.inputFile = file;
+    o.playOn = true;  // on past the recording's end, where the fixed step takes over
     o.dataDir = dir / "data";
     fs::create_directories(o.dataDir);
     Engine engine(Flankfall::MakeGameContent());
