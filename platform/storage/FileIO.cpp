@@ -144,7 +144,7 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, con
 
 WriteResult AppendWhole(const std::string& path, std::string_view bytes) {
     WriteResult r;
-    Fd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600));
+    Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600));  // read: its last byte
     if (fd.get() < 0) {
         r.error = Why("cannot open", path, errno);
         return r;

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scene/Log.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -72,6 +78,50 @@ TEST_F(ServicesTest, AnalyticsWithoutAWritableFolderDropsEvents) {
     gone.GameStarted();  // warns once
     gone.GameStarted();
     EXPECT_EQ(gone.eventsWritten(), 0);
+}
+
+// A full disk, as a file size limit makes it for real: the line that does not fit is left out whole (the
+// file keeps whole lines, and the next one starts on its own), and the warning gives the cause.
+TEST_F(ServicesTest, AnalyticsOnAFullDiskKeepsWholeLinesAndSaysWhy) {
+    {
+        ff::Analytics analytics{ff::DataFolder(m_path)};
+        analytics.GameStarted();
+    }
+    const auto size = std::filesystem::file_size(m_path + "/analytics.jsonl");
+    int warning[2];
+    ASSERT_EQ(::pipe(warning), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(warning[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(size + 20), rlim_t(size + 20)};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string said;
+        ff::SetLogSink([&](ff::LogLevel, std::string_view text) { said += text; });
+        ff::Analytics analytics{ff::DataFolder(m_path)};
+        analytics.GameFinished(true, 0);  // about 60 bytes: 20 go in before the limit
+        (void)!::write(warning[1], said.data(), said.size());
+        ::_exit(analytics.eventsWritten());
+    }
+    ::close(warning[1]);
+    std::string said;
+    char buf[256];
+    for (ssize_t n; (n = ::read(warning[0], buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
+    ::close(warning[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "no event counts as written";
+    EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+    EXPECT_EQ(said.find("Success"), std::string::npos) << said;
+    EXPECT_EQ(std::filesystem::file_size(m_path + "/analytics.jsonl"), size);
+
+    ff::Analytics later{ff::DataFolder(m_path)};
+    later.GameFinished(false, 0);
+    const auto lines = Lines();  // every line parses
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1]["levelComplete"], false);
 }
 
 TEST(StoreReview, DesktopRequestsEndAtOnceWithAnError) {

@@ -1,11 +1,16 @@
 #include "platform/storage/DataFolder.h"
+#include "platform/storage/FolderLock.h"
 
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -95,6 +100,66 @@ TEST(DataFolder, DefaultFollowsXdgThenHome) {
         ASSERT_TRUE(r) << r.error;
         EXPECT_EQ(r.folder.path(), tmp / ".local/share/flankfall");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A child that takes the folder's lock, says so through a pipe, and holds it until it is killed.
+pid_t ChildHoldingTheLock(const std::string& folder) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        const ff::FolderLock lock = ff::FolderLock::Take(folder);
+        const char held = lock.held() ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char held = 0;
+    const bool ok = ::read(ready[0], &held, 1) == 1 && held == 'y';
+    ::close(ready[0]);
+    if (!ok && child > 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return child;
+}
+
+TEST(FolderLock, OneProcessHoldsAFolderUntilItEndsHoweverItEnds) {
+    TempFolder tmp;
+    const pid_t other = ChildHoldingTheLock(tmp.path());
+    ASSERT_GT(other, 0);
+    ff::FolderLock second = ff::FolderLock::Take(tmp.path());
+    EXPECT_EQ(second.state(), ff::FolderLock::State::Busy) << second.error();
+    // killed outright, the holder lets go: the system drops the lock with the process
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    ff::FolderLock mine = ff::FolderLock::Take(tmp.path());
+    ASSERT_TRUE(mine.held()) << mine.error();
+    EXPECT_EQ(ff::FolderLock::Take(tmp.path()).state(), ff::FolderLock::State::Busy);
+    mine.Release();
+    EXPECT_TRUE(ff::FolderLock::Take(tmp.path()).held());
+}
+
+TEST(DataFolder, AFolderAnotherGameHoldsIsReadButNeverChanged) {
+    TempFolder tmp;
+    ff::DataFolder folder(tmp.path());
+    ASSERT_TRUE(folder.Write("where.bytes", "theirs"));
+    ASSERT_TRUE(ff::WriteFileAtomic(tmp / "where.bytes.tmp-Ab12Cd", "theirs, being written"));
+    folder.SetReadOnly(true);
+    EXPECT_FALSE(folder.Write("where.bytes", "mine"));
+    EXPECT_FALSE(folder.Rename("where.bytes", "elsewhere"));
+    EXPECT_FALSE(folder.Remove("where.bytes"));
+    EXPECT_EQ(folder.ClearLeftoverTemporaries(), 0u);
+    EXPECT_EQ(folder.Read("where.bytes").bytes, "theirs");
+    EXPECT_TRUE(std::filesystem::exists(tmp / "where.bytes.tmp-Ab12Cd"));
+    folder.SetReadOnly(false);
+    EXPECT_EQ(folder.ClearLeftoverTemporaries(), 1u);
 }
 
 }  // namespace
