@@ -114,8 +114,10 @@ bool RunCase(const char* label, ff::VideoMode video, uint64_t seed, int warmUpSe
         // a quiet frame makes and removes nothing: what it allocates is the steady cost of a frame
         // (and neither did the frame before: what is made starts, and joins the physics, in the next frame)
         // (the counts alone miss a frame that makes one effect as another goes)
+        // (and the frame that ends play is not one of play: the result shows, and the record is saved)
+        const bool ended = FlankfallMaster::Instance() != master || !master->IsGamePlaying();
         const bool changed = world.objectCount() != objects || world.componentCount() != components ||
-                             world.madeCount() != made || bodyCount() != bodies;
+                             world.madeCount() != made || bodyCount() != bodies || ended;
         const bool wasChanged = std::exchange(lastChanged, changed);
         if (!changed && !wasChanged) {
             ++quiet;

@@ -21,16 +21,17 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// Checks every file the options name, opens the devices and builds the world up to its first scene
-    /// (start-up hooks first). False with a one-line reason when anything cannot start; nothing is left
-    /// half-started.
+    /// Checks every file the options name, takes the data folder (read-only when another game holds it),
+    /// opens the devices and builds the world up to its first scene (start-up hooks first). False with a
+    /// one-line reason when anything cannot start; nothing is left half-started.
     [[nodiscard]] bool Start(const LaunchOptions& options, std::string& outError);
-    /// Runs frames until a quit: the window closed, RequestQuit, or the --frames / --matches limit.
+    /// Runs frames until a quit: the window closed, a quit signal, RequestQuit, the --frames / --matches
+    /// limit, or the end of the --input file (unless --play-on).
     void Run();
     /// Runs one frame with its screenshot and dump duties; false once the run should stop.
     bool Step();
     /// Ordinary quit: quit notifications, the last dump line, the recording. False with a reason when
-    /// a file could not be written.
+    /// a file could not be written, or when a replay ran out before its --matches were played.
     [[nodiscard]] bool Finish(std::string& outError);
 
     World& world();

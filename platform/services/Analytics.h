@@ -16,11 +16,13 @@ class Analytics {
 public:
     static constexpr std::string_view FILE_NAME = "analytics.jsonl";
 
-    /// Writes into `folder`; an unset folder keeps nothing (events are dropped quietly).
+    /// Writes into `folder`; an unset folder, or one another running game holds (read-only), keeps nothing
+    /// (events are dropped quietly).
     explicit Analytics(DataFolder folder);
 
     /// Appends one event. `fields` must be a JSON object (or null); its members follow "event" and
-    /// "time", and may not replace them. A failed write is warned about once, then ignored.
+    /// "time", and may not replace them. A line goes in whole or not at all (a full disk leaves no
+    /// fragment); a failed write is warned about once, with its cause, then ignored.
     void Event(std::string_view name, const nlohmann::json& fields = nullptr);
 
     /// A match began (no level number).

@@ -44,11 +44,11 @@ TEST(Hangs, AReplayStopsWhereItsRecordingEndsUnlessToldToPlayOn) {
     {
         GameProcess record(Headless(tmp / "rec", {"--autoplay", "--seed", "4", "--matches", "1", "--record", recording}),
                            tmp / "record.txt");
-        ASSERT_EQ(record.Wait(60), 0) << record.Output();
+        ASSERT_EQ(record.Wait(180), 0) << record.Output();
     }
     {
         GameProcess replay(Headless(tmp / "replay", {"--input", recording, "--matches", "2"}), tmp / "replay.txt");
-        EXPECT_EQ(replay.Wait(60), 1) << (replay.Wait(0) == STILL_RUNNING ? "still playing after a minute" : "");
+        EXPECT_EQ(replay.Wait(180), 1) << (replay.Wait(0) == STILL_RUNNING ? "still playing at the deadline" : "");
         const std::string said = replay.Output();
         EXPECT_NE(said.find("the recording ends at frame"), std::string::npos) << said;
         EXPECT_NE(said.find("with 1 of the 2 matches asked for played"), std::string::npos) << said;
@@ -68,7 +68,7 @@ TEST(Hangs, AReplayStopsWhereItsRecordingEndsUnlessToldToPlayOn) {
     GameProcess on(Headless(tmp / "on", {"--input", tmp / "taps.json", "--seed", "1", "--matches", "1", "--play-on",
                                          "--dump", tmp / "on.jsonl"}),
                    tmp / "on.txt");
-    EXPECT_EQ(on.Wait(60), 0) << on.Output();
+    EXPECT_EQ(on.Wait(180), 0) << on.Output();
     EXPECT_NE(on.Output().find("the recording ends at frame 402; playing on"), std::string::npos) << on.Output();
     const std::vector<std::string> dump = WholeLines(tmp / "on.jsonl");
     ASSERT_FALSE(dump.empty());

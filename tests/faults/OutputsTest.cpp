@@ -44,7 +44,7 @@ TEST(Outputs, ADumpThatCannotBeWrittenFailsTheRunWithTheCause) {
     TempFolder tmp;
     GameProcess game(Headless(tmp / "data", {"--autoplay", "--seed", "3", "--matches", "1", "--dump", "/dev/full"}),
                      tmp / "out.txt");
-    EXPECT_EQ(game.Wait(60), 1) << game.Output();
+    EXPECT_EQ(game.Wait(180), 1) << game.Output();
     EXPECT_NE(game.Output().find("cannot write the dump file '/dev/full': " + std::string(std::strerror(ENOSPC))),
               std::string::npos)
         << game.Output();

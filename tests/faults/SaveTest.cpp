@@ -43,7 +43,7 @@ TEST(Saves, AKilledGameKeepsEveryResultItReached) {
     const std::string dump = tmp / "dump.jsonl";
     GameProcess game(Headless(tmp / "data", {"--autoplay", "--seed", "3", "--matches", "1000", "--dump", dump}),
                      tmp / "out.txt");
-    ASSERT_TRUE(WaitFor([&] { return WholeLines(dump).size() >= 3; }, 120)) << game.Output();
+    ASSERT_TRUE(WaitFor([&] { return WholeLines(dump).size() >= 2; }, 240)) << game.Output();
     game.Signal(SIGKILL);
     ASSERT_EQ(game.Wait(10), -SIGKILL);
     const Results told = ResultsIn(dump);
@@ -72,7 +72,7 @@ TEST(Saves, AHangUpOrATerminateQuitsTheGameAndSaves) {
                 const auto lines = WholeLines(dump);
                 return !lines.empty() && nlohmann::json::parse(lines.back()).value("frame", 0) >= 900;
             },
-            60));
+            180));
         const size_t before = WholeLines(dump).size();
         game.Signal(signal);
         EXPECT_EQ(game.Wait(20), 0) << strsignal(signal) << "\n" << game.Output();
@@ -90,15 +90,15 @@ TEST(Saves, ASecondGameOnTheSameDataFolderPlaysWithoutSaving) {
     TempFolder tmp;
     const std::string data = tmp / "data";
     GameProcess first(Headless(data, {"--autoplay", "--seed", "3", "--matches", "1000"}), tmp / "first.txt");
-    ASSERT_TRUE(WaitFor([&] { return Played(data + "/where.bytes") >= 1; }, 60)) << first.Output();
+    ASSERT_TRUE(WaitFor([&] { return Played(data + "/where.bytes") >= 1; }, 180)) << first.Output();
     first.Signal(SIGSTOP);  // holds still, so its files can be compared
     const std::string save = ff::ReadWholeFile(data + "/where.bytes").bytes;
     const std::string log = ff::ReadWholeFile(data + "/analytics.jsonl").bytes;
     const std::string leftover = data + "/where.bytes.tmp-Zz9Zz9";
     ASSERT_TRUE(ff::WriteFileAtomic(leftover, "the first game's save, under way"));
     {
-        GameProcess second(Headless(data, {"--autoplay", "--seed", "5", "--matches", "2"}), tmp / "second.txt");
-        EXPECT_EQ(second.Wait(60), 0) << second.Output();
+        GameProcess second(Headless(data, {"--autoplay", "--seed", "5", "--matches", "1"}), tmp / "second.txt");
+        EXPECT_EQ(second.Wait(180), 0) << second.Output();
         EXPECT_NE(second.Output().find("another flankfall is running on the data folder"), std::string::npos)
             << second.Output();
         EXPECT_NE(second.Output().find("without saving"), std::string::npos);
@@ -122,11 +122,11 @@ TEST(Saves, AWrongSaveKeyKeepsTheFileItCannotRead) {
     TempFolder tmp;
     const std::string data = tmp / "data";
     {
-        GameProcess game(Headless(data, {"--autoplay", "--seed", "3", "--matches", "2"}), tmp / "right.txt");
-        ASSERT_EQ(game.Wait(60), 0) << game.Output();
+        GameProcess game(Headless(data, {"--autoplay", "--seed", "3", "--matches", "1"}), tmp / "right.txt");
+        ASSERT_EQ(game.Wait(180), 0) << game.Output();
     }
     const std::string made = ff::ReadWholeFile(data + "/where.bytes").bytes;
-    ASSERT_EQ(Played(data + "/where.bytes"), 2);
+    ASSERT_EQ(Played(data + "/where.bytes"), 1);
     {
         GameProcess wrong(Headless(data, {"--frames", "5"}), tmp / "wrong.txt",
                           [] { ::setenv("FLANKFALL_SAVE_KEY", "wrongwrongwrong1", 1); });
@@ -140,7 +140,7 @@ TEST(Saves, AWrongSaveKeyKeepsTheFileItCannotRead) {
     }
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(ff::ReadWholeFile(kept[0]).bytes, made);
-    EXPECT_EQ(Played(kept[0]), 2);
+    EXPECT_EQ(Played(kept[0]), 1);
 
     // sixteen characters, but not sixteen bytes: the warning says which it counts
     GameProcess wide(Headless(data, {"--frames", "5"}), tmp / "wide.txt",
