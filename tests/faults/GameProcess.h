@@ -71,6 +71,13 @@ public:
     void Signal(int signal) const {
         if (running()) ::kill(m_pid, signal);
     }
+    /// Stops it (SIGSTOP) and returns once it has stopped: nothing it does is under way any more.
+    void Stop() const {
+        if (!running()) return;
+        ::kill(m_pid, SIGSTOP);
+        int status = 0;
+        ::waitpid(m_pid, &status, WUNTRACED);
+    }
     /// The exit status; minus the signal's number when a signal ended it; STILL_RUNNING when it had not
     /// ended `seconds` from now (it is killed then).
     int Wait(double seconds) {

@@ -58,28 +58,33 @@ TEST(Saves, AKilledGameKeepsEveryResultItReached) {
         EXPECT_FALSE(ff::IsAtomicWriteTemporary(e.path().filename().string())) << e.path();
 }
 
-// A hang-up (the terminal closing) quits like SIGTERM: the ordinary quit, which saves what is only in memory
-// (here the first-match hint, done at the first throw, long before any result) and writes the dump's exit line.
+// A hang-up (the terminal closing) quits like SIGTERM: through the ordinary quit, which saves what is only
+// in memory (here the colour-marks setting, which waits for a save trigger; nobody touches, so no match
+// starts and no result saves it first) and writes the dump's line at exit.
 TEST(Saves, AHangUpOrATerminateQuitsTheGameAndSaves) {
     for (const int signal : {SIGHUP, SIGTERM}) {
         TempFolder tmp;
         const std::string dump = tmp / "dump.jsonl";
-        GameProcess game(Headless(tmp / "data", {"--autoplay", "--seed", "3", "--matches", "1000", "--dump", dump,
-                                                 "--dump-every", "30"}),
+        GameProcess game(Headless(tmp / "data", {"--colour-marks", "--dump", dump, "--dump-every", "30"}),
                          tmp / "out.txt");
         ASSERT_TRUE(WaitFor(
             [&] {
                 const auto lines = WholeLines(dump);
-                return !lines.empty() && nlohmann::json::parse(lines.back()).value("frame", 0) >= 900;
+                return !lines.empty() && nlohmann::json::parse(lines.back()).value("frame", 0) >= 120;
             },
             180));
-        const size_t before = WholeLines(dump).size();
+        EXPECT_EQ(Count(ReadSave(tmp / "data/where.bytes"), std::string(GameSaveData::CONFIG_COLOUR_MARKS_KEY)), -1)
+            << "saved before the quit";
         game.Signal(signal);
         EXPECT_EQ(game.Wait(20), 0) << strsignal(signal) << "\n" << game.Output();
-        EXPECT_GT(WholeLines(dump).size(), before) << strsignal(signal) << ": no line at exit";
-        const auto save = ReadSave(tmp / "data/where.bytes");
-        EXPECT_EQ(Count(save, std::string(GameSaveData::HINT_DONE_KEY)), 1) << strsignal(signal);
-        EXPECT_EQ(ResultsIn(dump).blue + ResultsIn(dump).red, 0) << "a result came first: the hint was saved with it";
+        // the line at exit: off the every-30 grid, or a second line for its frame
+        const auto lines = WholeLines(dump);
+        ASSERT_GE(lines.size(), 2u);
+        const int last = nlohmann::json::parse(lines.back()).value("frame", 0);
+        const int before = nlohmann::json::parse(lines[lines.size() - 2]).value("frame", 0);
+        EXPECT_TRUE(last % 30 != 0 || last == before) << strsignal(signal) << ": no line at exit";
+        EXPECT_EQ(Count(ReadSave(tmp / "data/where.bytes"), std::string(GameSaveData::CONFIG_COLOUR_MARKS_KEY)), 1)
+            << strsignal(signal);
     }
 }
 
@@ -91,7 +96,7 @@ TEST(Saves, ASecondGameOnTheSameDataFolderPlaysWithoutSaving) {
     const std::string data = tmp / "data";
     GameProcess first(Headless(data, {"--autoplay", "--seed", "3", "--matches", "1000"}), tmp / "first.txt");
     ASSERT_TRUE(WaitFor([&] { return Played(data + "/where.bytes") >= 1; }, 180)) << first.Output();
-    first.Signal(SIGSTOP);  // holds still, so its files can be compared
+    first.Stop();  // holds still (and holds the folder), so its files can be compared
     const std::string save = ff::ReadWholeFile(data + "/where.bytes").bytes;
     const std::string log = ff::ReadWholeFile(data + "/analytics.jsonl").bytes;
     const std::string leftover = data + "/where.bytes.tmp-Zz9Zz9";
