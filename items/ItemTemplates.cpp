@@ -33,7 +33,7 @@ using ItemModel::Part;
 // the lean sits on a child, so the clock's own up axis (its spin when it vanishes) stays vertical.
 ff::GameObject* BuildStopClock(ff::World& world) {
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, ItemModel::SCENE_DATA).Section("stopClock");
-    const float radius = ItemModel::ReadFloat(data, "radius", 1.0f, {0.05, 0.9});
+    const float radius = ItemModel::ReadFloat(data, "radius", 1.0f, {0.05, 2});
     const float lean = ItemModel::ReadFloat(data, "leanDegrees", 35.0f, {-90, 90});
     const Color caseColor = ItemModel::ReadColor(data, "caseColor", Color::FromHex(0xE2B23A));
     const Color dialColor = ItemModel::ReadColor(data, "dialColor", Color::FromHex(0xFFF8E6));

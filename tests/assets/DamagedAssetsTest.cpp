@@ -6,6 +6,8 @@
 // too. Each copy plays in a child process of its own (the game keeps what it has read for the process's
 // life) that is killed if it runs past its time: a hang fails the case instead of the suite.
 #include "platform/app/Engine.h"
+#include "platform/scene/Log.h"
+#include "platform/scene/World.h"
 #include "scenes/GameContent.h"
 
 #include <gtest/gtest.h>
@@ -320,6 +322,58 @@ std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, DamagedAssets, ::testing::ValuesIn(DataFiles()), CaseName);
+
+// The shipped files themselves: every template the game has, built once in a running match (offscreen, so
+// the drawn dressing is read too), reads every number of its data inside its field's range. A range drawn
+// too narrow for a value in assets/ would otherwise surface only as a warning the day that item first
+// appears in a match.
+TEST(ShippedAssets, EveryTemplateReadsItsDataWithoutAWarning) {
+    const fs::path work = WorkFolder("shipped");
+    fs::create_directories(work / "data");
+    const fs::path log = work / "log.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) ::dup2(fd, 2);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ff::LaunchOptions o;
+        o.video = ff::VideoMode::Offscreen;
+        o.videoGiven = true;
+        o.audio = ff::AudioMode::None;
+        o.screenWidth = 270;
+        o.screenHeight = 480;
+        o.skipLogo = true;
+        o.fixedStep = true;
+        o.seed = 5;
+        o.dataDir = (work / "data").string();
+        int warnings = 100;
+        {
+            ff::ScopedLogCapture capture;
+            ff::Engine engine(Flankfall::MakeGameContent());
+            std::string error;
+            if (engine.Start(o, error)) {
+                for (int i = 0; i < 5; ++i) engine.Step();
+                for (const std::string& name : engine.world().TemplateNames()) engine.world().Instantiate(name);
+                for (int i = 0; i < 5; ++i) engine.Step();
+                warnings = 0;
+                for (const ff::ScopedLogCapture::Line& line : capture.lines()) {
+                    if (line.text.find("scene data") == std::string::npos) continue;
+                    std::fprintf(stderr, "%s\n", line.text.c_str());
+                    ++warnings;
+                }
+                (void)engine.Finish(error);
+            }
+        }
+        std::fflush(nullptr);
+        ::_exit(warnings > 99 ? 99 : warnings);
+    }
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "scene data warnings from the shipped assets:\n" << ReadText(log);
+    fs::remove_all(work);
+}
 
 // The drawn game: the labels fit their text and the stage draws its dressing, from every number of the
 // presentation and stage files at once made huge or not finite, and from a stage of 100,000 clouds.

@@ -114,7 +114,9 @@ TEST(SceneDataRange, NumbersOutsideTheirFieldsRangeKeepTheDefault) {
         ff::ScopedLogCapture log;
         float v = 0.7f;
         EXPECT_EQ(data.Read(c.key, v, SIZE), c.accepted);
-        if (!c.accepted) EXPECT_EQ(v, 0.7f);
+        if (!c.accepted) {
+            EXPECT_EQ(v, 0.7f);
+        }
         EXPECT_EQ(log.Contains(ff::LogLevel::Warning, c.key), !c.accepted);
     }
 
