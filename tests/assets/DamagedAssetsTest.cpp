@@ -296,11 +296,17 @@ fs::path WorkFolder(const std::string& name) {
     return fs::temp_directory_path() / ("ff-damaged-" + name + "-" + std::to_string(::getpid()));
 }
 
-class DamagedAssets : public ::testing::TestWithParam<std::string> {};
+std::vector<std::string> SceneDataFiles() {
+    std::vector<std::string> files = DataFiles();
+    std::erase_if(files, [](const std::string& f) { return fs::path(f).extension() != ".json"; });
+    return files;
+}
 
-TEST_P(DamagedAssets, EveryNumberHugeOrNegated) {
+class DamagedAssets : public ::testing::TestWithParam<std::string> {};
+class DamagedSceneData : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(DamagedSceneData, EveryNumberHugeOrNegated) {
     const std::string file = GetParam();
-    if (fs::path(file).extension() != ".json") GTEST_SKIP() << "no numbers in a text table";
     const fs::path work = WorkFolder(fs::path(file).stem().string());
     for (const Case& c : NumberCases(file)) Check(c, Play(c, work));
     fs::remove_all(work);
@@ -322,6 +328,7 @@ std::string CaseName(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, DamagedAssets, ::testing::ValuesIn(DataFiles()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Assets, DamagedSceneData, ::testing::ValuesIn(SceneDataFiles()), CaseName);
 
 // The shipped files themselves: every template the game has, built once in a running match (offscreen, so
 // the drawn dressing is read too), reads every number of its data inside its field's range. A range drawn
