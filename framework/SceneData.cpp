@@ -4,8 +4,8 @@
 #include "platform/scene/World.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <utility>
@@ -57,7 +57,9 @@ std::string number(double v) {
     return text;
 }
 
-std::string within(Range range) { return number(range.min) + ".." + number(range.max); }
+std::string within(Range range) {
+    return number(range.min) + ".." + number(range.max);
+}
 
 constexpr Range UNIT{0.0, 1.0};
 
@@ -174,7 +176,8 @@ std::vector<SceneData> SceneData::Sections(std::string_view key, size_t maxCount
 bool SceneData::Read(std::string_view key, float& io, Range range) const {
     const json* e = entry(key);
     if (!e || !finite(*e)) return warn(key, e ? "not a finite number" : "missing"), false;
-    if (!range.Contains(e->get<double>())) return warn(key, number(e->get<double>()) + " is outside " + within(range)), false;
+    if (!range.Contains(e->get<double>()))
+        return warn(key, number(e->get<double>()) + " is outside " + within(range)), false;
     io = e->get<float>();
     return true;
 }
@@ -183,7 +186,8 @@ bool SceneData::Read(std::string_view key, int& io, Range range) const {
     const json* e = entry(key);
     if (!e || !e->is_number_integer()) return warn(key, e ? "not an integer" : "missing"), false;
     int v = 0;
-    if (!int32(*e, v) || !range.Contains(double(v))) return warn(key, e->dump() + " is outside " + within(range)), false;
+    if (!int32(*e, v) || !range.Contains(double(v)))
+        return warn(key, e->dump() + " is outside " + within(range)), false;
     io = v;
     return true;
 }
@@ -205,7 +209,8 @@ bool SceneData::Read(std::string_view key, std::string& io) const {
 bool SceneData::Read(std::string_view key, ff::Vec2& io, Range range) const {
     const json* e = entry(key);
     float v[2];
-    if (!e || !floats(*e, 2, 2, range, v)) return warn(key, e ? "not two numbers in " + within(range) : "missing"), false;
+    if (!e || !floats(*e, 2, 2, range, v))
+        return warn(key, e ? "not two numbers in " + within(range) : "missing"), false;
     io = {v[0], v[1]};
     return true;
 }
@@ -213,7 +218,8 @@ bool SceneData::Read(std::string_view key, ff::Vec2& io, Range range) const {
 bool SceneData::Read(std::string_view key, ff::Vec3& io, Range range) const {
     const json* e = entry(key);
     float v[3];
-    if (!e || !floats(*e, 3, 3, range, v)) return warn(key, e ? "not three numbers in " + within(range) : "missing"), false;
+    if (!e || !floats(*e, 3, 3, range, v))
+        return warn(key, e ? "not three numbers in " + within(range) : "missing"), false;
     io = {v[0], v[1], v[2]};
     return true;
 }
@@ -241,7 +247,8 @@ bool SceneData::Read(std::string_view key, std::vector<float>& io, Range range, 
         return warn(key, "a list of " + std::to_string(e->size()) + ", more than " + std::to_string(maxCount)), false;
     std::vector<float> out;
     for (const auto& v : *e) {
-        if (!finite(v) || !range.Contains(v.get<double>())) return warn(key, "not a list of numbers in " + within(range)), false;
+        if (!finite(v) || !range.Contains(v.get<double>()))
+            return warn(key, "not a list of numbers in " + within(range)), false;
         out.push_back(v.get<float>());
     }
     io = std::move(out);
@@ -256,7 +263,8 @@ bool SceneData::Read(std::string_view key, std::vector<int>& io, Range range, si
     std::vector<int> out;
     for (const auto& v : *e) {
         int n = 0;
-        if (!int32(v, n) || !range.Contains(double(n))) return warn(key, "not a list of integers in " + within(range)), false;
+        if (!int32(v, n) || !range.Contains(double(n)))
+            return warn(key, "not a list of integers in " + within(range)), false;
         out.push_back(n);
     }
     io = std::move(out);

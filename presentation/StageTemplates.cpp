@@ -177,8 +177,8 @@ void buildSea(ff::World& w, const SceneData& data, ff::Transform& root, ff::Draw
     if (draw) farMaterial->SetTexture(StageArt::Upload(*draw, StageArt::HorizonGradient(256, water, sky)));
     const float size = read(sea, "size", 90.0f, {1, 2000});
     // a ring from just inside the water's edge outwards: nothing is drawn twice under the water
-    solid(w, "Horizon", ring(size * 0.45f, read(sea, "horizonRadius", 320.0f, {1, 1e4}), 64), farMaterial, {0.0f, y - 0.1f, 0.0f},
-          &root)
+    solid(w, "Horizon", ring(size * 0.45f, read(sea, "horizonRadius", 320.0f, {1, 1e4}), 64), farMaterial,
+          {0.0f, y - 0.1f, 0.0f}, &root)
         .GetComponent<ff::MeshRenderer>()
         ->SetCastShadows(false);
 
@@ -264,7 +264,8 @@ ff::GameObject* buildArena(ff::World& w) {
     buildSea(w, data, root.transform(), draw);
     buildGround(w, data, root.transform());
     float campDepth = 8.5f;
-    if (data.Has("ground") && data.Section("ground").Has("campDepth")) data.Section("ground").Read("campDepth", campDepth, CAMP_DEPTHS);
+    if (data.Has("ground") && data.Section("ground").Has("campDepth"))
+        data.Section("ground").Read("campDepth", campDepth, CAMP_DEPTHS);
     BuildStageProps(w, section(data, "props"), campDepth, root.transform());
     buildClouds(w, data, root.transform(), draw);
     return &root;

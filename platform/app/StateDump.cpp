@@ -41,10 +41,14 @@ nlohmann::json EngineTables(const World& world) {
     if (const PhysicsWorld* physics = world.Get<PhysicsWorld>()) {
         const PhysicsWorld::TableSizes t = physics->tableSizes();
         engine["physics"] = {
-            {"colliders", t.colliders},       {"bodies", t.bodies},
-            {"joints", t.joints},             {"ignoredPairs", t.ignoredPairs},
-            {"ignoredSlots", t.ignoredSlots}, {"touchingPairs", t.touchingPairs},
-            {"openTriggers", t.openTriggers}, {"openTriggerSlots", t.openTriggerSlots},
+            {"colliders", t.colliders},
+            {"bodies", t.bodies},
+            {"joints", t.joints},
+            {"ignoredPairs", t.ignoredPairs},
+            {"ignoredSlots", t.ignoredSlots},
+            {"touchingPairs", t.touchingPairs},
+            {"openTriggers", t.openTriggers},
+            {"openTriggerSlots", t.openTriggerSlots},
             {"roundShapes", t.roundShapes},
         };
     }
@@ -73,7 +77,9 @@ private:
 };
 
 // a line's own hash and the engine's bookkeeping are not the state it describes
-bool leftOut(const std::string& key) { return key == "stateHash" || key == "engine"; }
+bool leftOut(const std::string& key) {
+    return key == "stateHash" || key == "engine";
+}
 
 // tags keep [1, 2] apart from [12] and a string "1" apart from the number 1
 enum Tag : uint8_t { NULL_TAG = 1, FALSE_TAG, TRUE_TAG, INT_TAG, FRACTION_TAG, STRING_TAG, ARRAY_TAG, OBJECT_TAG };

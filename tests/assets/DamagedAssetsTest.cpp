@@ -1,10 +1,10 @@
 // Every data file under assets/ damaged the ways a bad edit, a cut download or a full disk damages it, one
 // change at a time: each number made huge (either sign) or negated, a number beyond a double, the file cut
-// short, made invalid or of the wrong type. The game plays on every copy: it starts, runs a few seconds of an autoplayed match without
-// hanging or crashing, the match neither ends at once nor stops its throws, and a number it refuses is named
-// (file and key) in a warning. New keys are found by walking the files, so a key added tomorrow is damaged
-// too. Each copy plays in a child process of its own (the game keeps what it has read for the process's
-// life) that is killed if it runs past its time: a hang fails the case instead of the suite.
+// short, made invalid or of the wrong type. The game plays on every copy: it starts, runs a few seconds of an
+// autoplayed match without hanging or crashing, the match neither ends at once nor stops its throws, and a number it
+// refuses is named (file and key) in a warning. New keys are found by walking the files, so a key added tomorrow is
+// damaged too. Each copy plays in a child process of its own (the game keeps what it has read for the process's life)
+// that is killed if it runs past its time: a hang fails the case instead of the suite.
 #include "platform/app/Engine.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/World.h"
@@ -60,14 +60,16 @@ std::string ReadText(const fs::path& p) {
     return s.str();
 }
 
-void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary | std::ios::trunc) << text; }
+void WriteText(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
+}
 
 /// A copy of assets/ with one file's text replaced.
 struct Case {
-    std::string file;  // under assets/, e.g. "Scenes/Soldier.json"
-    std::string text;  // what the file holds in this copy
-    std::string what;  // the change, for the failure message
-    std::string key;   // the damaged entry's path ("soldier.walkStride"), when one number was changed
+    std::string file;      // under assets/, e.g. "Scenes/Soldier.json"
+    std::string text;      // what the file holds in this copy
+    std::string what;      // the change, for the failure message
+    std::string key;       // the damaged entry's path ("soldier.walkStride"), when one number was changed
     bool refused = false;  // no field can take the value: a warning must name it
     bool playsOn = true;   // the match must play on (a value a field takes, such as a catapult moved, may stop it)
     bool drawn = false;
@@ -90,7 +92,9 @@ Case Whole(const std::string& file, std::string text, std::string what, bool dra
     return c;
 }
 
-fs::path SourceAssets() { return fs::path(FF_ASSETS_DIR); }
+fs::path SourceAssets() {
+    return fs::path(FF_ASSETS_DIR);
+}
 
 // One run of the game on the copy, in a child process with its own assets, data folder, dump and log.
 Outcome Play(const Case& c, const fs::path& work) {
@@ -166,7 +170,9 @@ Outcome Play(const Case& c, const fs::path& work) {
     return out;
 }
 
-std::string Tail(const std::string& text, size_t n = 1500) { return text.size() > n ? text.substr(text.size() - n) : text; }
+std::string Tail(const std::string& text, size_t n = 1500) {
+    return text.size() > n ? text.substr(text.size() - n) : text;
+}
 
 // what every damaged copy must still do
 void Check(const Case& c, const Outcome& o) {
@@ -275,7 +281,8 @@ std::vector<Case> ShapeCases(const std::string& file) {
     // a number beyond a double stops the parser (the whole file is refused, whichever number it is)
     std::vector<Leaf> leaves;
     FindNumbers(root, json::json_pointer(), "", leaves);
-    if (!leaves.empty()) cases.push_back(Whole(file, WithNumber(root, leaves.front().at, "1e999"), leaves.front().key + " = 1e999"));
+    if (!leaves.empty())
+        cases.push_back(Whole(file, WithNumber(root, leaves.front().at, "1e999"), leaves.front().key + " = 1e999"));
     cases.push_back(Whole(file, "[1, 2, 3]", "a list instead of an object"));
     cases.push_back(Whole(file, "\"text\"", "a text instead of an object"));
     // every section and list of the file of another type, one at a time

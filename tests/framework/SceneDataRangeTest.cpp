@@ -91,7 +91,9 @@ TEST(SceneDataRange, NumbersOutsideTheirFieldsRangeKeepTheDefault) {
         "box": [150, 116], "boxHuge": [150, 1e30], "at": [0, 1, 2], "atFar": [0, -1e9, 2],
         "places": [1, 2, 3, 4, 5, 6], "placesFar": [1, 2, 1e30], "ints": [1, 2], "intsBig": [1, 1000],
         "names": ["a", "b"], "rows": [{}, {}], "grey": [0.5, 0.5, 0.5], "glaring": [0.5, 2, 0.5]
-    }})", "Scenes/Presentation.json").Section("hud");
+    }})",
+                                               "Scenes/Presentation.json")
+                               .Section("hud");
     const BaseSystem::Range FONT{1, 400}, SIZE{0.1, 5}, PLACE{-100, 100};
     const struct {
         const char* key;

@@ -19,7 +19,9 @@ bool Finite(float v) { return std::isfinite(v); }
 
 // every number a float can hold, and a narrow range whose reads must land inside it
 constexpr BaseSystem::Range ANY{-1e300, 1e300}, NARROW{-2, 3};
-bool Narrow(float v) { return v >= -2.0f && v <= 3.0f; }
+bool Narrow(float v) {
+    return v >= -2.0f && v <= 3.0f;
+}
 
 void ReadEverything(const SceneData& data, int depth) {
     const nlohmann::json* node = data.node();
@@ -31,19 +33,25 @@ void ReadEverything(const SceneData& data, int depth) {
     for (const std::string& key : keys) {
         const bool present = data.Has(key);
         float f = 7.0f;
-        if (data.Read(key, f, ANY)) FF_FUZZ_CHECK(Finite(f));
+        if (data.Read(key, f, ANY))
+            FF_FUZZ_CHECK(Finite(f));
         else FF_FUZZ_CHECK(f == 7.0f);
         float narrow = 7.0f;
-        if (data.Read(key, narrow, NARROW)) FF_FUZZ_CHECK(Narrow(narrow));
-        else FF_FUZZ_CHECK(narrow == 7.0f);
+        if (data.Read(key, narrow, NARROW))
+            FF_FUZZ_CHECK(Narrow(narrow));
+        else
+            FF_FUZZ_CHECK(narrow == 7.0f);
         // an integer read is the number the file holds, never a wrapped or cut one
         const nlohmann::json* entry = present ? &node->at(key) : nullptr;
         int i = 7;
-        if (data.Read(key, i, ANY)) FF_FUZZ_CHECK(double(i) == entry->get<double>());
+        if (data.Read(key, i, ANY))
+            FF_FUZZ_CHECK(double(i) == entry->get<double>());
         else FF_FUZZ_CHECK(i == 7);
         int narrowInt = 7;
-        if (data.Read(key, narrowInt, NARROW)) FF_FUZZ_CHECK(narrowInt >= -2 && narrowInt <= 3);
-        else FF_FUZZ_CHECK(narrowInt == 7);
+        if (data.Read(key, narrowInt, NARROW))
+            FF_FUZZ_CHECK(narrowInt >= -2 && narrowInt <= 3);
+        else
+            FF_FUZZ_CHECK(narrowInt == 7);
         bool b = true;
         (void)data.Read(key, b);
         std::string s = "default";

@@ -225,7 +225,11 @@ TEST_F(CanvasRenderFixture, BestFitEndsForAnyRange) {
     const struct {
         int min, max;
         int atMost;  // a minimum too large to fit is shown as it is, within the label's largest size
-    } ranges[] = {{24, 60, 90},         {24, INT_MAX, 90}, {1, INT_MAX, 90}, {-5, 3, 3}, {INT_MAX - 1, INT_MAX, Text::MAX_FONT_SIZE},
+    } ranges[] = {{24, 60, 90},
+                  {24, INT_MAX, 90},
+                  {1, INT_MAX, 90},
+                  {-5, 3, 3},
+                  {INT_MAX - 1, INT_MAX, Text::MAX_FONT_SIZE},
                   {INT_MAX, INT_MAX, Text::MAX_FONT_SIZE}};
     for (const auto& r : ranges) {
         SCOPED_TRACE(testing::Message() << r.min << ".." << r.max);
