@@ -96,6 +96,28 @@ fs::path SourceAssets() {
     return fs::path(FF_ASSETS_DIR);
 }
 
+// In a child: its output into `log`, and the options of a short seeded run at a fixed step on the data folder
+// under `work`, drawn offscreen or headless.
+ff::LaunchOptions ChildRun(const fs::path& work, const fs::path& log, bool drawn) {
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        ::dup2(fd, 2);
+        ::dup2(fd, 1);
+    }
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ff::LaunchOptions o;
+    o.video = drawn ? ff::VideoMode::Offscreen : ff::VideoMode::None;
+    o.videoGiven = true;
+    o.audio = ff::AudioMode::None;
+    o.screenWidth = 270;
+    o.screenHeight = 480;
+    o.skipLogo = true;
+    o.fixedStep = true;
+    o.seed = 5;
+    o.dataDir = (work / "data").string();
+    return o;
+}
+
 // One run of the game on the copy, in a child process with its own assets, data folder, dump and log.
 Outcome Play(const Case& c, const fs::path& work) {
     // one copy of assets/ per folder; each case rewrites only its own file, with a fresh data folder
@@ -108,26 +130,11 @@ Outcome Play(const Case& c, const fs::path& work) {
 
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            ::dup2(fd, 2);
-            ::dup2(fd, 1);
-        }
         ::setenv("FLANKFALL_ASSETS", (work / "assets").c_str(), 1);
-        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ff::LaunchOptions o;
-        o.video = c.drawn ? ff::VideoMode::Offscreen : ff::VideoMode::None;
-        o.videoGiven = true;
-        o.audio = ff::AudioMode::None;
-        o.screenWidth = 270;
-        o.screenHeight = 480;
-        o.skipLogo = true;
-        o.fixedStep = true;
-        o.seed = 5;
+        ff::LaunchOptions o = ChildRun(work, log, c.drawn);
         o.autoplay = true;
         o.frames = c.drawn ? DRAWN_FRAMES : HEADLESS_FRAMES;
         o.dumpFile = dump.string();
-        o.dataDir = (work / "data").string();
         int rc = 1;
         {
             ff::Engine engine(Flankfall::MakeGameContent());
@@ -347,19 +354,7 @@ TEST(ShippedAssets, EveryTemplateReadsItsDataWithoutAWarning) {
     const fs::path log = work / "log.txt";
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) ::dup2(fd, 2);
-        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
-        ff::LaunchOptions o;
-        o.video = ff::VideoMode::Offscreen;
-        o.videoGiven = true;
-        o.audio = ff::AudioMode::None;
-        o.screenWidth = 270;
-        o.screenHeight = 480;
-        o.skipLogo = true;
-        o.fixedStep = true;
-        o.seed = 5;
-        o.dataDir = (work / "data").string();
+        const ff::LaunchOptions o = ChildRun(work, log, true);
         int warnings = 100;
         {
             ff::ScopedLogCapture capture;
