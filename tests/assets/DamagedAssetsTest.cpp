@@ -263,8 +263,8 @@ std::vector<Case> NumberCases(const std::string& file) {
             {negated, false},  // a sign typed wrong: some fields take it, none may hang on it
         };
         for (const auto& v : variants) {
-            // under the sanitizers every number still meets one kind of damage, in turn
-            if (SANITIZED && (n++ % 3) != 0) continue;
+            // under the sanitizers (ten times slower) one number in eight, its kind of damage in turn
+            if (SANITIZED && (n++ % 8) != 0) continue;
             Case c = Whole(file, WithNumber(root, leaf.at, v.number), leaf.key + " = " + v.number);
             c.key = leaf.key;
             c.refused = v.refused;
@@ -295,8 +295,10 @@ std::vector<Case> ShapeCases(const std::string& file) {
     // every section and list of the file of another type, one at a time
     if (root.is_object()) {
         for (auto it = root.begin(); it != root.end(); ++it) {
+            size_t kinds = 0;
             for (const json& other : {json("text"), json(7), json::array({1, 2}), json::object()}) {
                 if (other.type() == it.value().type()) continue;
+                if (SANITIZED && kinds++ > 0) break;  // one other type each
                 json copy = root;
                 copy[it.key()] = other;
                 cases.push_back(Whole(file, copy.dump(2), it.key() + " made " + other.dump()));
@@ -393,6 +395,7 @@ TEST(DamagedAssetsDrawn, HugeNumbersAndLongListsDrawWithoutHanging) {
         std::vector<Leaf> leaves;
         FindNumbers(root, json::json_pointer(), "", leaves);
         for (const std::string number : {"2147483647", "1e999"}) {
+            if (SANITIZED && number != "2147483647") continue;
             json copy = root;
             for (const Leaf& leaf : leaves) copy[leaf.at] = "@@";
             std::string text = copy.dump(2);

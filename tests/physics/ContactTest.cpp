@@ -137,7 +137,7 @@ TEST_F(PhysicsFixture, ALeavingColliderTakesItsIgnoredPairsWithIt) {
         made[3]->GetComponent<SphereCollider>()->SetEnabled(false);
         Frames(1);
         EXPECT_EQ(physics.tableSizes().ignoredPairs, 4u) << "the two balls still whole keep theirs";
-        for (GameObject* o : made) world.Destroy(o);
+        for (size_t i = 2; i < made.size(); ++i) world.Destroy(made[i]);  // the first two are gone
         Frames(1);
         ASSERT_EQ(physics.tableSizes().ignoredPairs, 0u) << "round " << round;
     }
