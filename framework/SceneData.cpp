@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <utility>
@@ -41,14 +42,26 @@ bool int32(const json& j, int& out) {
     return true;
 }
 
-bool floats(const json& j, size_t minCount, size_t maxCount, float* out) {
+bool floats(const json& j, size_t minCount, size_t maxCount, Range range, float* out) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!finite(j[i])) return false;
+        if (!finite(j[i]) || !range.Contains(j[i].get<double>())) return false;
         out[i] = j[i].get<float>();
     }
     return true;
 }
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string within(Range range) {
+    return number(range.min) + ".." + number(range.max);
+}
+
+constexpr Range UNIT{0.0, 1.0};
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -138,11 +151,15 @@ SceneData SceneData::Section(std::string_view key) const {
     return SceneData(m_root, e, m_where + "." + std::string(key));
 }
 
-std::vector<SceneData> SceneData::Sections(std::string_view key) const {
+std::vector<SceneData> SceneData::Sections(std::string_view key, size_t maxCount) const {
     std::vector<SceneData> out;
     const json* e = entry(key);
     if (!e || !e->is_array()) {
         warn(key, e ? "not a list" : "missing");
+        return out;
+    }
+    if (e->size() > maxCount) {
+        warn(key, "a list of " + std::to_string(e->size()) + ", more than " + std::to_string(maxCount));
         return out;
     }
     for (size_t i = 0; i < e->size(); ++i) {
@@ -156,18 +173,21 @@ std::vector<SceneData> SceneData::Sections(std::string_view key) const {
     return out;
 }
 
-bool SceneData::Read(std::string_view key, float& io) const {
+bool SceneData::Read(std::string_view key, float& io, Range range) const {
     const json* e = entry(key);
     if (!e || !finite(*e)) return warn(key, e ? "not a finite number" : "missing"), false;
+    if (!range.Contains(e->get<double>()))
+        return warn(key, number(e->get<double>()) + " is outside " + within(range)), false;
     io = e->get<float>();
     return true;
 }
 
-bool SceneData::Read(std::string_view key, int& io) const {
+bool SceneData::Read(std::string_view key, int& io, Range range) const {
     const json* e = entry(key);
     if (!e || !e->is_number_integer()) return warn(key, e ? "not an integer" : "missing"), false;
     int v = 0;
-    if (!int32(*e, v)) return warn(key, "out of range"), false;
+    if (!int32(*e, v) || !range.Contains(double(v)))
+        return warn(key, e->dump() + " is outside " + within(range)), false;
     io = v;
     return true;
 }
@@ -186,18 +206,20 @@ bool SceneData::Read(std::string_view key, std::string& io) const {
     return true;
 }
 
-bool SceneData::Read(std::string_view key, ff::Vec2& io) const {
+bool SceneData::Read(std::string_view key, ff::Vec2& io, Range range) const {
     const json* e = entry(key);
     float v[2];
-    if (!e || !floats(*e, 2, 2, v)) return warn(key, e ? "not two numbers" : "missing"), false;
+    if (!e || !floats(*e, 2, 2, range, v))
+        return warn(key, e ? "not two numbers in " + within(range) : "missing"), false;
     io = {v[0], v[1]};
     return true;
 }
 
-bool SceneData::Read(std::string_view key, ff::Vec3& io) const {
+bool SceneData::Read(std::string_view key, ff::Vec3& io, Range range) const {
     const json* e = entry(key);
     float v[3];
-    if (!e || !floats(*e, 3, 3, v)) return warn(key, e ? "not three numbers" : "missing"), false;
+    if (!e || !floats(*e, 3, 3, range, v))
+        return warn(key, e ? "not three numbers in " + within(range) : "missing"), false;
     io = {v[0], v[1], v[2]};
     return true;
 }
@@ -211,41 +233,49 @@ bool SceneData::Read(std::string_view key, ff::Color& io) const {
         io = c;
         return true;
     }
-    if (floats(*e, 3, 4, v)) {
+    if (floats(*e, 3, 4, UNIT, v)) {
         io = {v[0], v[1], v[2], v[3]};
         return true;
     }
     return warn(key, "not a colour (\"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a])"), false;
 }
 
-bool SceneData::Read(std::string_view key, std::vector<float>& io) const {
+bool SceneData::Read(std::string_view key, std::vector<float>& io, Range range, size_t maxCount) const {
     const json* e = entry(key);
     if (!e || !e->is_array()) return warn(key, e ? "not a list of numbers" : "missing"), false;
+    if (e->size() > maxCount)
+        return warn(key, "a list of " + std::to_string(e->size()) + ", more than " + std::to_string(maxCount)), false;
     std::vector<float> out;
     for (const auto& v : *e) {
-        if (!finite(v)) return warn(key, "not a list of numbers"), false;
+        if (!finite(v) || !range.Contains(v.get<double>()))
+            return warn(key, "not a list of numbers in " + within(range)), false;
         out.push_back(v.get<float>());
     }
     io = std::move(out);
     return true;
 }
 
-bool SceneData::Read(std::string_view key, std::vector<int>& io) const {
+bool SceneData::Read(std::string_view key, std::vector<int>& io, Range range, size_t maxCount) const {
     const json* e = entry(key);
     if (!e || !e->is_array()) return warn(key, e ? "not a list of integers" : "missing"), false;
+    if (e->size() > maxCount)
+        return warn(key, "a list of " + std::to_string(e->size()) + ", more than " + std::to_string(maxCount)), false;
     std::vector<int> out;
     for (const auto& v : *e) {
         int n = 0;
-        if (!int32(v, n)) return warn(key, "not a list of integers (each within the int range)"), false;
+        if (!int32(v, n) || !range.Contains(double(n)))
+            return warn(key, "not a list of integers in " + within(range)), false;
         out.push_back(n);
     }
     io = std::move(out);
     return true;
 }
 
-bool SceneData::Read(std::string_view key, std::vector<std::string>& io) const {
+bool SceneData::Read(std::string_view key, std::vector<std::string>& io, size_t maxCount) const {
     const json* e = entry(key);
     if (!e || !e->is_array()) return warn(key, e ? "not a list of texts" : "missing"), false;
+    if (e->size() > maxCount)
+        return warn(key, "a list of " + std::to_string(e->size()) + ", more than " + std::to_string(maxCount)), false;
     std::vector<std::string> out;
     for (const auto& v : *e) {
         if (!v.is_string()) return warn(key, "not a list of texts"), false;

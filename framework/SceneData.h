@@ -4,11 +4,13 @@
 //
 //   struct CameraData { float duration = 2.2f; ff::Vec3 offset{0, 4, -6}; };
 //   SceneData data = SceneData::Load(world, "Scenes/Flankfall.json").Section("camera");
-//   data.Read("duration", m_data.duration);
-//   data.Read("offset", m_data.offset);
+//   data.Read("duration", m_data.duration, {0.1, 30});
+//   data.Read("offset", m_data.offset, {-50, 50});
 //
-// A missing or malformed entry is a warning (naming the file and the path of the entry) and the field
-// keeps its default, so content faults never stop the game.
+// Every number is read with the range it may take (a size, a count, a time the game can live with): a
+// damaged file's 1e30 or 2147483647 never reaches a loop or the physics. A missing, malformed or
+// out-of-range entry is a warning (naming the file and the path of the entry) and the field keeps its
+// default, so content faults never stop or hang the game.
 
 #include "platform/math/Types.h"
 
@@ -25,6 +27,12 @@ class World;
 
 namespace BaseSystem {
 
+/// The values a number from scene data may take, both ends included.
+struct Range {
+    double min, max;
+    bool Contains(double v) const { return v >= min && v <= max; }
+};
+
 class SceneData {
 public:
     /// An empty section: every Read keeps its default (and warns, naming `where`).
@@ -39,8 +47,9 @@ public:
 
     /// The object at `key` (an empty section, with a warning, if absent or not an object).
     SceneData Section(std::string_view key) const;
-    /// The array of objects at `key`, one section each (empty, with a warning, if absent or not an array).
-    std::vector<SceneData> Sections(std::string_view key) const;
+    /// The array of objects at `key`, one section each (empty, with a warning, if absent, not an array or
+    /// longer than `maxCount`).
+    std::vector<SceneData> Sections(std::string_view key, size_t maxCount) const;
 
     bool Has(std::string_view key) const;
     /// The object's own path in warnings, e.g. "Scenes/Flankfall.json: hud.clock".
@@ -48,22 +57,36 @@ public:
     const nlohmann::json* node() const { return m_node; }
 
     // Each Read fills `io` from the entry when it is present and well-formed; otherwise it warns and leaves
-    // `io` as it was. Numbers are finite; a colour is "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)] in 0..1.
-    bool Read(std::string_view key, float& io) const;
-    bool Read(std::string_view key, int& io) const;
+    // `io` as it was. Numbers are finite and inside their range (each component of a vector, each item of a
+    // list); a list holds at most `maxCount` items; a colour is "#RRGGBB", "#RRGGBBAA" or [r, g, b(, a)]
+    // in 0..1.
+    bool Read(std::string_view key, float& io, Range range) const;
+    bool Read(std::string_view key, int& io, Range range) const;
+    bool Read(std::string_view key, ff::Vec2& io, Range range) const;
+    bool Read(std::string_view key, ff::Vec3& io, Range range) const;
+    bool Read(std::string_view key, std::vector<float>& io, Range range, size_t maxCount) const;
+    bool Read(std::string_view key, std::vector<int>& io, Range range, size_t maxCount) const;
     bool Read(std::string_view key, bool& io) const;
     bool Read(std::string_view key, std::string& io) const;
-    bool Read(std::string_view key, ff::Vec2& io) const;
-    bool Read(std::string_view key, ff::Vec3& io) const;
     bool Read(std::string_view key, ff::Color& io) const;
-    bool Read(std::string_view key, std::vector<float>& io) const;
-    bool Read(std::string_view key, std::vector<int>& io) const;
-    bool Read(std::string_view key, std::vector<std::string>& io) const;
+    bool Read(std::string_view key, std::vector<std::string>& io, size_t maxCount) const;
 
     /// Reads without a warning when the entry is absent (still warns when it is malformed).
     template <class T>
     bool ReadOptional(std::string_view key, T& io) const {
         return Has(key) && Read(key, io);
+    }
+    template <class T>
+    bool ReadOptional(std::string_view key, T& io, Range range) const {
+        return Has(key) && Read(key, io, range);
+    }
+    template <class T>
+    bool ReadOptional(std::string_view key, T& io, Range range, size_t maxCount) const {
+        return Has(key) && Read(key, io, range, maxCount);
+    }
+    template <class T>
+    bool ReadOptional(std::string_view key, T& io, size_t maxCount) const {
+        return Has(key) && Read(key, io, maxCount);
     }
 
 private:

@@ -51,11 +51,11 @@ BombLook ReadLook(ff::World& world) {
     data.Read("sparkColor", look.spark);
     data.Read("feetColor", look.feet);
     data.Read("timerColor", look.timer);
-    data.Read("radius", look.radius);
-    data.Read("mass", look.mass);
-    data.Read("drag", look.drag);
-    data.Read("timerHeight", look.timerHeight);
-    data.Read("timerSize", look.timerSize);
+    data.Read("radius", look.radius, {0.05, 0.9});  // within half a tile
+    data.Read("mass", look.mass, {0.05, 50});
+    data.Read("drag", look.drag, {0, 100});
+    data.Read("timerHeight", look.timerHeight, {0, 10});
+    data.Read("timerSize", look.timerSize, {0.05, 5});
     if (!(look.radius > 0.05f)) look.radius = 0.6f;
     return look;
 }

@@ -35,8 +35,8 @@ ff::Color ReadColor(const BaseSystem::SceneData& data, const char* key, ff::Colo
     return fallback;
 }
 
-float ReadFloat(const BaseSystem::SceneData& data, const char* key, float fallback) {
-    data.Read(key, fallback);
+float ReadFloat(const BaseSystem::SceneData& data, const char* key, float fallback, BaseSystem::Range range) {
+    data.Read(key, fallback, range);
     return fallback;
 }
 

@@ -32,6 +32,6 @@ ff::GameObject& Part(ff::World& world, ff::GameObject& parent, std::string name,
 
 /// A colour entry of the section, or `fallback` (with the reader's warning) when absent or malformed.
 ff::Color ReadColor(const BaseSystem::SceneData& data, const char* key, ff::Color fallback);
-float ReadFloat(const BaseSystem::SceneData& data, const char* key, float fallback);
+float ReadFloat(const BaseSystem::SceneData& data, const char* key, float fallback, BaseSystem::Range range);
 
 }  // namespace Flankfall::ItemModel

@@ -33,8 +33,8 @@ using ItemModel::Part;
 // the lean sits on a child, so the clock's own up axis (its spin when it vanishes) stays vertical.
 ff::GameObject* BuildStopClock(ff::World& world) {
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, ItemModel::SCENE_DATA).Section("stopClock");
-    const float radius = ItemModel::ReadFloat(data, "radius", 1.0f);
-    const float lean = ItemModel::ReadFloat(data, "leanDegrees", 35.0f);
+    const float radius = ItemModel::ReadFloat(data, "radius", 1.0f, {0.05, 2});
+    const float lean = ItemModel::ReadFloat(data, "leanDegrees", 35.0f, {-90, 90});
     const Color caseColor = ItemModel::ReadColor(data, "caseColor", Color::FromHex(0xE2B23A));
     const Color dialColor = ItemModel::ReadColor(data, "dialColor", Color::FromHex(0xFFF8E6));
     const Color markColor = ItemModel::ReadColor(data, "markColor", Color::FromHex(0x3A3A44));
@@ -90,7 +90,7 @@ ff::GameObject* BuildStopClock(ff::World& world) {
 // the coin slides rather than rolls, and its origin stays above the board while it lies there.
 ff::GameObject* BuildCoin(ff::World& world, ColorId colorId, const char* name) {
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, ItemModel::SCENE_DATA).Section("coin");
-    const float radius = ItemModel::ReadFloat(data, "radius", 0.42f);
+    const float radius = ItemModel::ReadFloat(data, "radius", 0.42f, {0.05, 0.9});
     const Color gold = ItemModel::ReadColor(data, "goldColor", Color::FromHex(0xFFC83A));
     const Color star = ItemModel::ReadColor(data, "starColor", Color::FromHex(0xFFE58A));
     const Color rim = colorId == ColorId::Blue ? ItemModel::ReadColor(data, "rimBlue", Color::FromHex(0x2F7BFF))
@@ -98,8 +98,8 @@ ff::GameObject* BuildCoin(ff::World& world, ColorId colorId, const char* name) {
 
     ff::GameObject& root = world.CreateObject(name);
     auto& rb = root.AddComponent<ff::Rigidbody>();
-    rb.SetMass(ItemModel::ReadFloat(data, "mass", 0.3f));
-    rb.SetDrag(ItemModel::ReadFloat(data, "drag", 0.8f));
+    rb.SetMass(ItemModel::ReadFloat(data, "mass", 0.3f, {0.05, 50}));
+    rb.SetDrag(ItemModel::ReadFloat(data, "drag", 0.8f, {0, 100}));
     rb.SetFreezeRotation(true);
     root.AddComponent<ff::SphereCollider>().SetRadius(radius);
     auto& coin = root.AddComponent<Coin>();

@@ -43,8 +43,8 @@ ff::Vec2 AutoPlayer::DragForMove(ff::Vec2 boardMove, float screenHeight, float c
 
 void AutoPlayer::Awake() {
     BaseSystem::SceneData data = BaseSystem::SceneData::Load(world(), DATA_PATH);
-    data.ReadOptional("skill", m_data.skill);
-    data.ReadOptional("resultWait", m_data.resultWait);
+    data.ReadOptional("skill", m_data.skill, {0, 1});
+    data.ReadOptional("resultWait", m_data.resultWait, {0, 60});
     if (ms_skillOverride) m_data.skill = *ms_skillOverride;
     m_data.skill = std::clamp(m_data.skill, 0.0f, 1.0f);
     // seeded from the run's seed, so a seeded run plays the same; an unseeded one differs each time

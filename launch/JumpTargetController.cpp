@@ -15,10 +15,15 @@ namespace Flankfall {
 
 using BaseSystem::TouchState;
 
+namespace {
+// marker metres per screen height of drag
+constexpr BaseSystem::Range DRAG_COEFFS{0.1, 1000};
+}  // namespace
+
 void JumpTargetController::Awake() {
     const BaseSystem::SceneData aim = BaseSystem::SceneData::Load(world(), "Scenes/Launch.json").Section("aim");
-    aim.ReadOptional("dragCoeffX", m_cursorDragMoveCoeffX);
-    aim.ReadOptional("dragCoeffY", m_cursorDragMoveCoeffY);
+    aim.ReadOptional("dragCoeffX", m_cursorDragMoveCoeffX, DRAG_COEFFS);
+    aim.ReadOptional("dragCoeffY", m_cursorDragMoveCoeffY, DRAG_COEFFS);
 }
 
 void JumpTargetController::Start() {

@@ -61,8 +61,8 @@ ff::GameObject* buildCatapult(ff::World& world) {
     ff::GameObject& line = world.CreateObject("WaitingLine", &root.transform());
     line.SetLayer(CommonDefines::OBJ_LAYER_CATAPULT);
     ff::Vec3 lineCenter{0.0f, 1.0f, -1.9f}, lineSize{9.2f, 2.0f, 4.4f};
-    data.ReadOptional("waitingLineCenter", lineCenter);
-    data.ReadOptional("waitingLineSize", lineSize);
+    data.ReadOptional("waitingLineCenter", lineCenter, {-10, 10});
+    data.ReadOptional("waitingLineSize", lineSize, {0.1, 20});
     line.transform().SetLocalPosition(lineCenter);
     auto& lineBox = line.AddComponent<ff::BoxCollider>();
     lineBox.SetSize(lineSize);
@@ -77,7 +77,7 @@ ff::GameObject* buildCatapult(ff::World& world) {
     catapult.m_bodyCollider = parts.body;
     catapult.m_counterWaitersInLine = &waiting;
     for (ff::MeshRenderer* renderer : parts.teamParts) catapult.m_teamParts.push_back(renderer);
-    data.ReadOptional("backPosition", catapult.m_localBackPos);
+    data.ReadOptional("backPosition", catapult.m_localBackPos, {-10, 10});
     return &root;
 }
 
@@ -86,7 +86,7 @@ ff::GameObject* buildJumpLocus(ff::World& world) {
     ff::GameObject& root = world.CreateObject("JumpLocus");
     auto& line = root.AddComponent<ff::LineRenderer>();
     float width = 0.16f;
-    data.ReadOptional("width", width);
+    data.ReadOptional("width", width, {0.01, 2});
     line.SetWidths(width, width * 1.4f);
     line.SetTextureMode(ff::LineRenderer::TextureMode::Tile);
     ff::Material material(ff::Color(1, 1, 1), "JumpLocus");
@@ -104,8 +104,8 @@ ff::GameObject* buildJumpTarget(ff::World& world) {
     ff::GameObject& root = world.CreateObject("JumpTarget");
     // the mark floats above the tile tops so the aimed cell is never hidden by it, nor it by the cell
     float lift = 0.32f, radius = 0.95f;
-    data.ReadOptional("lift", lift);
-    data.ReadOptional("radius", radius);
+    data.ReadOptional("lift", lift, {0, 5});
+    data.ReadOptional("radius", radius, {0.05, 5});
     ff::GameObject& mark = world.CreateObject("Mark", &root.transform());
     mark.transform().SetLocalPosition({0.0f, lift, 0.0f});
     ff::Material material(ff::Color(1, 1, 1), "JumpTarget");

@@ -35,6 +35,7 @@ constexpr std::array<std::pair<std::string_view, FlagEmblem>, 6> EMBLEM_NAMES = 
 
 constexpr ff::Color BORDER_COLOR{0.12f, 0.12f, 0.16f, 1.0f};
 constexpr float PI = 3.14159265f;
+constexpr size_t MAX_FLAG_COLOURS = 16;  // stripes and quarters: a flag shows a handful
 
 template <class T, size_t N>
 bool lookUp(const std::array<std::pair<std::string_view, T>, N>& table, std::string_view name, T& out) {
@@ -143,7 +144,7 @@ FlagDesc ReadFlagDesc(const BaseSystem::SceneData& data) {
         ff::LogWarning(data.where() + ".field: unknown field \"" + name + "\"; using horizontal stripes");
     }
     std::vector<std::string> colors;
-    if (data.ReadOptional("colors", colors)) {
+    if (data.ReadOptional("colors", colors, MAX_FLAG_COLOURS)) {
         std::vector<ff::Color> parsed;
         for (const std::string& text : colors) {
             ff::Color c;

@@ -11,11 +11,13 @@ namespace Flankfall {
 
 namespace {
 
+constexpr size_t MAX_OPPONENTS = 64;  // the ladder a player climbs one win at a time
+
 std::optional<int> ms_opponentOverride;
 
 void readUnit(const BaseSystem::SceneData& entry, const char* key, float& io) {
     float value = io;
-    if (!entry.Read(key, value)) return;  // absent or not a number: warned, default kept
+    if (!entry.Read(key, value, {-1e6, 1e6})) return;  // absent or not a number: warned, default kept
     if (value < 0.0f || value > 1.0f) {
         ff::LogWarning(entry.where() + "." + key + ": " + std::to_string(value) + " is outside 0..1; clamped");
         value = std::clamp(value, 0.0f, 1.0f);
@@ -33,7 +35,7 @@ OpponentsParam builtInOpponent() {
 
 OpponentsData ReadOpponentsData(const BaseSystem::SceneData& root, ff::World* flagWorld) {
     OpponentsData out;
-    const std::vector<BaseSystem::SceneData> entries = root.Sections("opponents");
+    const std::vector<BaseSystem::SceneData> entries = root.Sections("opponents", MAX_OPPONENTS);
     for (size_t i = 0; i < entries.size(); ++i) {
         const BaseSystem::SceneData& entry = entries[i];
         OpponentsParam p;

@@ -62,8 +62,8 @@ struct CatapultPlace {
 };
 
 CatapultPlace readPlace(const BaseSystem::SceneData& data, CatapultPlace fallback) {
-    data.Read("position", fallback.position);
-    data.Read("yaw", fallback.yaw);
+    data.Read("position", fallback.position, {-50, 50});
+    data.Read("yaw", fallback.yaw, {-360, 360});
     return fallback;
 }
 

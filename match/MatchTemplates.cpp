@@ -27,8 +27,8 @@ struct TileLook {
     void Load(ff::World& world) {
         if (halfSlab) return;
         const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, "Scenes/Match.json").Section("tile");
-        data.Read("size", size);
-        data.Read("bevel", bevel);
+        data.Read("size", size, {0.1, 4});  // a tile of the 5 x 7 board
+        data.Read("bevel", bevel, {0, 0.5});
         data.Read("blue", colors[0]);
         data.Read("red", colors[1]);
         data.Read("neutral", colors[2]);

@@ -60,30 +60,36 @@ struct HudLayout {
     Color nameColor = Color::FromHex(0xFFE9A8);
 };
 
+// what the layout's numbers may be, in canvas units: a size up to the canvas, a place within it, a font no
+// taller than a third of it
+constexpr double CANVAS_WIDTH = ProjectName::CommonDefines::GAME_CANVAS_WIDTH;
+constexpr double CANVAS_HEIGHT = ProjectName::CommonDefines::GAME_CANVAS_HEIGHT;
+constexpr BaseSystem::Range SIZES{1, CANVAS_HEIGHT}, PLACES{-CANVAS_HEIGHT / 2, CANVAS_HEIGHT / 2}, FONT_SIZES{1, 400};
+
 HudLayout readLayout(ff::World& world) {
     HudLayout l;
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, "Scenes/Presentation.json");
     if (!data.Has("hud")) return l;
     const BaseSystem::SceneData hud = data.Section("hud");
-    hud.ReadOptional("sortingOrder", l.sortingOrder);
-    hud.ReadOptional("bandTop", l.bandTop);
-    hud.ReadOptional("boxSize", l.boxSize);
-    hud.ReadOptional("boxInset", l.boxInset);
-    hud.ReadOptional("scoreFontSize", l.scoreFontSize);
-    hud.ReadOptional("barHeight", l.barHeight);
-    hud.ReadOptional("clockSize", l.clockSize);
-    hud.ReadOptional("clockGap", l.clockGap);
-    hud.ReadOptional("clockFontSize", l.clockFontSize);
-    hud.ReadOptional("nameY", l.nameY);
-    hud.ReadOptional("nameFontSize", l.nameFontSize);
-    hud.ReadOptional("vsFontSize", l.vsFontSize);
-    hud.ReadOptional("flagSize", l.flagSize);
-    hud.ReadOptional("promptY", l.promptY);
-    hud.ReadOptional("promptFontSize", l.promptFontSize);
-    hud.ReadOptional("bannerWidth", l.bannerWidth);
-    hud.ReadOptional("bannerY", l.bannerY);
-    hud.ReadOptional("titleFontSize", l.titleFontSize);
-    hud.ReadOptional("reasonFontSize", l.reasonFontSize);
+    hud.ReadOptional("sortingOrder", l.sortingOrder, {-32768, 32767});
+    hud.ReadOptional("bandTop", l.bandTop, {0, CANVAS_HEIGHT / 2});
+    hud.ReadOptional("boxSize", l.boxSize, SIZES);
+    hud.ReadOptional("boxInset", l.boxInset, {0, CANVAS_WIDTH / 2});
+    hud.ReadOptional("scoreFontSize", l.scoreFontSize, FONT_SIZES);
+    hud.ReadOptional("barHeight", l.barHeight, {1, CANVAS_HEIGHT / 2});
+    hud.ReadOptional("clockSize", l.clockSize, SIZES);
+    hud.ReadOptional("clockGap", l.clockGap, {0, CANVAS_HEIGHT / 2});
+    hud.ReadOptional("clockFontSize", l.clockFontSize, FONT_SIZES);
+    hud.ReadOptional("nameY", l.nameY, PLACES);
+    hud.ReadOptional("nameFontSize", l.nameFontSize, FONT_SIZES);
+    hud.ReadOptional("vsFontSize", l.vsFontSize, FONT_SIZES);
+    hud.ReadOptional("flagSize", l.flagSize, SIZES);
+    hud.ReadOptional("promptY", l.promptY, PLACES);
+    hud.ReadOptional("promptFontSize", l.promptFontSize, FONT_SIZES);
+    hud.ReadOptional("bannerWidth", l.bannerWidth, {1, CANVAS_WIDTH * 2});
+    hud.ReadOptional("bannerY", l.bannerY, PLACES);
+    hud.ReadOptional("titleFontSize", l.titleFontSize, FONT_SIZES);
+    hud.ReadOptional("reasonFontSize", l.reasonFontSize, FONT_SIZES);
     hud.ReadOptional("nameColor", l.nameColor);
     hud.ReadOptional("blue", l.blue);
     hud.ReadOptional("red", l.red);

@@ -49,12 +49,23 @@ T read(const SceneData& data, const char* key, T fallback) {
     if (data.node()) data.ReadOptional(key, fallback);
     return fallback;
 }
+template <class T>
+T read(const SceneData& data, const char* key, T fallback, BaseSystem::Range range) {
+    if (data.node()) data.ReadOptional(key, fallback, range);
+    return fallback;
+}
+
+// the stage in metres around the board (a few tens across), angles in degrees
+constexpr BaseSystem::Range PLACES{-1000, 1000}, ANGLES{-360, 360};
+constexpr size_t MAX_CAMERA_ANGLES = 16;  // x, y, z triples the camera swings between
+constexpr size_t MAX_CLOUDS = 64;
+constexpr BaseSystem::Range CAMP_DEPTHS{0.5, 30};  // the grass behind each end of the board
 
 GameCamera::Data readCameraData(const SceneData& data, GameCamera::Data d) {
     if (!data.node()) return d;
-    data.ReadOptional("position", d.m_position);
+    data.ReadOptional("position", d.m_position, PLACES);
     std::vector<float> angles;
-    if (data.ReadOptional("angles", angles)) {
+    if (data.ReadOptional("angles", angles, ANGLES, 3 * MAX_CAMERA_ANGLES)) {
         if (angles.size() >= 6 && angles.size() % 3 == 0) {
             d.m_angle.clear();
             for (size_t i = 0; i + 2 < angles.size(); i += 3) d.m_angle.push_back({angles[i], angles[i + 1], angles[i + 2]});
@@ -63,7 +74,7 @@ GameCamera::Data readCameraData(const SceneData& data, GameCamera::Data d) {
         }
     }
     float cycle = d.m_cycleTime;
-    if (data.ReadOptional("cycleTime", cycle)) {
+    if (data.ReadOptional("cycleTime", cycle, {0, 600})) {
         if (cycle > 0.0f) {
             d.m_cycleTime = cycle;
         } else {
@@ -114,15 +125,15 @@ ff::GameObject* buildCamera(ff::World& w) {
     ff::GameObject& rig = w.CreateObject("MainCamera");
     ff::GameObject& o = w.CreateObject("Main Camera", &rig.transform());
     o.SetTag("MainCamera");
-    const Vec3 eye = read(stage, "position", Vec3(0.0f, 20.0f, -24.0f));
-    const Vec3 target = read(stage, "lookAt", Vec3(0.0f, 0.0f, -1.5f));
+    const Vec3 eye = read(stage, "position", Vec3(0.0f, 20.0f, -24.0f), PLACES);
+    const Vec3 target = read(stage, "lookAt", Vec3(0.0f, 0.0f, -1.5f), PLACES);
     o.transform().SetPosition(eye);
     o.transform().SetRotation(ff::LookRotation(target - eye));
     ff::Camera& camera = o.AddComponent<ff::Camera>();
     camera.SetClearColor(read(stage, "clear", Color::FromHex(0xA9DDF3)));
-    camera.SetClipPlanes(read(stage, "near", 0.5f), read(stage, "far", 600.0f));
+    camera.SetClipPlanes(read(stage, "near", 0.5f, {0.01, 10}), read(stage, "far", 600.0f, {20, 1e4}));
     CameraWidthFit& fit = o.AddComponent<CameraWidthFit>();
-    fit.m_horizontalFov = read(stage, "horizontalFov", 25.0f);
+    fit.m_horizontalFov = read(stage, "horizontalFov", 25.0f, {5, 120});
     camera.SetFieldOfView(CameraWidthFit::VerticalFovFor(fit.m_horizontalFov, 540.0f / 960.0f, fit.m_maxVerticalFov));
 
     GameCamera& moving = o.AddComponent<GameCamera>();
@@ -142,14 +153,14 @@ ff::GameObject* buildCamera(ff::World& w) {
 void buildSun(ff::World& w, const SceneData& data, ff::Transform& root) {
     const SceneData sun = section(data, "light");
     ff::GameObject& o = w.CreateObject("Directional Light", &root);
-    o.transform().SetRotation(ff::EulerDegrees(read(sun, "euler", Vec3(52.0f, 28.0f, 0.0f))));
+    o.transform().SetRotation(ff::EulerDegrees(read(sun, "euler", Vec3(52.0f, 28.0f, 0.0f), ANGLES)));
     ff::Light& light = o.AddComponent<ff::Light>();
     light.SetColor(read(sun, "color", Color::FromHex(0xFFF4E0)));
-    light.SetIntensity(read(sun, "intensity", 0.6f));
+    light.SetIntensity(read(sun, "intensity", 0.6f, {0, 10}));
     light.SetShadows(true);
-    light.SetShadowStrength(read(sun, "shadowStrength", 0.55f));
+    light.SetShadowStrength(read(sun, "shadowStrength", 0.55f, {0, 1}));
     ff::RenderSettings& render = w.renderSettings();
-    render.shadowDistance = read(sun, "shadowDistance", 60.0f);
+    render.shadowDistance = read(sun, "shadowDistance", 60.0f, {1, 1000});
     const SceneData ambient = section(data, "ambient");
     render.ambientSky = read(ambient, "sky", Color::FromHex(0x7A8494));
     render.ambientGround = read(ambient, "ground", Color::FromHex(0x4D4845));
@@ -159,15 +170,15 @@ void buildSea(ff::World& w, const SceneData& data, ff::Transform& root, ff::Draw
     const SceneData sea = section(data, "sea");
     const Color water = read(sea, "color", Color::FromHex(0x3FA9D6));
     const Color sky = read(section(data, "camera"), "clear", Color::FromHex(0xA9DDF3));
-    const float y = read(sea, "y", -0.9f);
+    const float y = read(sea, "y", -0.9f, {-50, 5});
 
     // far out the sea melts into the sky: an unlit disc whose colour runs from the water's to the sky's
     auto farMaterial = material(water, "Horizon", true);
     if (draw) farMaterial->SetTexture(StageArt::Upload(*draw, StageArt::HorizonGradient(256, water, sky)));
-    const float size = read(sea, "size", 90.0f);
+    const float size = read(sea, "size", 90.0f, {1, 2000});
     // a ring from just inside the water's edge outwards: nothing is drawn twice under the water
-    solid(w, "Horizon", ring(size * 0.45f, read(sea, "horizonRadius", 320.0f), 64), farMaterial, {0.0f, y - 0.1f, 0.0f},
-          &root)
+    solid(w, "Horizon", ring(size * 0.45f, read(sea, "horizonRadius", 320.0f, {1, 1e4}), 64), farMaterial,
+          {0.0f, y - 0.1f, 0.0f}, &root)
         .GetComponent<ff::MeshRenderer>()
         ->SetCastShadows(false);
 
@@ -175,7 +186,7 @@ void buildSea(ff::World& w, const SceneData& data, ff::Transform& root, ff::Draw
     auto waterMaterial = material(water, "Water", true);
     if (draw) {
         waterMaterial->SetTexture(StageArt::Upload(*draw, StageArt::Ripples(128, water)));
-        waterMaterial->SetTextureScale(Vec2(size / read(sea, "rippleSize", 9.0f)));
+        waterMaterial->SetTextureScale(Vec2(size / read(sea, "rippleSize", 9.0f, {0.1, 1000})));
     }
     ff::GameObject& plane = solid(w, "Water", ff::Mesh::Plane(size, size, 1), waterMaterial, {0.0f, y, 0.0f}, &root);
     plane.GetComponent<ff::MeshRenderer>()->SetCastShadows(false);
@@ -192,7 +203,7 @@ void buildGround(ff::World& w, const SceneData& data, ff::Transform& root) {
     const Color sand = read(ground, "sand", Color::FromHex(0xE2C48E));
     const Color grass = read(ground, "camp", Color::FromHex(0x8CCB6A));
     const Color wood = read(ground, "edge", Color::FromHex(0x9A6B3F));
-    const float campDepth = read(ground, "campDepth", 8.5f);
+    const float campDepth = read(ground, "campDepth", 8.5f, CAMP_DEPTHS);
 
     ff::GameObject& o = w.CreateObject("Ground", &root);
     Ground& g = o.AddComponent<Ground>();
@@ -229,7 +240,7 @@ void buildClouds(ff::World& w, const SceneData& data, ff::Transform& root, ff::D
     if (!draw) return;
     const SceneData clouds = section(data, "clouds");
     std::vector<float> places = {-7, 4, 24, 8, 5, 33, -2, 6, 48, 13, 6, 58, -15, 5, 42, 20, 4, 20};
-    if (clouds.node()) clouds.ReadOptional("places", places);
+    if (clouds.node()) clouds.ReadOptional("places", places, PLACES, 3 * MAX_CLOUDS);
     auto picture = StageArt::Upload(*draw, StageArt::Cloud(256));
     for (size_t i = 0; i + 2 < places.size(); i += 3) {
         ff::GameObject& cloud = w.CreateObject("Cloud", &root);
@@ -253,7 +264,8 @@ ff::GameObject* buildArena(ff::World& w) {
     buildSea(w, data, root.transform(), draw);
     buildGround(w, data, root.transform());
     float campDepth = 8.5f;
-    if (data.Has("ground") && data.Section("ground").Has("campDepth")) data.Section("ground").Read("campDepth", campDepth);
+    if (data.Has("ground") && data.Section("ground").Has("campDepth"))
+        data.Section("ground").Read("campDepth", campDepth, CAMP_DEPTHS);
     BuildStageProps(w, section(data, "props"), campDepth, root.transform());
     buildClouds(w, data, root.transform(), draw);
     return &root;

@@ -115,11 +115,13 @@ RagdollData ReadData(ff::World& world) {
             data.localPositions[i] = {limb.x, limb.y, limb.z};
         }
     }
+    // drags per second, joint limits in degrees, part sizes and offsets in metres of a soldier-sized body
+    constexpr BaseSystem::Range DRAGS{0, 100}, ANGLES{-180, 180};
     const BaseSystem::SceneData root = BaseSystem::SceneData::Load(world, RAGDOLL_SCENE_DATA).Section("ragdoll");
-    root.ReadOptional("linearDrag", data.linearDrag);
-    root.ReadOptional("angularDrag", data.angularDrag);
-    root.ReadOptional("limitSpring", data.limitSpring);
-    root.ReadOptional("limitDamper", data.limitDamper);
+    root.ReadOptional("linearDrag", data.linearDrag, DRAGS);
+    root.ReadOptional("angularDrag", data.angularDrag, DRAGS);
+    root.ReadOptional("limitSpring", data.limitSpring, {0, 1e4});
+    root.ReadOptional("limitDamper", data.limitDamper, {0, 1e4});
     data.built.fill(true);
     if (!root.Has("parts")) return data;
     // with a parts list, the bones it names are the ragdoll's; the hips always are (the rest hang from them)
@@ -129,13 +131,13 @@ RagdollData ReadData(ff::World& world) {
         data.built[i] = parts.Has(p.name) || p.parent.empty();
         if (!parts.Has(p.name)) continue;
         const BaseSystem::SceneData s = parts.Section(p.name);
-        s.ReadOptional("size", p.size);
-        s.ReadOptional("center", p.center);
-        s.ReadOptional("mass", p.mass);
-        s.ReadOptional("lowTwist", p.lowTwist);
-        s.ReadOptional("highTwist", p.highTwist);
-        s.ReadOptional("swing1", p.swing1);
-        s.ReadOptional("swing2", p.swing2);
+        s.ReadOptional("size", p.size, {0.01, 2});
+        s.ReadOptional("center", p.center, {-1, 1});
+        s.ReadOptional("mass", p.mass, {0.05, 50});
+        s.ReadOptional("lowTwist", p.lowTwist, ANGLES);
+        s.ReadOptional("highTwist", p.highTwist, ANGLES);
+        s.ReadOptional("swing1", p.swing1, ANGLES);
+        s.ReadOptional("swing2", p.swing2, ANGLES);
     }
     // a bone named without its parent would hang from a part that has no body
     for (size_t i = 0; i < data.parts.size(); ++i) {

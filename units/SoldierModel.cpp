@@ -164,14 +164,14 @@ const SoldierModelData& SoldierModelData::Get(ff::World& world) {
         s.Read("skin", d.skin);
         s.Read("eyes", d.eyes);
         s.Read("belt", d.belt);
-        s.Read("mass", d.mass);
-        s.Read("capsuleRadius", d.capsuleRadius);
-        s.Read("capsuleHeight", d.capsuleHeight);
-        s.Read("groundSensorRadius", d.groundSensorRadius);
-        s.Read("groundSensorHeight", d.groundSensorHeight);
-        s.Read("battleSensorRadius", d.battleSensorRadius);
-        s.Read("walkCycle", d.walkCycle);
-        s.Read("walkStride", d.walkStride);
+        s.Read("mass", d.mass, {0.05, 50});
+        s.Read("capsuleRadius", d.capsuleRadius, {0.05, 0.9});  // within half a tile
+        s.Read("capsuleHeight", d.capsuleHeight, {0.1, 4});
+        s.Read("groundSensorRadius", d.groundSensorRadius, {0.01, 0.9});
+        s.Read("groundSensorHeight", d.groundSensorHeight, {-0.5, 0.5});
+        s.Read("battleSensorRadius", d.battleSensorRadius, {0.1, 5});
+        s.Read("walkCycle", d.walkCycle, {0.1, 5});
+        s.Read("walkStride", d.walkStride, {0.1, 5});  // up to a few metres a second
         // a broken file must not give a soldier that cannot walk or sense
         const SoldierModelData fallback;
         if (!(d.mass > 0.0f)) d.mass = fallback.mass;

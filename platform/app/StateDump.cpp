@@ -1,6 +1,7 @@
 #include "platform/app/StateDump.h"
 
 #include "platform/app/Session.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/World.h"
 
 #include "platform/scene/Log.h"
@@ -37,7 +38,27 @@ nlohmann::json CollectState(const World& world, const Session& session) {
         {"reviewRequests", nullptr},
     };
     session.FillState(state);
+    state["engine"] = EngineTables(world);
     return state;
+}
+
+nlohmann::json EngineTables(const World& world) {
+    nlohmann::json engine = nlohmann::json::object();
+    if (const PhysicsWorld* physics = world.Get<PhysicsWorld>()) {
+        const PhysicsWorld::TableSizes t = physics->tableSizes();
+        engine["physics"] = {
+            {"colliders", t.colliders},
+            {"bodies", t.bodies},
+            {"joints", t.joints},
+            {"ignoredPairs", t.ignoredPairs},
+            {"ignoredSlots", t.ignoredSlots},
+            {"touchingPairs", t.touchingPairs},
+            {"openTriggers", t.openTriggers},
+            {"openTriggerSlots", t.openTriggerSlots},
+            {"roundShapes", t.roundShapes},
+        };
+    }
+    return engine;
 }
 
 namespace {
@@ -60,6 +81,11 @@ public:
 private:
     uint64_t m_hash = 0xcbf29ce484222325ull;
 };
+
+// a line's own hash and the engine's bookkeeping are not the state it describes
+bool leftOut(const std::string& key) {
+    return key == "stateHash" || key == "engine";
+}
 
 // tags keep [1, 2] apart from [12] and a string "1" apart from the number 1
 enum Tag : uint8_t { NULL_TAG = 1, FALSE_TAG, TRUE_TAG, INT_TAG, FRACTION_TAG, STRING_TAG, ARRAY_TAG, OBJECT_TAG };
@@ -114,10 +140,10 @@ void hashValue(Fnv1a& h, const nlohmann::json& v) {
             h.Byte(OBJECT_TAG);
             // nlohmann::json keeps its members in key order, whatever order they were set in
             uint64_t count = 0;
-            for (auto it = v.begin(); it != v.end(); ++it) count += it.key() != "stateHash";
+            for (auto it = v.begin(); it != v.end(); ++it) count += !leftOut(it.key());
             h.Word(count);
             for (auto it = v.begin(); it != v.end(); ++it) {
-                if (it.key() == "stateHash") continue;
+                if (leftOut(it.key())) continue;
                 h.Text(it.key());
                 hashValue(h, it.value());
             }

@@ -14,7 +14,12 @@ class Session;
 
 /// The game state as one object: frame, time and scene from the world; the match's fields (mode, board,
 /// scores, soldiers, items, ...) from the session's state source; every field nobody fills is null.
+/// Beside them, "engine": EngineTables(world).
 nlohmann::json CollectState(const World& world, const Session& session);
+/// The engine's own bookkeeping, not game state: {"physics": {"colliders", "bodies", "joints",
+/// "ignoredPairs", "ignoredSlots", "touchingPairs", "openTriggers", "openTriggerSlots", "roundShapes"}}
+/// (the sizes of the physics world's tables), so a long run can see that none grows from match to match.
+nlohmann::json EngineTables(const World& world);
 
 /// Metres per step of the hash's position grid (and seconds per step of its clocks): every number with a
 /// fraction is rounded to a whole multiple of this before it is hashed.
@@ -24,7 +29,8 @@ inline constexpr double STATE_HASH_QUANTUM = 0.001;
 /// value with its type. Whole numbers are hashed as they are; numbers with a fraction (positions in
 /// metres, times and the clock in seconds) are first rounded to STATE_HASH_QUANTUM, so the last bits of
 /// a float (an optimisation level, a sanitizer build) do not change the hash while any millimetre or
-/// millisecond of difference does. A "stateHash" member, if present, is left out.
+/// millisecond of difference does. A "stateHash" member, if present, is left out, and so is "engine": a
+/// change to the engine's bookkeeping moves no replay's hash.
 uint64_t StateHash(const nlohmann::json& state);
 /// The hash of CollectState(world, session).
 uint64_t StateHash(const World& world, const Session& session);

@@ -152,6 +152,8 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
 class PairKeySet {
 public:
     bool empty() const { return m_count == 0; }
+    size_t size() const { return m_count; }
+    size_t slots() const { return m_keys.size(); }
     bool contains(uint64_t key) const {
         if (m_count == 0) return false;
         for (size_t i = slot(key);; i = (i + 1) & m_mask) {
@@ -192,6 +194,20 @@ public:
         m_keys[i] = 0;
         --m_count;
         return true;
+    }
+
+    /// Takes out every pair `id` is in; returns how many. One pass over the slots: an erase moves keys back
+    /// only into its own gap, at or after the slot the pass is on or into slots the pass has seen (a run
+    /// wrapping past the end), so each slot is looked at again until it holds a key of another pair.
+    size_t eraseAllOf(uint32_t id) {
+        size_t erased = 0;
+        for (size_t i = 0; i < m_keys.size() && m_count > 0; ++i) {
+            while (m_keys[i] != 0 && (uint32_t(m_keys[i] >> 32) == id || uint32_t(m_keys[i]) == id)) {
+                erase(m_keys[i]);
+                ++erased;
+            }
+        }
+        return erased;
     }
 
 private:

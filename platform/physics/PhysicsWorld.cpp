@@ -367,6 +367,20 @@ size_t PhysicsWorld::bodyCount() const {
 size_t PhysicsWorld::touchingPairCount() const {
     return m_impl->pairs.size() + m_impl->openCount;
 }
+PhysicsWorld::TableSizes PhysicsWorld::tableSizes() const {
+    const Impl& im = *m_impl;
+    TableSizes t;
+    t.colliders = im.colliders.size();
+    t.bodies = im.bodies.size();
+    t.joints = im.joints.size();
+    t.ignoredPairs = im.ignored.size();
+    t.ignoredSlots = im.ignored.slots();
+    t.touchingPairs = im.pairs.size();
+    t.openTriggers = im.openCount;
+    t.openTriggerSlots = im.openKeys.size();
+    t.roundShapes = im.rounds.size();
+    return t;
+}
 
 void PhysicsWorld::onFrame() {
     const Time& t = m_world->time();
@@ -431,6 +445,9 @@ void PhysicsWorld::RemoveCollider(Collider& c, bool notify) {
     if (!notify && !im.dispatching) im.events.resize(eventsBefore);
     im.Detach(*rec);
     im.ReleaseRound(*rec);
+    // its ignored pairs go with it (ids are never reused, so none could apply again): a world that makes
+    // and ends soldiers all day holds only the live ones' pairs
+    if (!im.ignored.empty()) im.ignored.eraseAllOf(rec->id);
     std::erase(im.pendingColliders, rec);
     // a compound may still hold the shape until its body is rebuilt at the next flush
     if (rec->shape) im.deadShapes.push_back(rec->shape);

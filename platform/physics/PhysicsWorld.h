@@ -63,7 +63,8 @@ public:
     /// Whether objects on layers a and b collide and report triggers (every pair does by default).
     void SetLayerCollision(int a, int b, bool collide);
     bool GetLayerCollision(int a, int b) const;
-    /// Makes two colliders pass through each other (and not report) until called again with false.
+    /// Makes two colliders pass through each other (and not report) until called again with false, or until
+    /// either leaves the world (disabled, deactivated or destroyed): a collider enabled again ignores nothing.
     void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
     bool IsIgnoringCollision(const Collider& a, const Collider& b) const;
     /// A collision group no body of this world has had yet (Rigidbody::SetCollisionGroup).
@@ -115,6 +116,14 @@ public:
     size_t colliderCount() const;
     size_t bodyCount() const;
     size_t touchingPairCount() const;
+    /// The sizes of the world's own tables: what a long run checks does not grow from match to match.
+    struct TableSizes {
+        size_t colliders = 0, bodies = 0, joints = 0;
+        size_t ignoredPairs = 0, ignoredSlots = 0;  // pairs told to ignore each other, and the set's room
+        size_t touchingPairs = 0, openTriggers = 0, openTriggerSlots = 0;
+        size_t roundShapes = 0;  // spheres and capsules kept for the closed-form trigger test, free ones too
+    };
+    TableSizes tableSizes() const;
 
     struct Impl;
 

@@ -218,6 +218,13 @@ void World::RegisterTemplate(std::string name, TemplateBuilder builder) { m_temp
 
 bool World::HasTemplate(std::string_view name) const { return m_templates.find(name) != m_templates.end(); }
 
+std::vector<std::string> World::TemplateNames() const {
+    std::vector<std::string> names;
+    names.reserve(m_templates.size());
+    for (const auto& entry : m_templates) names.push_back(entry.first);
+    return names;
+}
+
 void World::Build(const std::function<void()>& fn) {
     ++m_buildDepth;
     fn();

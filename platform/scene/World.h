@@ -84,6 +84,8 @@ public:
     // --- templates and scenes -------------------------------------------------------------------------
     void RegisterTemplate(std::string name, TemplateBuilder builder);
     bool HasTemplate(std::string_view name) const;
+    /// Every registered template's name, in name order.
+    std::vector<std::string> TemplateNames() const;
     /// Builds a copy of the template at the given pose, under `parent` if set. Awake of every new component
     /// runs after the whole copy has been built and placed. Null (and a warning) for an unknown name.
     GameObject* Instantiate(std::string_view templateName, Vec3 position = Vec3(0.0f),

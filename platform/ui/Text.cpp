@@ -31,7 +31,7 @@ void Text::SetText(std::string_view text) {
 }
 
 void Text::SetFontSize(int size) {
-    size = std::max(size, 0);
+    size = std::clamp(size, 0, MAX_FONT_SIZE);
     if (size == m_fontSize) return;
     m_fontSize = size;
     SetVerticesDirty();
@@ -68,8 +68,8 @@ void Text::SetResizeTextForBestFit(bool on) {
 }
 
 void Text::SetBestFitRange(int minSize, int maxSize) {
-    minSize = std::max(minSize, 1);
-    maxSize = std::max(maxSize, minSize);
+    minSize = std::clamp(minSize, 1, MAX_FONT_SIZE);
+    maxSize = std::clamp(maxSize, minSize, MAX_FONT_SIZE);
     m_bestFitMin = minSize;
     m_bestFitMax = maxSize;
     SetVerticesDirty();
@@ -97,10 +97,12 @@ int Text::chooseBestFit(Draw2D& draw, const TextSettings& settings, float pixels
         m_layout.Build(m_codePoints, font, settings, float(size) * pixelsPerUnit / measurePixels, false);
         return m_layout.fits();
     };
+    // bisection over [min, max]: the midpoint is taken from the gap, so no sum can overflow, and the range
+    // halves every pass (at most a dozen passes for the largest range)
     int lo = m_bestFitMin, hi = m_bestFitMax;
     if (!fits(lo)) return lo;
     while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
+        const int mid = lo + (hi - lo + 1) / 2;
         if (fits(mid)) lo = mid;
         else hi = mid - 1;
     }

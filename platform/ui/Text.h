@@ -19,6 +19,8 @@ public:
     /// Room for a label of TEXT_ROOM bytes is made with the component, so a score, a clock or a short line
     /// set during play never needs the heap.
     static constexpr size_t TEXT_ROOM = 32;
+    /// Font sizes (and best-fit bounds) above this are taken as it: a label larger than the screen.
+    static constexpr int MAX_FONT_SIZE = 2048;
     Text();
 
     const std::string& text() const { return m_text; }

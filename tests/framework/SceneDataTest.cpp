@@ -17,6 +17,8 @@ namespace {
 using BaseSystem::SceneData;
 using ff::LogLevel;
 
+constexpr BaseSystem::Range ANY{-1e30, 1e30};
+
 class SceneDataFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,12 +54,12 @@ TEST_F(SceneDataFile, WellFormedEntriesFillAndBadOnesWarnAndKeepTheDefault) {
     int steps = 0, big = 5;
     bool on = false;
     std::string name;
-    EXPECT_TRUE(cam.Read("duration", duration));
-    EXPECT_TRUE(cam.Read("offset", offset));
-    EXPECT_TRUE(cam.Read("steps", steps));
+    EXPECT_TRUE(cam.Read("duration", duration, ANY));
+    EXPECT_TRUE(cam.Read("offset", offset, ANY));
+    EXPECT_TRUE(cam.Read("steps", steps, ANY));
     EXPECT_TRUE(cam.Read("on", on));
     EXPECT_TRUE(cam.Read("name", name));
-    EXPECT_TRUE(cam.Read("size", size));
+    EXPECT_TRUE(cam.Read("size", size, ANY));
     EXPECT_EQ(duration, 2.5f);
     EXPECT_EQ(offset, ff::Vec3(0, 4, -6));
     EXPECT_EQ(steps, 3);
@@ -70,11 +72,11 @@ TEST_F(SceneDataFile, WellFormedEntriesFillAndBadOnesWarnAndKeepTheDefault) {
         bool read;
         const char* path;
     };
-    for (const Bad& b : {Bad{cam.Read("fov", fov), "camera.fov: not a finite number"},
-                         Bad{cam.Read("missing", missing), "camera.missing: missing"},
-                         Bad{cam.Read("big", big), "camera.big: out of range"},
-                         Bad{cam.Read("duration", steps), "camera.duration: not an integer"},
-                         Bad{cam.Read("short", offset), "camera.short: not three numbers"}}) {
+    for (const Bad& b : {Bad{cam.Read("fov", fov, ANY), "camera.fov: not a finite number"},
+                         Bad{cam.Read("missing", missing, ANY), "camera.missing: missing"},
+                         Bad{cam.Read("big", big, ANY), "camera.big: 9999999999 is outside"},
+                         Bad{cam.Read("duration", steps, ANY), "camera.duration: not an integer"},
+                         Bad{cam.Read("short", offset, ANY), "camera.short: not three numbers"}}) {
         EXPECT_FALSE(b.read) << b.path;
         EXPECT_TRUE(log.Contains(LogLevel::Warning, b.path)) << b.path;
     }
@@ -107,25 +109,25 @@ TEST_F(SceneDataFile, ColoursFromHexOrListsAndSectionsOfAList) {
     std::vector<int> i, mixed{42};
     std::vector<std::string> s;
     const SceneData lists = root.Section("lists");
-    EXPECT_TRUE(lists.Read("f", f));
-    EXPECT_TRUE(lists.Read("i", i));
-    EXPECT_TRUE(lists.Read("s", s));
-    EXPECT_FALSE(lists.Read("mixed", mixed));
+    EXPECT_TRUE(lists.Read("f", f, ANY, 16));
+    EXPECT_TRUE(lists.Read("i", i, ANY, 16));
+    EXPECT_TRUE(lists.Read("s", s, 16));
+    EXPECT_FALSE(lists.Read("mixed", mixed, ANY, 16));
     EXPECT_EQ(f, (std::vector<float>{1, 2.5f}));
     EXPECT_EQ(s, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(mixed, std::vector<int>{42}) << "a list is taken whole or not at all";
 
     // the one row that is not an object is skipped with its index named
-    const std::vector<SceneData> rows = root.Sections("rows");
+    const std::vector<SceneData> rows = root.Sections("rows", 16);
     ASSERT_EQ(rows.size(), 2u);
     int n = 0;
-    EXPECT_TRUE(rows[1].Read("n", n));
+    EXPECT_TRUE(rows[1].Read("n", n, ANY));
     EXPECT_EQ(n, 3);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "rows[1]: not an object"));
     // a section that is absent or not an object reads as empty: every field keeps its default
     float kept = 4;
-    EXPECT_FALSE(root.Section("notObject").Read("x", kept));
-    EXPECT_FALSE(root.Section("absent").Read("x", kept));
+    EXPECT_FALSE(root.Section("notObject").Read("x", kept, ANY));
+    EXPECT_FALSE(root.Section("absent").Read("x", kept, ANY));
     EXPECT_EQ(kept, 4.0f);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "notObject: not an object"));
 }
@@ -136,14 +138,14 @@ TEST_F(SceneDataFile, AMissingOrDamagedFileWarnsAndGivesDefaults) {
     for (const char* file : {"Scenes/Broken.json", "Scenes/List.json", "Scenes/Absent.json"}) {
         ff::ScopedLogCapture log;
         float duration = 1.5f;
-        EXPECT_FALSE(SceneData::Load(m_world, file).Section("camera").Read("duration", duration));
+        EXPECT_FALSE(SceneData::Load(m_world, file).Section("camera").Read("duration", duration, ANY));
         EXPECT_EQ(duration, 1.5f);
         EXPECT_TRUE(log.Contains(LogLevel::Warning, file)) << file;
     }
     ff::ScopedLogCapture log;
     const SceneData text = SceneData::FromText("not json", "inline");
     int v = 2;
-    EXPECT_FALSE(text.Read("v", v));
+    EXPECT_FALSE(text.Read("v", v, ANY));
     EXPECT_EQ(v, 2);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "inline"));
 }

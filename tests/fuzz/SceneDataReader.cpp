@@ -17,6 +17,12 @@ using BaseSystem::SceneData;
 
 bool Finite(float v) { return std::isfinite(v); }
 
+// every number a float can hold, and a narrow range whose reads must land inside it
+constexpr BaseSystem::Range ANY{-1e300, 1e300}, NARROW{-2, 3};
+bool Narrow(float v) {
+    return v >= -2.0f && v <= 3.0f;
+}
+
 void ReadEverything(const SceneData& data, int depth) {
     const nlohmann::json* node = data.node();
     FF_FUZZ_CHECK(node);
@@ -27,41 +33,59 @@ void ReadEverything(const SceneData& data, int depth) {
     for (const std::string& key : keys) {
         const bool present = data.Has(key);
         float f = 7.0f;
-        if (data.Read(key, f)) FF_FUZZ_CHECK(Finite(f));
+        if (data.Read(key, f, ANY))
+            FF_FUZZ_CHECK(Finite(f));
         else FF_FUZZ_CHECK(f == 7.0f);
+        float narrow = 7.0f;
+        if (data.Read(key, narrow, NARROW))
+            FF_FUZZ_CHECK(Narrow(narrow));
+        else
+            FF_FUZZ_CHECK(narrow == 7.0f);
         // an integer read is the number the file holds, never a wrapped or cut one
         const nlohmann::json* entry = present ? &node->at(key) : nullptr;
         int i = 7;
-        if (data.Read(key, i)) FF_FUZZ_CHECK(double(i) == entry->get<double>());
+        if (data.Read(key, i, ANY))
+            FF_FUZZ_CHECK(double(i) == entry->get<double>());
         else FF_FUZZ_CHECK(i == 7);
+        int narrowInt = 7;
+        if (data.Read(key, narrowInt, NARROW))
+            FF_FUZZ_CHECK(narrowInt >= -2 && narrowInt <= 3);
+        else
+            FF_FUZZ_CHECK(narrowInt == 7);
         bool b = true;
         (void)data.Read(key, b);
         std::string s = "default";
         if (!data.Read(key, s)) FF_FUZZ_CHECK(s == "default");
         ff::Vec2 v2{7.0f};
-        if (data.Read(key, v2)) FF_FUZZ_CHECK(Finite(v2.x) && Finite(v2.y));
+        if (data.Read(key, v2, ANY)) FF_FUZZ_CHECK(Finite(v2.x) && Finite(v2.y));
         ff::Vec3 v3{7.0f};
-        if (data.Read(key, v3)) FF_FUZZ_CHECK(Finite(v3.x) && Finite(v3.y) && Finite(v3.z));
+        if (data.Read(key, v3, ANY)) FF_FUZZ_CHECK(Finite(v3.x) && Finite(v3.y) && Finite(v3.z));
+        if (data.Read(key, v3, NARROW)) FF_FUZZ_CHECK(Narrow(v3.x) && Narrow(v3.y) && Narrow(v3.z));
         ff::Color c{};
-        if (data.Read(key, c)) FF_FUZZ_CHECK(Finite(c.r) && Finite(c.g) && Finite(c.b) && Finite(c.a));
+        if (data.Read(key, c)) {
+            for (float channel : {c.r, c.g, c.b, c.a}) FF_FUZZ_CHECK(channel >= 0.0f && channel <= 1.0f);
+        }
         std::vector<float> fs{7.0f};
-        if (data.Read(key, fs)) {
-            for (float x : fs) FF_FUZZ_CHECK(Finite(x));
+        if (data.Read(key, fs, NARROW, 8)) {
+            FF_FUZZ_CHECK(fs.size() <= 8);
+            for (float x : fs) FF_FUZZ_CHECK(Narrow(x));
         } else {
             FF_FUZZ_CHECK(fs.size() == 1 && fs[0] == 7.0f);
         }
         std::vector<int> is;
-        if (data.Read(key, is)) {
+        if (data.Read(key, is, ANY, 1u << 20)) {
             FF_FUZZ_CHECK(is.size() == entry->size());
             for (size_t k = 0; k < is.size(); ++k) FF_FUZZ_CHECK(double(is[k]) == (*entry)[k].get<double>());
         }
         std::vector<std::string> ss;
-        (void)data.Read(key, ss);
-        (void)data.ReadOptional(key, f);
-        if (!present) FF_FUZZ_CHECK(!data.ReadOptional(key, f));
+        if (data.Read(key, ss, 4)) FF_FUZZ_CHECK(ss.size() <= 4);
+        (void)data.ReadOptional(key, f, ANY);
+        if (!present) FF_FUZZ_CHECK(!data.ReadOptional(key, f, ANY));
         if (depth > 0) {
             ReadEverything(data.Section(key), depth - 1);
-            for (const SceneData& item : data.Sections(key)) ReadEverything(item, depth - 1);
+            const std::vector<SceneData> items = data.Sections(key, 16);
+            FF_FUZZ_CHECK(items.size() <= 16);
+            for (const SceneData& item : items) ReadEverything(item, depth - 1);
         }
     }
 }

@@ -88,6 +88,13 @@ TEST(MatchScene, AScriptedMatchPlaysToItsResultAndTheNextOneLoads) {
         EXPECT_TRUE(lines.back().contains(key)) << key;
         EXPECT_FALSE(lines.back()[key].is_null()) << key;
     }
+    // beside the state, the sizes of the physics world's tables (a long run watches them)
+    const nlohmann::json& tables = lines.back()["engine"]["physics"];
+    for (const char* key : {"colliders", "bodies", "joints", "ignoredPairs", "ignoredSlots", "touchingPairs",
+                            "openTriggers", "openTriggerSlots", "roundShapes"}) {
+        EXPECT_TRUE(tables.contains(key) && tables[key].is_number_unsigned()) << key;
+    }
+    EXPECT_GT(tables.value("colliders", 0), 35) << "the board's tiles at least";
 
     // the last line of the result, once its bookkeeping is done
     const auto result = std::find_if(lines.rbegin(), lines.rend(), [](const auto& l) { return l["mode"] == "Result"; });

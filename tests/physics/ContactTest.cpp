@@ -111,6 +111,49 @@ TEST_F(PhysicsFixture, IgnoredPairPassesThroughUntilRestored) {
     EXPECT_EQ(Folded().front(), "Enter:ground");
 }
 
+// A collider that leaves the world takes its ignored pairs with it, however it goes (disabled, its object
+// deactivated or destroyed): a world that makes and ends soldiers all day keeps only the live ones' pairs.
+TEST_F(PhysicsFixture, ALeavingColliderTakesItsIgnoredPairsWithIt) {
+    GameObject& ground = Ground();
+    Collider& floor = *ground.GetComponent<Collider>();
+    for (int round = 0; round < 50; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 6; ++i) {
+            GameObject& o = Ball("b" + std::to_string(i), {float(i) * 1.5f - 4.0f, 1, 0});
+            o.AddComponent<SphereCollider>().SetRadius(0.8f);
+            made.push_back(&o);
+        }
+        for (GameObject* o : made) {
+            const std::vector<Collider*> own = o->GetComponents<Collider>();
+            physics.IgnoreCollision(*own[0], *own[1]);
+            physics.IgnoreCollision(*own[0], floor);
+        }
+        EXPECT_EQ(physics.tableSizes().ignoredPairs, 12u);
+        Frames(2);
+        // three ways to leave
+        world.Destroy(made[0]);
+        world.DestroyImmediate(made[1]);
+        made[2]->SetActive(false);
+        made[3]->GetComponent<SphereCollider>()->SetEnabled(false);
+        Frames(1);
+        EXPECT_EQ(physics.tableSizes().ignoredPairs, 4u) << "the two balls still whole keep theirs";
+        for (size_t i = 2; i < made.size(); ++i) world.Destroy(made[i]);  // the first two are gone
+        Frames(1);
+        ASSERT_EQ(physics.tableSizes().ignoredPairs, 0u) << "round " << round;
+    }
+    EXPECT_LE(physics.tableSizes().ignoredSlots, 2048u) << "the set never had to grow past its first size";
+
+    // a collider enabled again starts with no ignored pairs, as a new one does
+    GameObject& a = Ball("a", {0, 1, 0});
+    Collider& ac = *a.GetComponent<Collider>();
+    physics.IgnoreCollision(ac, floor);
+    ac.SetEnabled(false);
+    ac.SetEnabled(true);
+    EXPECT_FALSE(physics.IsIgnoringCollision(ac, floor));
+    Frames(30);
+    EXPECT_NEAR(a.transform().position().y, 0.5f, 0.03f) << "it lands on the ground again";
+}
+
 TEST_F(PhysicsFixture, BodiesOfOneCollisionGroupPassThroughEachOtherOnly) {
     Ground();
     const uint32_t group = physics.NewCollisionGroup();

@@ -30,6 +30,12 @@ TEST(StateHash, KeepsStillForMemberOrderAndNoiseAndMovesForAnyChangeTheDumpShows
     withHash["stateHash"] = "0123456789abcdef";
     EXPECT_EQ(StateHash(withHash), h) << "a line's own hash is not part of what it hashes";
 
+    nlohmann::json withEngine = base;
+    withEngine["engine"] = {{"physics", {{"colliders", 120}, {"ignoredPairs", 40}}}};
+    EXPECT_EQ(StateHash(withEngine), h) << "the engine's bookkeeping is not game state";
+    withEngine["engine"]["physics"]["ignoredPairs"] = 41;
+    EXPECT_EQ(StateHash(withEngine), h);
+
     nlohmann::json noise = base;
     noise["units"][0]["x"] = 1.25 + 1.0e-6;  // the last bits of a float from another build
     noise["time"] = 2.0 - 1.0e-9;

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -210,6 +212,38 @@ TEST_F(CanvasRenderFixture, TextStaysInsideItsRectangle) {
     text.SetText("");
     Render();
     EXPECT_EQ(Count(box, IsLit).first, 0);
+}
+
+// a best-fit range up to the largest int (a damaged data file) ends its search and settles on a size that
+// fits, as the sizes a label is meant for do
+TEST_F(CanvasRenderFixture, BestFitEndsForAnyRange) {
+    Canvas& canvas = MakeCanvas("HUD", 0);
+    auto& text = Element<Text>(canvas.transform(), "label", {520, 90});
+    text.SetText("Captain Barnacle");
+    text.SetResizeTextForBestFit(true);
+    text.SetHorizontalOverflow(Text::HorizontalWrap::Wrap);
+    const struct {
+        int min, max;
+        int atMost;  // a minimum too large to fit is shown as it is, within the label's largest size
+    } ranges[] = {{24, 60, 90},
+                  {24, INT_MAX, 90},
+                  {1, INT_MAX, 90},
+                  {-5, 3, 3},
+                  {INT_MAX - 1, INT_MAX, Text::MAX_FONT_SIZE},
+                  {INT_MAX, INT_MAX, Text::MAX_FONT_SIZE}};
+    for (const auto& r : ranges) {
+        SCOPED_TRACE(testing::Message() << r.min << ".." << r.max);
+        text.SetBestFitRange(r.min, r.max);
+        Render();
+        EXPECT_GE(text.shownFontSize(), 1);
+        EXPECT_LE(text.shownFontSize(), r.atMost);
+    }
+    text.SetBestFitRange(24, 60);
+    Render();
+    const int meant = text.shownFontSize();
+    text.SetBestFitRange(24, INT_MAX);
+    Render();
+    EXPECT_GE(text.shownFontSize(), meant) << "a wider range finds a size at least as large";
 }
 
 TEST_F(CanvasRenderFixture, HigherSortOrderDrawsOnTop) {
