@@ -298,28 +298,31 @@ ff::Routine Soldier::CoIgnoreTileCollision(Tile* tile, float time) {
     std::vector<ff::Ref<ff::Collider>> tileColliders(found.begin(), found.end());
     for (ff::Collider* c : found) physics->IgnoreCollision(*capsule, *c, true);
     // Nothing holds the body up while it passes through its tile: the hop drives the height, and until the
-    // tile takes it again a guard stays at the height it landed at instead of falling into the slab.
+    // tile takes it again the soldier stays at the height it landed at instead of falling into the slab,
+    // whatever it turns to meanwhile (a fight, a coin, the walk back): a soldier on the board stands on it.
+    // One that landed on a head is held no higher than the board's surface once that head has gone.
     const double until = world().time().time() + double(time);
-    const float standY = transform().position().y;
+    float standY = transform().position().y;
+    if (const ff::BoxCollider* slab = tile->gameObject().GetComponent<ff::BoxCollider>())
+        standY = std::min(standY, tile->transform().position().y + slab->size().y * 0.5f);
     const std::optional<IVec2> cell = tile->Location();
     do {
         co_await ff::NextFrame{};
-        const bool holding = m_status == Status::FlyAway || m_status == Status::GuardTheTile;
-        if (holding && m_protectingTile.get() == tile && cell &&
-            FlankfallMaster::GetWorldToTileLocation(transform().position()) == cell) {
-            ff::Vec3 pos = transform().position();
-            if (pos.y < standY) {
-                pos.y = standY;
-                transform().SetPosition(pos);
-            }
-            if (ff::Rigidbody* body = m_rigidbody.get(); body && !body->isKinematic()) {
-                // the hop moves the body itself, so it ends standing still; a guard keeps what pushes it
-                const ff::Vec3 vel = body->velocity();
-                if (m_status == Status::FlyAway)
-                    body->SetVelocity(ff::Vec3(0.0f));
-                else if (vel.y < 0.0f)
-                    body->SetVelocity(ff::Vec3(vel.x, 0.0f, vel.z));
-            }
+        if (!IsAlive() || m_status == Status::Dead || !cell ||
+            FlankfallMaster::GetWorldToTileLocation(transform().position()) != cell)
+            continue;
+        ff::Vec3 pos = transform().position();
+        if (pos.y < standY) {
+            pos.y = standY;
+            transform().SetPosition(pos);
+        }
+        if (ff::Rigidbody* body = m_rigidbody.get(); body && !body->isKinematic()) {
+            // the hop moves the body itself, so it ends standing still; a standing soldier keeps what pushes it
+            const ff::Vec3 vel = body->velocity();
+            if (m_status == Status::FlyAway)
+                body->SetVelocity(ff::Vec3(0.0f));
+            else if (vel.y < 0.0f && pos.y <= standY)
+                body->SetVelocity(ff::Vec3(vel.x, 0.0f, vel.z));
         }
     } while (world().time().time() < until);
     ff::CapsuleCollider* own = capsule.get();

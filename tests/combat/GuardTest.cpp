@@ -2,7 +2,10 @@
 // fight while they still stand on it.
 #include "CombatWorld.h"
 
+#include "items/Coin.h"
 #include "units/CollisionCounterForBattle.h"
+
+#include <algorithm>
 
 namespace fftest {
 namespace {
@@ -73,6 +76,52 @@ TEST(Fighting, AGuardFightsAnEnemyThatComesNearAndPraysAgainWhenItHasGone) {
         EXPECT_EQ(guard.GetStatus(), Status::GuardTheTile);
     else
         EXPECT_EQ(guard.GetStatus(), Status::ToCatapult);
+}
+
+
+// What a claimer does in the frame its hop ends; none of it may let the body sink into the tile it still
+// passes through.
+enum class HopEnd { Fight, ChaseCoin, SentBack };
+
+TEST(Guarding, AClaimerThatTurnsToSomethingElseAsItsHopEndsStaysOnItsTile) {
+    for (const HopEnd what : {HopEnd::Fight, HopEnd::ChaseCoin, HopEnd::SentBack}) {
+        SCOPED_TRACE(what == HopEnd::Fight ? "a fight" : what == HopEnd::ChaseCoin ? "a coin" : "sent back");
+        CombatWorld w;
+        const int x = 2, z = 3;
+        const ff::Vec3 centre = FlankfallMaster::GetTileLocation(x, z);
+        w.master().ReverseTileOne(ColorId::Red, x, z, {1, 0, 0});
+        w.Seconds(0.7f);
+        Soldier& s = w.Spawn(ColorId::Blue, centre + ff::Vec3(0, 0.7f, -1.8f));
+        w.world.Frame();
+        s.LaunchFromCatapult(centre);
+        // the claim, then during the hop an enemy on the next cell, clear of the claimed tile's turn
+        ASSERT_TRUE(w.Until([&] { return s.GetProtectingTile() != nullptr; }, 120));
+        if (what == HopEnd::Fight) w.SpawnAt(ColorId::Red, centre + ff::Vec3(1.3f, 0.25f, 0.0f), -90.0f);
+        ASSERT_TRUE(w.Until([&] { return s.GetStatus() != Soldier::Status::FlyAway; }, 60));
+        if (what == HopEnd::ChaseCoin) {
+            ff::GameObject& o = w.world.CreateObject("coin");
+            o.transform().SetPosition(centre + ff::Vec3(0.6f, 0.3f, 0.3f));
+            Flankfall::Coin& coin = o.AddComponent<Flankfall::Coin>();
+            coin.SetEnabled(false);
+            s.TemptationByCoin(&coin);
+        } else if (what == HopEnd::SentBack) {
+            s.ComeBackToCatapult();
+        }
+        const Status expected = what == HopEnd::Fight       ? Status::Fight
+                                : what == HopEnd::ChaseCoin ? Status::ChaseCoin
+                                                            : Status::ToCatapult;
+        EXPECT_EQ(s.GetStatus(), expected);
+
+        // the pass-through outlasts the hop; long after it the soldier still stands on the board
+        float lowest = s.transform().position().y;
+        for (int i = 0; i < 150; ++i) {
+            w.world.Frame();
+            lowest = std::min(lowest, s.transform().position().y);
+        }
+        EXPECT_TRUE(s.IsAlive());
+        EXPECT_GT(lowest, 0.15f) << "sank into its tile";
+        EXPECT_EQ(FlankfallMaster::GetWorldToTileLocation(s.transform().position()), (Flankfall::IVec2{x, z}));
+    }
 }
 
 }  // namespace
