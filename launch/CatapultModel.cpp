@@ -122,8 +122,14 @@ CatapultParts BuildCatapultModel(ff::World& world, ff::GameObject& root) {
     seat.transform().SetLocalPosition({0.0f, 0.2f, -ARM_LENGTH + 0.05f});
     parts.spoonCenter = &seat;
 
-    auto& body = root.AddComponent<ff::BoxCollider>();
-    body.SetSize({1.9f, 1.2f, 2.8f});
+    // The catapult turns on the spot towards its marker, half the remaining angle per frame, through the
+    // soldiers queueing round it. A box would sweep its corners through them at tens of units a second and
+    // throw them into the sea; an upright capsule about the turning axis is the same shape at every angle,
+    // so turning moves nothing. It reaches past the spoon with its rider, which swing round with the turn
+    // (the rider is carried, and would knock anyone it met just as hard): the queue stands outside both.
+    auto& body = root.AddComponent<ff::CapsuleCollider>();
+    body.SetRadius(CATAPULT_BODY_RADIUS);
+    body.SetHeight(2.0f * CATAPULT_BODY_RADIUS + 0.4f);
     body.SetCenter({0.0f, 0.6f, 0.0f});
     parts.body = &body;
     return parts;
