@@ -79,8 +79,13 @@ ff::Routine Soldier::CoUpdate_ToCatapult() {
     const Ids& ids = SoldierIds::Get();
     m_applyRootMotionFlag = true;
     // A rider or a rising soldier sent back (turned by a coin, recalled) still has the kinematic body of
-    // the spoon or the rise; walking in the air at that height helps nobody, so it drops and walks.
-    if (ff::Rigidbody* body = m_rigidbody.get(); body && body->isKinematic()) body->SetKinematic(false);
+    // the spoon or the rise; walking in the air at that height helps nobody, so it drops and walks. It
+    // drops straight: the body would otherwise keep the speed of its last carried move (a turning
+    // catapult swings its spoon at tens of units a second).
+    if (ff::Rigidbody* body = m_rigidbody.get(); body && body->isKinematic()) {
+        body->SetKinematic(false);
+        body->SetVelocity(ff::Vec3(0.0f));
+    }
     if (ff::Animator* animator = m_animator.get()) {
         animator->SetBool(ids.ANIM_PARAM_IS_FALLING, false);
         animator->SetBool(ids.ANIM_PARAM_IS_PRAYING, false);
