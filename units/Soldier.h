@@ -74,6 +74,9 @@ public:
     static constexpr float DEFAULT_LIFE_VALUE = 10.0f;
     /// Damage of one power level of a fight blow.
     static constexpr float ATTACK_POWER_ONE = 2.5f;
+    /// Below this height over the board a soldier may have sunk into a tile (the tiles' surface lies above
+    /// it), so its footing is checked against the tile under it; a standing soldier is never looked at.
+    static constexpr float BOARD_SURFACE_Y = 0.2f;
 
     // --- scene data (the template sets these before the soldier wakes; the code never does) -----------
     /// Body material per colour: [0] Blue, [1] Red, [2] the grey of a dead soldier.
@@ -193,6 +196,8 @@ private:
     void updateGround();
     void updateFalling();
     void updateLookAt();
+    /// Puts a living soldier that has sunk below the surface of the tile under it back on that surface.
+    void keepOnBoard();
 
     // --- launch and landing (SoldierLaunch.cpp) ------------------------------------------------------
     ff::Routine CoUpdate_ToCatapult();

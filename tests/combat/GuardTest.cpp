@@ -124,5 +124,31 @@ TEST(Guarding, AClaimerThatTurnsToSomethingElseAsItsHopEndsStaysOnItsTile) {
     }
 }
 
+
+// A turning tile shoves whoever stands on it for its 0.1-0.36 s window, one impulse a frame while they touch
+// it; riding its rising face they touch it for most of the window. That is a hop, not a throw. Its falling
+// half lets go of what stood there, and the half that comes over must not press it through the island.
+TEST(Guarding, ASoldierOnATurningTileIsShovedOffItNotThrownAcrossTheBoard) {
+    for (const float along : {-0.8f, -0.6f, -0.4f, -0.2f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f}) {
+        SCOPED_TRACE(along);
+        CombatWorld w;
+        Soldier& s = w.Spawn(ColorId::Blue, {0.0f, 0.3f, along});  // on (2, 3), the tile round the origin
+        w.Seconds(0.5f);
+        const ff::Vec3 start = s.transform().position();
+        w.master().GetTileCell()[2][3].m_colorId = ColorId::Blue;
+        w.master().GetTileCell()[2][3].m_tile->Reverse(ColorId::Blue, {-1, 0, 0}, false);  // rolls towards +z
+        float top = start.y;
+        for (int i = 0; i < 180; ++i) {
+            w.world.Frame();
+            top = std::max(top, s.transform().position().y);
+        }
+        const ff::Vec3 end = s.transform().position();
+        EXPECT_LT(top - start.y, 4.0f);
+        // the rising half tosses it, the half that comes over brushes it back: two cells at most
+        EXPECT_LT(std::fabs(end.z - start.z), 5.0f) << "thrown across the board";
+        EXPECT_GT(end.y, 0.15f) << "fell between the tiles";
+    }
+}
+
 }  // namespace
 }  // namespace fftest
