@@ -66,8 +66,9 @@ ff::Routine Bomberman::CoUpdate_BornFromTile() {
     } while (time < RISE_TIME);
 
     if (ff::Rigidbody* rb = m_rigidbody.get()) {
-        rb->SetVelocity(ff::Vec3(0.0f));
+        // dynamic first: a kinematic body takes no velocity, and would keep the speed of its last rise step
         rb->SetKinematic(false);
+        rb->SetVelocity(ff::Vec3(0.0f));
     }
     while (m_onGroundList.empty()) {
         if (transform().position().y < ABYSS_HEIGHT) {

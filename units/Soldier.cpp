@@ -270,7 +270,12 @@ void Soldier::SetColorId(ColorId colorId) {
     renderer->SetSharedMaterial(m_colorMaterial[size_t(index)]);
 }
 
-void Soldier::TakeActionBornFromTile() { m_bornRoots = BornRoots::BornFromTile; }
+void Soldier::TakeActionBornFromTile() {
+    m_bornRoots = BornRoots::BornFromTile;
+    // it starts under the tile, inside the island: carried from the first physics step (which comes before
+    // it is first active and starts its rise), so the island never knocks it out of place
+    if (ff::Rigidbody* body = m_rigidbody.get()) body->SetKinematic(true);
+}
 
 void Soldier::ComeBackToCatapult() {
     if (IsAlive()) changeStatus(Status::ToCatapult);

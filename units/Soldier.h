@@ -104,7 +104,7 @@ public:
     /// neither the catapult nor the master's lists (ChangeSides does).
     void SetColorId(ColorId colorId);
     /// Marks a soldier sprung out of a tile: call right after spawning, before it is first active, and it
-    /// starts in BornFromTile instead of ToCatapult.
+    /// starts in BornFromTile instead of ToCatapult. Its body is kinematic from this call on (its rise).
     void TakeActionBornFromTile();
     /// Sits on the spoon, ready to be thrown (the catapult waits for it before it reports ready).
     bool IsReadyOnSpoon() const { return m_isReadyOnSpoon; }
