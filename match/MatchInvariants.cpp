@@ -127,7 +127,8 @@ void MatchReadout::Read(const FlankfallMaster& master, ff::World& world) {
             u.groundSpeed = std::sqrt(v.x * v.x + v.z * v.z);
         }
         const int team = Index(u.team);
-        if (s->GetStatus() == Soldier::Status::ToCatapult && (team == 0 || team == 1)) {
+        if (s->GetStatus() == Soldier::Status::ToCatapult && (team == 0 || team == 1) &&
+            !FlankfallMaster::GetWorldToTileLocation(u.position)) {
             const std::vector<const ff::GameObject*>& line = waitingLine[size_t(team)];
             u.waiting = std::find(line.begin(), line.end(), &s->gameObject()) != line.end();
         }
@@ -286,7 +287,8 @@ void MatchInvariants::checkEnd(const MatchReadout& now, std::vector<MatchFault>&
     }
 }
 
-void MatchInvariants::checkFooting(const MatchReadout& now, std::vector<MatchFault>& out) const {
+void MatchInvariants::checkFooting(const MatchReadout& now, std::vector<MatchFault>& out) {
+    m_calmNow.clear();
     for (const MatchReadout::Unit& u : now.units) {
         if (!u.alive) continue;
         const ff::Vec3 p = u.position;
@@ -298,12 +300,16 @@ void MatchInvariants::checkFooting(const MatchReadout& now, std::vector<MatchFau
                   "living " + nameOf(u.soldier) + " (" + Soldier::ToString(status) + ") is at y " + std::to_string(p.y) +
                       " over the board at x " + std::to_string(p.x) + ", z " + std::to_string(p.z));
         }
-        if (u.waiting && u.groundSpeed > WAITING_TOP_SPEED) {
+        if (!u.waiting) continue;
+        if (u.groundSpeed <= WAITING_WALK_SPEED) m_calmNow.push_back(u.soldier);
+        const bool wasCalm = std::find(m_calmInLine.begin(), m_calmInLine.end(), u.soldier) != m_calmInLine.end();
+        if (wasCalm && u.groundSpeed > WAITING_TOP_SPEED) {
             fault(out, MatchRule::WaitingLine,
-                  nameOf(u.soldier) + " waiting in " + ToString(u.team) + "'s line moves at " +
+                  nameOf(u.soldier) + " waiting in " + ToString(u.team) + "'s line was knocked to " +
                       std::to_string(u.groundSpeed) + " units/s at x " + std::to_string(p.x) + ", z " + std::to_string(p.z));
         }
     }
+    m_calmInLine.swap(m_calmNow);
 }
 
 void MatchInvariantChecker::LateUpdate() {

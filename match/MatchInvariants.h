@@ -33,8 +33,9 @@ enum class MatchRule : int32_t {
     Clock = 3,        ///< timeLeft never rises and never starts above the play time
     EndReason = 4,    ///< once the match has ended: exactly one reason, kept, with a winner that fits it
     OnTheBoard = 5,   ///< no living soldier over the board is below BOARD_FLOOR_Y, except one rising out of a tile
-    WaitingLine = 6,  ///< no soldier waiting in its catapult's line moves faster than WAITING_TOP_SPEED across the
-                      ///< ground: the catapult never throws its own queue
+    WaitingLine = 6,  ///< no soldier standing or walking in its catapult's line (at most WAITING_WALK_SPEED) is
+                      ///< moving faster than WAITING_TOP_SPEED across the ground in the next frame while still
+                      ///< in the line: the catapult never throws its own queue
 };
 /// "team lists", "tile colours", "scores", "clock", "end reason", "on the board", "waiting line".
 const char* ToString(MatchRule rule);
@@ -50,7 +51,9 @@ struct MatchFault {
 constexpr float BOARD_FLOOR_Y = -0.8f;
 constexpr float BOARD_HALF_X = 4.6f;
 constexpr float BOARD_HALF_Z = 6.6f;
-/// Units a second across the ground: a walk is about 2.5; a soldier knocked by its catapult goes at tens.
+/// Units a second across the ground: a walk is about 2.5; a soldier knocked by its catapult goes at tens. One
+/// that slides into the line from the board (shoved by a tile) is fast already and slowing down: not thrown.
+constexpr float WAITING_WALK_SPEED = 4.0f;
 constexpr float WAITING_TOP_SPEED = 6.0f;
 
 /// What the checks read of one frame of a match. Read() fills it from the live world; a test may edit
@@ -69,7 +72,8 @@ struct MatchReadout {
         int32_t status = 0;  ///< its Soldier::Status
         ff::Vec3 position{0.0f};
         float groundSpeed = 0.0f;  ///< horizontal speed of its body
-        bool waiting = false;      ///< walking back (ToCatapult) and inside its own catapult's waiting line
+        bool waiting = false;      ///< walking back (ToCatapult), off the board's cells and inside its own
+                                   ///< catapult's waiting line
         bool rising = false;       ///< sprung from a captured tile and not yet standing: BornFromTile, or
                                    ///< spawned for it this frame and not yet first active
     };
@@ -120,7 +124,7 @@ private:
     void checkScores(const MatchReadout& now, std::vector<MatchFault>& out) const;
     void checkClock(const MatchReadout& now, std::vector<MatchFault>& out);
     void checkEnd(const MatchReadout& now, std::vector<MatchFault>& out);
-    void checkFooting(const MatchReadout& now, std::vector<MatchFault>& out) const;
+    void checkFooting(const MatchReadout& now, std::vector<MatchFault>& out);
 
     bool m_seenClock = false;
     float m_lastTimeLeft = 0.0f;
@@ -128,6 +132,8 @@ private:
     bool m_seenEnd = false;
     FlankfallMaster::EndReason m_firstReason = FlankfallMaster::EndReason::None;
     ColorId m_firstWinner = ColorId::Neutral;
+    std::vector<const Soldier*> m_calmInLine;  ///< waiting at walking speed in the last frame checked
+    std::vector<const Soldier*> m_calmNow;
     int m_peakSoldiers = 0;
     int m_peakLiving = 0;
     uint64_t m_frames = 0;

@@ -147,6 +147,20 @@ ff::Routine Soldier::CoUpdate_RideOnSpoon() {
     ff::CapsuleCollider* capsule = m_capsuleColl.get();
     if (physics && catapultCollider && capsule) physics->IgnoreCollision(*catapultCollider, *capsule, true);
 
+    // Carried from here to the throw, it jumps out of the crowd and swings round with the catapult's turn: a
+    // carried body pushes whatever it meets, and would throw its neighbours in the line. It passes through
+    // the other soldiers until the throw (or whatever else ends the ride) lets it go.
+    struct PassThroughCrowd {
+        ff::Ref<ff::CapsuleCollider> capsule;
+        explicit PassThroughCrowd(ff::CapsuleCollider* c) : capsule(c) {
+            if (c) c->SetExcludeLayers(c->excludeLayers() | (1u << CommonDefines::OBJ_LAYER_SOLDIER));
+        }
+        ~PassThroughCrowd() {
+            if (ff::CapsuleCollider* c = capsule.get())
+                c->SetExcludeLayers(c->excludeLayers() & ~(1u << CommonDefines::OBJ_LAYER_SOLDIER));
+        }
+    } passThrough(capsule);
+
     if (ff::Animator* animator = m_animator.get()) animator->CrossFade(SoldierIds::Get().ANIM_STATE_JUMP_TO_CATAPULT, 0.2f);
     if (ff::Rigidbody* body = m_rigidbody.get()) body->SetKinematic(true);
     float time = 0.0f;

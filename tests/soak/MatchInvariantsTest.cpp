@@ -256,7 +256,11 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
     };
     readoutPlants.push_back({"a soldier sunk below the board's floor", MatchRule::OnTheBoard, [](MatchReadout&) {},
                              [&](MatchReadout& r) { walking(r).position = {-3.9f, -0.81f, 6.5f}; }});
-    readoutPlants.push_back({"a waiting soldier flung across the ground", MatchRule::WaitingLine, [](MatchReadout&) {},
+    readoutPlants.push_back({"a waiting soldier flung across the ground", MatchRule::WaitingLine,
+                             [&](MatchReadout& r) {
+                                 MatchReadout::Unit& u = walking(r);
+                                 u.waiting = true, u.groundSpeed = 2.0f;
+                             },
                              [&](MatchReadout& r) {
                                  MatchReadout::Unit& u = walking(r);
                                  u.waiting = true, u.groundSpeed = 20.0f;
@@ -295,12 +299,17 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
              MatchReadout::Unit& u = walking(r);
              u.waiting = true, u.groundSpeed = 2.5f;
          }},
+        {"sliding into the line from the board", [&](MatchReadout& r) {
+             MatchReadout::Unit& u = walking(r);
+             u.waiting = true, u.groundSpeed = 9.0f;
+         }},
     };
     for (const Allowed& a : allowed) {
         SCOPED_TRACE(a.what);
         MatchInvariants checker = game.invariants;
         MatchReadout now = clean;
         for (MatchReadout::Unit& u : now.units) u.waiting = false;
+        checker.Check(now);  // a frame with nobody waiting comes first
         a.plant(now);
         const std::vector<MatchFault> found = checker.Check(now);
         EXPECT_TRUE(found.empty()) << describe(found);
