@@ -120,6 +120,7 @@ void MatchReadout::Read(const FlankfallMaster& master, ff::World& world) {
         Unit u{s, s->GetColorId(), living(*s)};
         u.status = int32_t(s->GetStatus());
         u.position = s->transform().position();
+        u.onGround = s->IsOnGround();
         u.rising = s->GetStatus() == Soldier::Status::BornFromTile ||
                    (s->GetStatus() == Soldier::Status::COUNT && s->GetBornRoots() == Soldier::BornRoots::BornFromTile);
         if (const ff::Rigidbody* body = s->GetRigidbody()) {
@@ -301,7 +302,7 @@ void MatchInvariants::checkFooting(const MatchReadout& now, std::vector<MatchFau
                       " over the board at x " + std::to_string(p.x) + ", z " + std::to_string(p.z));
         }
         if (!u.waiting) continue;
-        if (u.groundSpeed <= WAITING_WALK_SPEED) m_calmNow.push_back(u.soldier);
+        if (u.onGround && u.groundSpeed <= WAITING_WALK_SPEED) m_calmNow.push_back(u.soldier);
         const bool wasCalm = std::find(m_calmInLine.begin(), m_calmInLine.end(), u.soldier) != m_calmInLine.end();
         if (wasCalm && u.groundSpeed > WAITING_TOP_SPEED) {
             fault(out, MatchRule::WaitingLine,

@@ -33,7 +33,8 @@ enum class MatchRule : int32_t {
     Clock = 3,        ///< timeLeft never rises and never starts above the play time
     EndReason = 4,    ///< once the match has ended: exactly one reason, kept, with a winner that fits it
     OnTheBoard = 5,   ///< no living soldier over the board is below BOARD_FLOOR_Y, except one rising out of a tile
-    WaitingLine = 6,  ///< no soldier standing or walking in its catapult's line (at most WAITING_WALK_SPEED) is
+    WaitingLine = 6,  ///< no soldier standing or walking on the ground in its catapult's line (at most
+                      ///< WAITING_WALK_SPEED) is
                       ///< moving faster than WAITING_TOP_SPEED across the ground in the next frame while still
                       ///< in the line: the catapult never throws its own queue
 };
@@ -74,6 +75,7 @@ struct MatchReadout {
         float groundSpeed = 0.0f;  ///< horizontal speed of its body
         bool waiting = false;      ///< walking back (ToCatapult), off the board's cells and inside its own
                                    ///< catapult's waiting line
+        bool onGround = false;     ///< its ground sensor touches the ground or a tile
         bool rising = false;       ///< sprung from a captured tile and not yet standing: BornFromTile, or
                                    ///< spawned for it this frame and not yet first active
     };

@@ -259,7 +259,7 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
     readoutPlants.push_back({"a waiting soldier flung across the ground", MatchRule::WaitingLine,
                              [&](MatchReadout& r) {
                                  MatchReadout::Unit& u = walking(r);
-                                 u.waiting = true, u.groundSpeed = 2.0f;
+                                 u.waiting = true, u.onGround = true, u.groundSpeed = 2.0f;
                              },
                              [&](MatchReadout& r) {
                                  MatchReadout::Unit& u = walking(r);
