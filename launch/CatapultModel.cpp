@@ -123,10 +123,9 @@ CatapultParts BuildCatapultModel(ff::World& world, ff::GameObject& root) {
     parts.spoonCenter = &seat;
 
     // The catapult turns on the spot towards its marker, half the remaining angle per frame, through the
-    // soldiers queueing round it. A box would sweep its corners through them at tens of units a second and
-    // throw them into the sea; an upright capsule about the turning axis is the same shape at every angle,
-    // so turning moves nothing. It reaches past the spoon with its rider, which swing round with the turn
-    // (the rider is carried, and would knock anyone it met just as hard): the queue stands outside both.
+    // soldiers queueing round it. Its body is an upright capsule about the turning axis: the same shape at
+    // every angle, so turning moves nothing, and wide enough that the spoon and its rider, swinging round
+    // with the turn, stay inside it and clear of the queue.
     auto& body = root.AddComponent<ff::CapsuleCollider>();
     body.SetRadius(CATAPULT_BODY_RADIUS);
     body.SetHeight(2.0f * CATAPULT_BODY_RADIUS + 0.4f);
