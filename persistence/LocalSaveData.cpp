@@ -161,23 +161,23 @@ const ff::DataFolder* LocalSaveData::folder() const {
 
 void LocalSaveData::Save() {
     if (!m_update) return;
-    GameDebug::Log("Save------------------");
+    GAME_DEBUG_LOG("Save------------------");
     if constexpr (GameDebug::ENABLED) {
-        for (const auto& [key, value] : m_dataBox) GameDebug::Log([&] { return "Save[" + key + "]" + value; });
+        for (const auto& [key, value] : m_dataBox) GAME_DEBUG_LOG([&] { return "Save[" + key + "]" + value; });
     }
     const ff::DataFolder* data = folder();
     if (!data || !data->valid()) {
-        GameDebug::LogError("LocalSaveData.Save : no data folder; the table stays in memory");
+        GAME_DEBUG_ERROR("LocalSaveData.Save : no data folder; the table stays in memory");
         return;
     }
     std::string iv, base64;
     if (!EncryptAesBase64(BuildText(m_dataBox), iv, base64)) {
-        GameDebug::LogError("LocalSaveData.Save : no random source for the IV; nothing written");
+        GAME_DEBUG_ERROR("LocalSaveData.Save : no random source for the IV; nothing written");
         return;
     }
     const ff::WriteResult written = data->Write(FileName(), EncodeFile(iv, base64));
     if (!written) {
-        GameDebug::LogError([&] { return "LocalSaveData.Save : " + written.error; });
+        GAME_DEBUG_ERROR([&] { return "LocalSaveData.Save : " + written.error; });
         return;
     }
     m_update = false;
@@ -187,14 +187,14 @@ void LocalSaveData::DeleteFile(ff::World& world) {
     const ff::DataFolder* data = world.Get<ff::DataFolder>();
     if (!data) return;
     const ff::WriteResult removed = data->Remove(FileName());
-    if (!removed) GameDebug::LogError([&] { return "LocalSaveData.DeleteFile : " + removed.error; });
+    if (!removed) GAME_DEBUG_ERROR([&] { return "LocalSaveData.DeleteFile : " + removed.error; });
 }
 
 void LocalSaveData::load() {
-    GameDebug::Log("LocalSaveData Load");
+    GAME_DEBUG_LOG("LocalSaveData Load");
     const ff::DataFolder* data = folder();
     if (!data || !data->valid()) {
-        GameDebug::LogError("LocalSaveData.Load : no data folder; starting from an empty table");
+        GAME_DEBUG_ERROR("LocalSaveData.Load : no data folder; starting from an empty table");
         return;
     }
     if (!data->Exists(FileName())) {
@@ -203,33 +203,33 @@ void LocalSaveData::load() {
         return;
     }
     const ff::ReadResult read = data->Read(FileName());
-    GameDebug::Log("(1)");
-    GameDebug::Log("(2)");
+    GAME_DEBUG_LOG("(1)");
+    GAME_DEBUG_LOG("(2)");
     if (!read) {
-        GameDebug::LogError([&] { return "LocalSaveData.Load : " + read.error; });
+        GAME_DEBUG_ERROR([&] { return "LocalSaveData.Load : " + read.error; });
         return;
     }
     std::string iv, base64, error;
     if (!DecodeFile(read.bytes, iv, base64, error)) {
-        GameDebug::LogError([&] { return "LocalSaveData.Load : " + error; });
+        GAME_DEBUG_ERROR([&] { return "LocalSaveData.Load : " + error; });
         return;
     }
-    GameDebug::Log("(3)");
+    GAME_DEBUG_LOG("(3)");
     std::string text;
     if (!DecryptAesBase64(base64, iv, text)) {
-        GameDebug::LogError("LocalSaveData.Load : the save file cannot be decrypted");
+        GAME_DEBUG_ERROR("LocalSaveData.Load : the save file cannot be decrypted");
         return;
     }
-    GameDebug::Log([&] { return "[Decrypt]:\n" + text; });
-    GameDebug::Log("Load------------------");
+    GAME_DEBUG_LOG([&] { return "[Decrypt]:\n" + text; });
+    GAME_DEBUG_LOG("Load------------------");
 
     m_dataBox = ParseText(text);
     if constexpr (GameDebug::ENABLED) {
-        for (const auto& [key, value] : m_dataBox) GameDebug::Log([&] { return "Load [" + key + "]" + value; });
+        for (const auto& [key, value] : m_dataBox) GAME_DEBUG_LOG([&] { return "Load [" + key + "]" + value; });
     }
     const std::string version = GetString(DATA_VERSION_KEY, "");
     if (version != DATA_VERSION_VALUE) {
-        GameDebug::Log([&] { return "version error !! Reset(" + version + " : " + std::string(DATA_VERSION_VALUE); });
+        GAME_DEBUG_LOG([&] { return "version error !! Reset(" + version + " : " + std::string(DATA_VERSION_VALUE); });
         Reset();
     }
 }

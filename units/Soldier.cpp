@@ -262,7 +262,7 @@ void Soldier::SetColorId(ColorId colorId) {
     ff::SkinnedMeshRenderer* renderer = m_skinnedRenderer.get();
     if (!renderer) return;
     if (index < 0 || index >= int(m_colorMaterial.size()) || !m_colorMaterial[size_t(index)]) {
-        BaseSystem::GameDebug::LogWarning([&] {
+        GAME_DEBUG_WARNING([&] {
             return std::string("[Soldier] no body material for colour ") + Flankfall::ToString(colorId);
         });
         return;

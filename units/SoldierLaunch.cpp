@@ -66,7 +66,7 @@ bool Soldier::RideOnSpoon(ff::Transform& spoonTr, ff::Collider* ignoreCollider) 
 void Soldier::LaunchFromCatapult(ff::Vec3 targetPos) {
     if (!IsAlive()) {
         // a corpse on the spoon is not thrown: it would fly, land and claim a tile
-        BaseSystem::GameDebug::LogWarning("[Soldier] a dead soldier is not launched: ", gameObject().name());
+        GAME_DEBUG_WARNING("[Soldier] a dead soldier is not launched: ", gameObject().name());
         return;
     }
     m_flyTargetPosition = targetPos;
