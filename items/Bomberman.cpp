@@ -31,6 +31,7 @@ bool IsGroundLayer(int layer) {
 Bomberman::Bomberman() : ANIM_TRIGGER_DAMAGE(ff::StringToHash("damage")) {}
 
 void Bomberman::Start() {
+    m_onGroundList.reserve(8);  // the tiles and ground it lands on are listed without the heap
     m_rigidbody = gameObject().GetComponent<ff::Rigidbody>();
     m_animator = gameObject().GetComponentInChildren<ff::Animator>();
     setTimerText();
