@@ -126,6 +126,7 @@ void MatchReadout::Read(const FlankfallMaster& master, ff::World& world) {
         if (const ff::Rigidbody* body = s->GetRigidbody()) {
             const ff::Vec3 v = body->velocity();
             u.groundSpeed = std::sqrt(v.x * v.x + v.z * v.z);
+            u.climbSpeed = v.y;
         }
         const int team = Index(u.team);
         if (s->GetStatus() == Soldier::Status::ToCatapult && (team == 0 || team == 1) &&
@@ -302,7 +303,9 @@ void MatchInvariants::checkFooting(const MatchReadout& now, std::vector<MatchFau
                       " over the board at x " + std::to_string(p.x) + ", z " + std::to_string(p.z));
         }
         if (!u.waiting) continue;
-        if (u.onGround && u.groundSpeed <= WAITING_WALK_SPEED) m_calmNow.push_back(u.soldier);
+        // a soldier landing from a fall is on the ground too, but what it hits may send it sliding
+        if (u.onGround && u.groundSpeed <= WAITING_WALK_SPEED && std::fabs(u.climbSpeed) <= WAITING_WALK_SPEED)
+            m_calmNow.push_back(u.soldier);
         const bool wasCalm = std::find(m_calmInLine.begin(), m_calmInLine.end(), u.soldier) != m_calmInLine.end();
         if (wasCalm && u.groundSpeed > WAITING_TOP_SPEED) {
             fault(out, MatchRule::WaitingLine,

@@ -34,7 +34,7 @@ enum class MatchRule : int32_t {
     EndReason = 4,    ///< once the match has ended: exactly one reason, kept, with a winner that fits it
     OnTheBoard = 5,   ///< no living soldier over the board is below BOARD_FLOOR_Y, except one rising out of a tile
     WaitingLine = 6,  ///< no soldier standing or walking on the ground in its catapult's line (at most
-                      ///< WAITING_WALK_SPEED) is
+                      ///< WAITING_WALK_SPEED, neither falling nor rising) is
                       ///< moving faster than WAITING_TOP_SPEED across the ground in the next frame while still
                       ///< in the line: the catapult never throws its own queue
 };
@@ -73,6 +73,7 @@ struct MatchReadout {
         int32_t status = 0;  ///< its Soldier::Status
         ff::Vec3 position{0.0f};
         float groundSpeed = 0.0f;  ///< horizontal speed of its body
+        float climbSpeed = 0.0f;   ///< vertical speed of its body (down is negative)
         bool waiting = false;      ///< walking back (ToCatapult), off the board's cells and inside its own
                                    ///< catapult's waiting line
         bool onGround = false;     ///< its ground sensor touches the ground or a tile
