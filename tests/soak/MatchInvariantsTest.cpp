@@ -221,25 +221,25 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
     using Reason = FlankfallMaster::EndReason;
     struct ReadoutPlant {
         const char* what;
-        MatchRule expected;
+        std::set<MatchRule> expected;  // empty: a state the rules must let be
         std::function<void(MatchReadout&)> before;  // an earlier frame the checker sees first (may do nothing)
         std::function<void(MatchReadout&)> plant;
     };
     std::vector<ReadoutPlant> readoutPlants = {
-        {"a Blue score one too high", MatchRule::Scores, [](MatchReadout&) {}, [](MatchReadout& r) { r.score[0] += 1; }},
-        {"the clock raised", MatchRule::Clock, [](MatchReadout&) {}, [](MatchReadout& r) { r.timeLeft += 0.5f; }},
-        {"the clock set above the play time", MatchRule::Clock, [](MatchReadout&) {},
+        {"a Blue score one too high", {MatchRule::Scores}, [](MatchReadout&) {}, [](MatchReadout& r) { r.score[0] += 1; }},
+        {"the clock raised", {MatchRule::Clock}, [](MatchReadout&) {}, [](MatchReadout& r) { r.timeLeft += 0.5f; }},
+        {"the clock set above the play time", {MatchRule::Clock}, [](MatchReadout&) {},
          [](MatchReadout& r) { r.timeLeft = 61.0f; }},
-        {"a result without a reason", MatchRule::EndReason, [](MatchReadout&) {},
+        {"a result without a reason", {MatchRule::EndReason}, [](MatchReadout&) {},
          [](MatchReadout& r) { r.mode = FlankfallMaster::PlayingMode::Result; }},
-        {"an end reason replaced", MatchRule::EndReason,
+        {"an end reason replaced", {MatchRule::EndReason},
          [](MatchReadout& r) { r.endReason = Reason::NoSoldier, r.winner = ColorId::Red; },
          [](MatchReadout& r) { r.endReason = Reason::TimeUp, r.timeLeft = -0.01f, r.winner = ColorId::Neutral, r.score = {3, 3}; }},
-        {"an end reason cleared", MatchRule::EndReason,
+        {"an end reason cleared", {MatchRule::EndReason},
          [](MatchReadout& r) { r.endReason = Reason::NoSoldier, r.winner = ColorId::Red; }, [](MatchReadout&) {}},
-        {"time up won by the lower score", MatchRule::EndReason, [](MatchReadout&) {},
+        {"time up won by the lower score", {MatchRule::EndReason}, [](MatchReadout&) {},
          [](MatchReadout& r) { r.endReason = Reason::TimeUp, r.timeLeft = -0.01f, r.score = {4, 9}, r.winner = ColorId::Blue; }},
-        {"a conquest with the loser still on the board", MatchRule::EndReason, [](MatchReadout&) {},
+        {"a conquest with the loser still on the board", {MatchRule::EndReason}, [](MatchReadout&) {},
          [](MatchReadout& r) { r.endReason = Reason::NoTiles, r.score = {4, 2}, r.winner = ColorId::Blue; }},
     };
     // a unit of the read-out, living and walking, moved or sped up
@@ -254,17 +254,38 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
         u.status = int32_t(Soldier::Status::ToCatapult), u.rising = false;
         return u;
     };
-    readoutPlants.push_back({"a soldier sunk below the board's floor", MatchRule::OnTheBoard, [](MatchReadout&) {},
+    readoutPlants.push_back({"a soldier sunk below the board's floor", {MatchRule::OnTheBoard}, [](MatchReadout&) {},
                              [&](MatchReadout& r) { walking(r).position = {-3.9f, -0.81f, 6.5f}; }});
-    readoutPlants.push_back({"a waiting soldier flung across the ground", MatchRule::WaitingLine,
-                             [&](MatchReadout& r) {
-                                 MatchReadout::Unit& u = walking(r);
-                                 u.waiting = true, u.onGround = true, u.groundSpeed = 2.0f;
-                             },
-                             [&](MatchReadout& r) {
-                                 MatchReadout::Unit& u = walking(r);
-                                 u.waiting = true, u.groundSpeed = 20.0f;
-                             }});
+    // what the footing rules let be: one rising out of its tile, one off the board's edge (in the sea, where
+    // it sinks to its end), the dead, a soldier beside the line walking fast, one walking in it, one sliding
+    // into it from the board, and one landing in it from a fall that the ground sends sliding
+    auto nobodyWaiting = [](MatchReadout& r) {
+        for (MatchReadout::Unit& u : r.units) u.waiting = false;
+    };
+    auto inLine = [&](MatchReadout& r, float groundSpeed) -> MatchReadout::Unit& {
+        MatchReadout::Unit& u = walking(r);
+        u.waiting = true, u.onGround = true, u.groundSpeed = groundSpeed, u.climbSpeed = 0.0f;
+        return u;
+    };
+    const std::vector<ReadoutPlant> allowed = {
+        {"rising out of a tile", {}, nobodyWaiting, [&](MatchReadout& r) {
+             MatchReadout::Unit& u = unit(r);
+             u.status = int32_t(Soldier::Status::BornFromTile), u.rising = true, u.position = {0.0f, -2.0f, 1.0f};
+         }},
+        {"in the sea beside the board", {}, nobodyWaiting, [&](MatchReadout& r) { walking(r).position = {4.7f, -5.0f, 0.0f}; }},
+        {"dead under the board", {}, nobodyWaiting, [&](MatchReadout& r) {
+             MatchReadout::Unit& u = unit(r);
+             u.alive = false, u.position = {0.0f, -3.0f, 0.0f};
+         }},
+        {"walking fast outside the line", {}, nobodyWaiting, [&](MatchReadout& r) { walking(r).groundSpeed = 20.0f; }},
+        {"walking in the line", {}, [&](MatchReadout& r) { inLine(r, 2.0f); }, [&](MatchReadout& r) { inLine(r, 2.5f); }},
+        {"sliding into the line from the board", {}, nobodyWaiting, [&](MatchReadout& r) { inLine(r, 9.0f); }},
+        {"landing in the line from a fall", {}, [&](MatchReadout& r) { inLine(r, 1.3f).climbSpeed = -13.0f; },
+         [&](MatchReadout& r) { inLine(r, 6.5f); }},
+    };
+    readoutPlants.push_back({"a waiting soldier flung across the ground", {MatchRule::WaitingLine},
+                             [&](MatchReadout& r) { inLine(r, 2.0f); }, [&](MatchReadout& r) { inLine(r, 20.0f); }});
+    readoutPlants.insert(readoutPlants.end(), allowed.begin(), allowed.end());
     for (const ReadoutPlant& p : readoutPlants) {
         SCOPED_TRACE(p.what);
         MatchInvariants checker = game.invariants;
@@ -275,44 +296,7 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
         p.plant(now);
         const std::vector<MatchFault> found = checker.Check(now);
         EXPECT_TRUE(first.empty()) << describe(first);
-        EXPECT_EQ(rulesOf(found), std::set<MatchRule>{p.expected}) << describe(found);
-    }
-
-    // what the footing rules leave alone: one rising out of its tile, one off the board's edge (in the sea,
-    // where it sinks to its end), the dead, and a soldier beside the line walking as fast as it walks
-    struct Allowed {
-        const char* what;
-        std::function<void(MatchReadout&)> plant;
-    };
-    const std::vector<Allowed> allowed = {
-        {"rising out of a tile", [&](MatchReadout& r) {
-             MatchReadout::Unit& u = unit(r);
-             u.status = int32_t(Soldier::Status::BornFromTile), u.rising = true, u.position = {0.0f, -2.0f, 1.0f};
-         }},
-        {"in the sea beside the board", [&](MatchReadout& r) { walking(r).position = {4.7f, -5.0f, 0.0f}; }},
-        {"dead under the board", [&](MatchReadout& r) {
-             MatchReadout::Unit& u = unit(r);
-             u.alive = false, u.position = {0.0f, -3.0f, 0.0f};
-         }},
-        {"walking fast outside the line", [&](MatchReadout& r) { walking(r).groundSpeed = 20.0f; }},
-        {"walking in the line", [&](MatchReadout& r) {
-             MatchReadout::Unit& u = walking(r);
-             u.waiting = true, u.groundSpeed = 2.5f;
-         }},
-        {"sliding into the line from the board", [&](MatchReadout& r) {
-             MatchReadout::Unit& u = walking(r);
-             u.waiting = true, u.groundSpeed = 9.0f;
-         }},
-    };
-    for (const Allowed& a : allowed) {
-        SCOPED_TRACE(a.what);
-        MatchInvariants checker = game.invariants;
-        MatchReadout now = clean;
-        for (MatchReadout::Unit& u : now.units) u.waiting = false;
-        checker.Check(now);  // a frame with nobody waiting comes first
-        a.plant(now);
-        const std::vector<MatchFault> found = checker.Check(now);
-        EXPECT_TRUE(found.empty()) << describe(found);
+        EXPECT_EQ(rulesOf(found), p.expected) << describe(found);
     }
 }
 
