@@ -117,9 +117,9 @@ using GameDebug = BasicGameDebug<false>;
 
 /// One call of `Debug`'s `fn` (Log, LogWarning, LogError, DetailsLog) that is dropped whole, arguments
 /// unevaluated, when `Debug::ENABLED` is false; still compiled, so it stays correct in every build.
-#define GAME_DEBUG_CALL_WITH(Debug, fn, ...)                         \
-    do {                                                             \
-        if constexpr (Debug::ENABLED) Debug::fn(__VA_ARGS__);        \
+#define GAME_DEBUG_CALL_WITH(Debug, fn, ...)                  \
+    do {                                                      \
+        if constexpr (Debug::ENABLED) Debug::fn(__VA_ARGS__); \
     } while (false)
 #define GAME_DEBUG_LOG(...) GAME_DEBUG_CALL_WITH(::BaseSystem::GameDebug, Log, __VA_ARGS__)
 #define GAME_DEBUG_WARNING(...) GAME_DEBUG_CALL_WITH(::BaseSystem::GameDebug, LogWarning, __VA_ARGS__)

@@ -194,7 +194,9 @@ ff::Routine FlankfallMaster::CoModeResult() {
     world().LoadScene(ProjectName::SceneNames::MATCH);
 }
 
-void FlankfallMaster::OnApplicationFocus(bool focused) { m_hasFocus = focused; }
+void FlankfallMaster::OnApplicationFocus(bool focused) {
+    m_hasFocus = focused;
+}
 
 ff::Routine FlankfallMaster::CoLetsDance() {
     for (;;) {

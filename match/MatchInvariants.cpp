@@ -4,9 +4,9 @@
 #include "match/Tile.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "units/CollisionCounter.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "units/CollisionCounter.h"
 #include "units/Soldier.h"
 
 #include <algorithm>
@@ -74,8 +74,10 @@ const char* ToString(MatchRule rule) {
         case MatchRule::Scores: return "scores";
         case MatchRule::Clock: return "clock";
         case MatchRule::EndReason: return "end reason";
-        case MatchRule::OnTheBoard: return "on the board";
-        case MatchRule::WaitingLine: return "waiting line";
+        case MatchRule::OnTheBoard:
+            return "on the board";
+        case MatchRule::WaitingLine:
+            return "waiting line";
     }
     return "?";
 }
@@ -299,8 +301,9 @@ void MatchInvariants::checkFooting(const MatchReadout& now, std::vector<MatchFau
         // one sprung from a captured tile starts under it and rises through it
         if (overBoard && p.y < BOARD_FLOOR_Y && !u.rising) {
             fault(out, MatchRule::OnTheBoard,
-                  "living " + nameOf(u.soldier) + " (" + Soldier::ToString(status) + ") is at y " + std::to_string(p.y) +
-                      " over the board at x " + std::to_string(p.x) + ", z " + std::to_string(p.z));
+                  "living " + nameOf(u.soldier) + " (" + Soldier::ToString(status) + ") is at y " +
+                      std::to_string(p.y) + " over the board at x " + std::to_string(p.x) + ", z " +
+                      std::to_string(p.z));
         }
         if (!u.waiting) continue;
         // a soldier landing from a fall is on the ground too, but what it hits may send it sliding
@@ -310,7 +313,8 @@ void MatchInvariants::checkFooting(const MatchReadout& now, std::vector<MatchFau
         if (wasCalm && u.groundSpeed > WAITING_TOP_SPEED) {
             fault(out, MatchRule::WaitingLine,
                   nameOf(u.soldier) + " waiting in " + ToString(u.team) + "'s line was knocked to " +
-                      std::to_string(u.groundSpeed) + " units/s at x " + std::to_string(p.x) + ", z " + std::to_string(p.z));
+                      std::to_string(u.groundSpeed) + " units/s at x " + std::to_string(p.x) + ", z " +
+                      std::to_string(p.z));
         }
     }
     m_calmInLine.swap(m_calmNow);

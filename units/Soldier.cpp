@@ -262,9 +262,8 @@ void Soldier::SetColorId(ColorId colorId) {
     ff::SkinnedMeshRenderer* renderer = m_skinnedRenderer.get();
     if (!renderer) return;
     if (index < 0 || index >= int(m_colorMaterial.size()) || !m_colorMaterial[size_t(index)]) {
-        GAME_DEBUG_WARNING([&] {
-            return std::string("[Soldier] no body material for colour ") + Flankfall::ToString(colorId);
-        });
+        GAME_DEBUG_WARNING(
+            [&] { return std::string("[Soldier] no body material for colour ") + Flankfall::ToString(colorId); });
         return;
     }
     renderer->SetSharedMaterial(m_colorMaterial[size_t(index)]);

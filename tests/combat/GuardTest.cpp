@@ -78,7 +78,6 @@ TEST(Fighting, AGuardFightsAnEnemyThatComesNearAndPraysAgainWhenItHasGone) {
         EXPECT_EQ(guard.GetStatus(), Status::ToCatapult);
 }
 
-
 // What a claimer does in the frame its hop ends; none of it may let the body sink into the tile it still
 // passes through.
 enum class HopEnd { Fight, ChaseCoin, SentBack };
@@ -123,7 +122,6 @@ TEST(Guarding, AClaimerThatTurnsToSomethingElseAsItsHopEndsStaysOnItsTile) {
         EXPECT_EQ(FlankfallMaster::GetWorldToTileLocation(s.transform().position()), (Flankfall::IVec2{x, z}));
     }
 }
-
 
 // A turning tile shoves whoever stands on it for its 0.1-0.36 s window, one impulse a frame while they touch
 // it; riding its rising face they touch it for most of the window. That is a hop, not a throw. Its falling

@@ -147,14 +147,21 @@ TEST_F(LoadingCycle, ACatapultTurningThroughAFullLineKeepsEverySoldierWaitingOnT
             const Vec3 v = s->GetRigidbody()->velocity();
             const float speed = glm::length(Vec3(v.x, 0.0f, v.z));
             if (speed > fastest)
-                fastest = speed, who = s->gameObject().name() + " (frame " + std::to_string(w.world.time().frameCount()) + ")";
+                fastest = speed,
+                who = s->gameObject().name() + " (frame " + std::to_string(w.world.time().frameCount()) + ")";
             EXPECT_LT(std::fabs(p.x), 6.3f) << s->gameObject().name() << " is off the island";
             EXPECT_GT(p.y, -1.0f) << s->gameObject().name() << " is in the sea";
         }
     };
     // throws to the far corners of the near row, one after the other: the catapult swings through the line
     for (int i = 0; i < 6; ++i) {
-        ASSERT_TRUE(w.Until([&] { watch(); return c.IsReadyToLaunch(); }, 8.0f)) << "throw " << i;
+        ASSERT_TRUE(w.Until(
+            [&] {
+                watch();
+                return c.IsReadyToLaunch();
+            },
+            8.0f))
+            << "throw " << i;
         const float side = i % 2 == 0 ? 4.0f : -4.0f;
         // a drag to the side and a release, watched frame by frame: the catapult turns as the marker goes
         const ff::Vec2 from(540, 1500), to = from + ThrowWorld::DragFor(side, 0.0f);
