@@ -1,15 +1,16 @@
 #pragma once
 // The debug log: information, warnings and errors written to the platform log (ff::WriteLog: stderr unless a
 // sink is set, the same log the engine's own warnings go to). GameDebug's calls exist only in builds with
-// GAME_DEBUG; elsewhere they compile to nothing, and must cost nothing.
+// GAME_DEBUG; elsewhere they compile to nothing, arguments and all, and cost nothing. They are made through
+// the four macros at the end of this file, which drop the whole call, so an argument is never evaluated
+// where the log is off (a plain function call would evaluate it, whatever the function then did):
 //
-//   GameDebug::Log("loaded");                                  // a value already at hand: pass it directly
-//   GameDebug::LogWarning("no rider: ", name, " at ", frame);  // pieces: joined only when the log is on
-//   GameDebug::Log([&] { return "[Decrypt]:\n" + text; });     // anything that has to be built: a callable,
-//                                                              // which only runs in GAME_DEBUG builds
-//   GameDebug::DetailsLog("hello");                            // file, function and line filled in
-//   GameDebug::Log("a" + name);                                // refused at compile time: built at the call
-//                                                              // site, it would cost even where the log is off
+//   GAME_DEBUG_LOG("loaded");                                  // a value at hand
+//   GAME_DEBUG_WARNING("no rider: ", name, " at ", frame);     // pieces: joined only when the log is on
+//   GAME_DEBUG_WARNING("rider: ", Describe(rider));            // Describe runs only in GAME_DEBUG builds
+//   GAME_DEBUG_LOG([&] { return "[Decrypt]:\n" + text; });     // a callable, run only when the log is on
+//   GAME_DEBUG_DETAILS("hello");                               // file, function and line filled in
+//   GAME_DEBUG_LOG("a" + name);                                // refused at compile time: pass the pieces
 
 #include <concepts>
 #include <functional>
@@ -113,3 +114,14 @@ using GameDebug = BasicGameDebug<false>;
 #endif
 
 }  // namespace BaseSystem
+
+/// One call of `Debug`'s `fn` (Log, LogWarning, LogError, DetailsLog) that is dropped whole, arguments
+/// unevaluated, when `Debug::ENABLED` is false; still compiled, so it stays correct in every build.
+#define GAME_DEBUG_CALL_WITH(Debug, fn, ...)                  \
+    do {                                                      \
+        if constexpr (Debug::ENABLED) Debug::fn(__VA_ARGS__); \
+    } while (false)
+#define GAME_DEBUG_LOG(...) GAME_DEBUG_CALL_WITH(::BaseSystem::GameDebug, Log, __VA_ARGS__)
+#define GAME_DEBUG_WARNING(...) GAME_DEBUG_CALL_WITH(::BaseSystem::GameDebug, LogWarning, __VA_ARGS__)
+#define GAME_DEBUG_ERROR(...) GAME_DEBUG_CALL_WITH(::BaseSystem::GameDebug, LogError, __VA_ARGS__)
+#define GAME_DEBUG_DETAILS(...) GAME_DEBUG_CALL_WITH(::BaseSystem::GameDebug, DetailsLog __VA_OPT__(, ) __VA_ARGS__)

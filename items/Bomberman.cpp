@@ -31,6 +31,7 @@ bool IsGroundLayer(int layer) {
 Bomberman::Bomberman() : ANIM_TRIGGER_DAMAGE(ff::StringToHash("damage")) {}
 
 void Bomberman::Start() {
+    m_onGroundList.reserve(8);  // the tiles and ground it lands on are listed without the heap
     m_rigidbody = gameObject().GetComponent<ff::Rigidbody>();
     m_animator = gameObject().GetComponentInChildren<ff::Animator>();
     setTimerText();
@@ -66,8 +67,9 @@ ff::Routine Bomberman::CoUpdate_BornFromTile() {
     } while (time < RISE_TIME);
 
     if (ff::Rigidbody* rb = m_rigidbody.get()) {
-        rb->SetVelocity(ff::Vec3(0.0f));
+        // dynamic first: a kinematic body takes no velocity, and would keep the speed of its last rise step
         rb->SetKinematic(false);
+        rb->SetVelocity(ff::Vec3(0.0f));
     }
     while (m_onGroundList.empty()) {
         if (transform().position().y < ABYSS_HEIGHT) {

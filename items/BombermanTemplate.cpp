@@ -115,6 +115,9 @@ ff::GameObject* BuildBomberman(ff::World& world) {
     rb.SetMass(look.mass);
     rb.SetDrag(look.drag);
     rb.SetConstraints(ff::FREEZE_ROTATION_X | ff::FREEZE_ROTATION_Z);
+    // it comes into being in its rise out of a tile: carried from the first physics step, which comes
+    // before the bomb is first active, so the island it starts in never knocks it about
+    rb.SetKinematic(true);
     auto& sphere = root.AddComponent<ff::SphereCollider>();
     sphere.SetRadius(r);
     sphere.SetCenter(Vec3(0, r, 0));

@@ -101,6 +101,7 @@ ff::GameObject* BuildCoin(ff::World& world, ColorId colorId, const char* name) {
     rb.SetMass(ItemModel::ReadFloat(data, "mass", 0.3f, {0.05, 50}));
     rb.SetDrag(ItemModel::ReadFloat(data, "drag", 0.8f, {0, 100}));
     rb.SetFreezeRotation(true);
+    rb.SetKinematic(true);  // born in its pop out of a tile: carried from the first physics step
     root.AddComponent<ff::SphereCollider>().SetRadius(radius);
     auto& coin = root.AddComponent<Coin>();
     coin.m_colorId = colorId;

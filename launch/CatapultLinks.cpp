@@ -84,7 +84,7 @@ void Catapult::fireRider() {
     // a rider that died, was turned or left the spoon before the release is not thrown
     if (rider->destroyed() || !rider->IsAlive() || rider->GetColorId() != m_myColorId ||
         rider->GetStatus() != Soldier::Status::RideOnSpoon) {
-        BaseSystem::GameDebug::LogWarning("[Catapult] the rider is no longer on the spoon: ", rider->gameObject().name());
+        GAME_DEBUG_WARNING("[Catapult] the rider is no longer on the spoon: ", rider->gameObject().name());
         return;
     }
     rider->LaunchFromCatapult(m_targetPosition);

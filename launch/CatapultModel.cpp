@@ -122,8 +122,13 @@ CatapultParts BuildCatapultModel(ff::World& world, ff::GameObject& root) {
     seat.transform().SetLocalPosition({0.0f, 0.2f, -ARM_LENGTH + 0.05f});
     parts.spoonCenter = &seat;
 
-    auto& body = root.AddComponent<ff::BoxCollider>();
-    body.SetSize({1.9f, 1.2f, 2.8f});
+    // The catapult turns on the spot towards its marker, half the remaining angle per frame, through the
+    // soldiers queueing round it. Its body is an upright capsule about the turning axis: the same shape at
+    // every angle, so turning moves nothing, and wide enough that the spoon and its rider, swinging round
+    // with the turn, stay inside it and clear of the queue.
+    auto& body = root.AddComponent<ff::CapsuleCollider>();
+    body.SetRadius(CATAPULT_BODY_RADIUS);
+    body.SetHeight(2.0f * CATAPULT_BODY_RADIUS + 0.4f);
     body.SetCenter({0.0f, 0.6f, 0.0f});
     parts.body = &body;
     return parts;

@@ -9,7 +9,7 @@
 
 namespace ff {
 class AnimatorController;
-class BoxCollider;
+class CapsuleCollider;
 class GameObject;
 class Mesh;
 class MeshRenderer;
@@ -22,7 +22,7 @@ namespace Flankfall {
 struct CatapultParts {
     ff::GameObject* arm = nullptr;          ///< "Arm": turns about its local x axis in the throw
     ff::GameObject* spoonCenter = nullptr;  ///< "Arm/SpoonCenter": where a rider sits
-    ff::BoxCollider* body = nullptr;        ///< the frame's collider, on the root
+    ff::CapsuleCollider* body = nullptr;    ///< the frame's collider, on the root: upright, about the turning axis
     std::vector<ff::MeshRenderer*> teamParts;  ///< tinted in the team's colour
 };
 
@@ -32,6 +32,10 @@ constexpr float CATAPULT_ARM_TOP_DEG = 95.0f;
 /// Clip time of the release (AnimEvent_Fire) and length of the throw clip, in seconds.
 constexpr float CATAPULT_FIRE_TIME = 0.12f;
 constexpr float CATAPULT_THROW_LENGTH = 1.1f;
+
+/// Radius of the catapult's body collider, an upright capsule centred on the axis it turns about: the
+/// resting spoon's centre is 1.51 from that axis, and a seated rider's capsule reaches 0.28 beyond it.
+constexpr float CATAPULT_BODY_RADIUS = 1.82f;
 
 /// A flat ring in xz facing +y, from radius `inner` to `outer`.
 std::shared_ptr<ff::Mesh> RingMesh(float inner, float outer, int segments);

@@ -184,15 +184,21 @@ ff::Routine FlankfallMaster::CoModeResult() {
         ProjectName::ReviewManager& review = gameObject().AddComponent<ProjectName::ReviewManager>();
         ++ms_reviewRequests;
         ff::Ref<ProjectName::ReviewManager> handle(&review);
-        // a store that never answers must not hold the player here
-        const double since = time().unscaledTime();
-        while (handle && !handle->IsEnd() && time().unscaledTime() - since < REVIEW_WAIT_LIMIT)
+        // a store that never answers must not hold the player here; the time its card has the focus is its own
+        float waited = 0.0f;
+        while (handle && !handle->IsEnd() && waited < REVIEW_WAIT_LIMIT) {
             co_await ff::NextFrame{};
+            if (m_hasFocus) waited += time().unscaledDeltaTime();
+        }
     }
 
     if (auto* fade = BaseSystem::FadeManager::instance()) fade->FadeOut(0.5f);
     co_await ff::Seconds{0.75f};
     world().LoadScene(ProjectName::SceneNames::MATCH);
+}
+
+void FlankfallMaster::OnApplicationFocus(bool focused) {
+    m_hasFocus = focused;
 }
 
 ff::Routine FlankfallMaster::CoLetsDance() {

@@ -49,8 +49,9 @@ public:
     /// Horizontal speed of a thrown soldier (flight time = horizontal distance / this).
     static constexpr float SOLDER_THROWIN_SPEED_XZ = 9.0f;
     static constexpr float GAME_PLAY_TIME = 60.0f;
-    /// Longest wait for the store's review dialogue after the third win, in real seconds; the scene
-    /// reloads after it even when the store never answers.
+    /// Longest wait for the store's review dialogue after the third win, in real seconds while the game has
+    /// focus; the scene reloads after it even when the store never answers. A review card that takes the
+    /// focus (as a phone's does) holds the count for as long as it is open.
     static constexpr float REVIEW_WAIT_LIMIT = 5.0f;
 
     /// Least shadow draw distance the match scene keeps.
@@ -187,6 +188,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
 
 private:
     ff::Routine CoModeSetup();
@@ -246,6 +248,7 @@ private:
     static inline int ms_winningCount = 0;
     static inline int ms_reviewRequests = 0;
     ff::RoutineHandle m_danceRoutine;
+    bool m_hasFocus = true;
     EndReason m_endReason = EndReason::None;
     ColorId m_winnerColorId = ColorId::Neutral;
     std::array<IVec2, 8> m_searchDirection = {

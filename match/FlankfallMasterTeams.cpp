@@ -95,7 +95,7 @@ void FlankfallMaster::SubmitDeathReport(Soldier* soldier, ColorId hisColor) {
     if (!soldier || size_t(Index(hisColor)) >= m_soldiersList.size()) return;
     SoldierList& list = GetSoldierList(hisColor);
     if (!contains(list, soldier)) {
-        BaseSystem::GameDebug::LogWarning([&] { return "[Death Report] not included soldier.:" + soldier->gameObject().name(); });
+        GAME_DEBUG_WARNING([&] { return "[Death Report] not included soldier.:" + soldier->gameObject().name(); });
         return;
     }
     remove(list, soldier);

@@ -1,11 +1,16 @@
 #include "match/MatchInvariants.h"
 
+#include "launch/Catapult.h"
 #include "match/Tile.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "units/CollisionCounter.h"
 #include "units/Soldier.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
@@ -69,6 +74,10 @@ const char* ToString(MatchRule rule) {
         case MatchRule::Scores: return "scores";
         case MatchRule::Clock: return "clock";
         case MatchRule::EndReason: return "end reason";
+        case MatchRule::OnTheBoard:
+            return "on the board";
+        case MatchRule::WaitingLine:
+            return "waiting line";
     }
     return "?";
 }
@@ -95,11 +104,40 @@ void MatchReadout::Read(const FlankfallMaster& master, ff::World& world) {
         }
     }
 
+    for (ColorId team : {ColorId::Blue, ColorId::Red}) {
+        std::vector<const ff::GameObject*>& line = waitingLine[size_t(Index(team))];
+        line.clear();
+        const Catapult* catapult = master.GetCatapult(team);
+        const CollisionCounter* counter = catapult ? catapult->m_counterWaitersInLine.get() : nullptr;
+        if (!counter) continue;
+        for (const ff::Ref<ff::Collider>& c : counter->GetCollided(ProjectName::CommonDefines::OBJ_LAYER_SOLDIER))
+            if (const ff::Collider* collider = c.get()) line.push_back(&collider->gameObject());
+    }
+
     // inactive objects too: a soldier switched off is still a soldier of its team
     units.clear();
     std::vector<Soldier*> found;
     for (ff::GameObject* root : world.roots()) root->GetComponentsInChildren(found, true);
-    for (const Soldier* s : found) units.push_back({s, s->GetColorId(), living(*s)});
+    for (const Soldier* s : found) {
+        Unit u{s, s->GetColorId(), living(*s)};
+        u.status = int32_t(s->GetStatus());
+        u.position = s->transform().position();
+        u.onGround = s->IsOnGround();
+        u.rising = s->GetStatus() == Soldier::Status::BornFromTile ||
+                   (s->GetStatus() == Soldier::Status::COUNT && s->GetBornRoots() == Soldier::BornRoots::BornFromTile);
+        if (const ff::Rigidbody* body = s->GetRigidbody()) {
+            const ff::Vec3 v = body->velocity();
+            u.groundSpeed = std::sqrt(v.x * v.x + v.z * v.z);
+            u.climbSpeed = v.y;
+        }
+        const int team = Index(u.team);
+        if (s->GetStatus() == Soldier::Status::ToCatapult && (team == 0 || team == 1) &&
+            !FlankfallMaster::GetWorldToTileLocation(u.position)) {
+            const std::vector<const ff::GameObject*>& line = waitingLine[size_t(team)];
+            u.waiting = std::find(line.begin(), line.end(), &s->gameObject()) != line.end();
+        }
+        units.push_back(u);
+    }
 
     for (size_t team = 0; team < lists.size(); ++team) {
         lists[team].clear();
@@ -123,6 +161,7 @@ std::vector<MatchFault> MatchInvariants::Check(const MatchReadout& now) {
     checkScores(now, out);
     checkClock(now, out);
     checkEnd(now, out);
+    checkFooting(now, out);
     return out;
 }
 
@@ -250,6 +289,35 @@ void MatchInvariants::checkEnd(const MatchReadout& now, std::vector<MatchFault>&
               std::string(reasonName(now.endReason)) + " won by " + ToString(now.winner) + " with scores Blue " +
                   std::to_string(s[0]) + " Red " + std::to_string(s[1]) + ": " + wrong);
     }
+}
+
+void MatchInvariants::checkFooting(const MatchReadout& now, std::vector<MatchFault>& out) {
+    m_calmNow.clear();
+    for (const MatchReadout::Unit& u : now.units) {
+        if (!u.alive) continue;
+        const ff::Vec3 p = u.position;
+        const auto status = Soldier::Status(u.status);
+        const bool overBoard = std::fabs(p.x) < BOARD_HALF_X && std::fabs(p.z) < BOARD_HALF_Z;
+        // one sprung from a captured tile starts under it and rises through it
+        if (overBoard && p.y < BOARD_FLOOR_Y && !u.rising) {
+            fault(out, MatchRule::OnTheBoard,
+                  "living " + nameOf(u.soldier) + " (" + Soldier::ToString(status) + ") is at y " +
+                      std::to_string(p.y) + " over the board at x " + std::to_string(p.x) + ", z " +
+                      std::to_string(p.z));
+        }
+        if (!u.waiting) continue;
+        // a soldier landing from a fall is on the ground too, but what it hits may send it sliding
+        if (u.onGround && u.groundSpeed <= WAITING_WALK_SPEED && std::fabs(u.climbSpeed) <= WAITING_WALK_SPEED)
+            m_calmNow.push_back(u.soldier);
+        const bool wasCalm = std::find(m_calmInLine.begin(), m_calmInLine.end(), u.soldier) != m_calmInLine.end();
+        if (wasCalm && u.groundSpeed > WAITING_TOP_SPEED) {
+            fault(out, MatchRule::WaitingLine,
+                  nameOf(u.soldier) + " waiting in " + ToString(u.team) + "'s line was knocked to " +
+                      std::to_string(u.groundSpeed) + " units/s at x " + std::to_string(p.x) + ", z " +
+                      std::to_string(p.z));
+        }
+    }
+    m_calmInLine.swap(m_calmNow);
 }
 
 void MatchInvariantChecker::LateUpdate() {

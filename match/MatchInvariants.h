@@ -8,6 +8,7 @@
 // direct change), so once every tile is still the counts must match the board.
 
 #include "match/FlankfallMaster.h"
+#include "platform/math/Types.h"
 
 #include <array>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <vector>
 
 namespace ff {
+class GameObject;
 class World;
 }
 
@@ -30,8 +32,13 @@ enum class MatchRule : int32_t {
     Scores = 2,       ///< the scores are the board's counts while the match runs and no tile is turning
     Clock = 3,        ///< timeLeft never rises and never starts above the play time
     EndReason = 4,    ///< once the match has ended: exactly one reason, kept, with a winner that fits it
+    OnTheBoard = 5,   ///< no living soldier over the board is below BOARD_FLOOR_Y, except one rising out of a tile
+    WaitingLine = 6,  ///< no soldier standing or walking on the ground in its catapult's line (at most
+                      ///< WAITING_WALK_SPEED, neither falling nor rising) is
+                      ///< moving faster than WAITING_TOP_SPEED across the ground in the next frame while still
+                      ///< in the line: the catapult never throws its own queue
 };
-/// "team lists", "tile colours", "scores", "clock", "end reason".
+/// "team lists", "tile colours", "scores", "clock", "end reason", "on the board", "waiting line".
 const char* ToString(MatchRule rule);
 
 /// One broken rule: which, and the values that break it.
@@ -39,6 +46,16 @@ struct MatchFault {
     MatchRule rule = MatchRule::TeamLists;
     std::string detail;
 };
+
+/// Over the board means |x| < BOARD_HALF_X and |z| < BOARD_HALF_Z (the cells and a little of their edges); a
+/// soldier there stands on a tile, or at worst on the island between turning tiles, well above this height.
+constexpr float BOARD_FLOOR_Y = -0.8f;
+constexpr float BOARD_HALF_X = 4.6f;
+constexpr float BOARD_HALF_Z = 6.6f;
+/// Units a second across the ground: a walk is about 2.5; a soldier knocked by its catapult goes at tens. One
+/// that slides into the line from the board (shoved by a tile) is fast already and slowing down: not thrown.
+constexpr float WAITING_WALK_SPEED = 4.0f;
+constexpr float WAITING_TOP_SPEED = 6.0f;
 
 /// What the checks read of one frame of a match. Read() fills it from the live world; a test may edit
 /// a copy to plant a fault the master has no writer for (its clock, its scores).
@@ -53,6 +70,15 @@ struct MatchReadout {
         const Soldier* soldier = nullptr;
         ColorId team = ColorId::Neutral;
         bool alive = false;  ///< life above 0, not in its Dead status, not being destroyed
+        int32_t status = 0;  ///< its Soldier::Status
+        ff::Vec3 position{0.0f};
+        float groundSpeed = 0.0f;  ///< horizontal speed of its body
+        float climbSpeed = 0.0f;   ///< vertical speed of its body (down is negative)
+        bool waiting = false;      ///< walking back (ToCatapult), off the board's cells and inside its own
+                                   ///< catapult's waiting line
+        bool onGround = false;     ///< its ground sensor touches the ground or a tile
+        bool rising = false;       ///< sprung from a captured tile and not yet standing: BornFromTile, or
+                                   ///< spawned for it this frame and not yet first active
     };
     struct Listed {
         const Soldier* soldier = nullptr;  ///< null when the entry's object has gone or is being destroyed
@@ -72,6 +98,8 @@ struct MatchReadout {
     std::vector<Unit> units;
     /// The master's three team lists (Blue, Red, Neutral).
     std::array<std::vector<Listed>, 3> lists;
+    /// The objects each catapult's waiting line lists on the soldier layer (Blue, Red); kept for Read.
+    std::array<std::vector<const ff::GameObject*>, 2> waitingLine;
 
     Cell& At(int x, int z) { return cells[size_t(x * FlankfallMaster::GAME_FIELD_CELL_Z + z)]; }
     const Cell& At(int x, int z) const { return cells[size_t(x * FlankfallMaster::GAME_FIELD_CELL_Z + z)]; }
@@ -99,6 +127,7 @@ private:
     void checkScores(const MatchReadout& now, std::vector<MatchFault>& out) const;
     void checkClock(const MatchReadout& now, std::vector<MatchFault>& out);
     void checkEnd(const MatchReadout& now, std::vector<MatchFault>& out);
+    void checkFooting(const MatchReadout& now, std::vector<MatchFault>& out);
 
     bool m_seenClock = false;
     float m_lastTimeLeft = 0.0f;
@@ -106,6 +135,8 @@ private:
     bool m_seenEnd = false;
     FlankfallMaster::EndReason m_firstReason = FlankfallMaster::EndReason::None;
     ColorId m_firstWinner = ColorId::Neutral;
+    std::vector<const Soldier*> m_calmInLine;  ///< waiting at walking speed in the last frame checked
+    std::vector<const Soldier*> m_calmNow;
     int m_peakSoldiers = 0;
     int m_peakLiving = 0;
     uint64_t m_frames = 0;

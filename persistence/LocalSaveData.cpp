@@ -174,27 +174,27 @@ const ff::DataFolder* LocalSaveData::folder() const {
 
 void LocalSaveData::Save() {
     if (!m_update) return;
-    GameDebug::Log("Save------------------");
+    GAME_DEBUG_LOG("Save------------------");
     if constexpr (GameDebug::ENABLED) {
-        for (const auto& [key, value] : m_dataBox) GameDebug::Log([&] { return "Save[" + key + "]" + value; });
+        for (const auto& [key, value] : m_dataBox) GAME_DEBUG_LOG([&] { return "Save[" + key + "]" + value; });
     }
     const ff::DataFolder* data = folder();
     if (!data || !data->valid()) {
-        GameDebug::LogError("LocalSaveData.Save : no data folder; the table stays in memory");
+        GAME_DEBUG_ERROR("LocalSaveData.Save : no data folder; the table stays in memory");
         return;
     }
     if (m_keepFile) {
-        GameDebug::LogError("LocalSaveData.Save : the unreadable save file could not be kept aside; not written over");
+        GAME_DEBUG_ERROR("LocalSaveData.Save : the unreadable save file could not be kept aside; not written over");
         return;
     }
     std::string iv, base64;
     if (!EncryptAesBase64(BuildText(m_dataBox), iv, base64)) {
-        GameDebug::LogError("LocalSaveData.Save : no random source for the IV; nothing written");
+        GAME_DEBUG_ERROR("LocalSaveData.Save : no random source for the IV; nothing written");
         return;
     }
     const ff::WriteResult written = data->Write(FileName(), EncodeFile(iv, base64));
     if (!written) {
-        GameDebug::LogError([&] { return "LocalSaveData.Save : " + written.error; });
+        GAME_DEBUG_ERROR([&] { return "LocalSaveData.Save : " + written.error; });
         return;
     }
     m_update = false;
@@ -204,14 +204,14 @@ void LocalSaveData::DeleteFile(ff::World& world) {
     const ff::DataFolder* data = world.Get<ff::DataFolder>();
     if (!data) return;
     const ff::WriteResult removed = data->Remove(FileName());
-    if (!removed) GameDebug::LogError([&] { return "LocalSaveData.DeleteFile : " + removed.error; });
+    if (!removed) GAME_DEBUG_ERROR([&] { return "LocalSaveData.DeleteFile : " + removed.error; });
 }
 
 void LocalSaveData::load() {
-    GameDebug::Log("LocalSaveData Load");
+    GAME_DEBUG_LOG("LocalSaveData Load");
     const ff::DataFolder* data = folder();
     if (!data || !data->valid()) {
-        GameDebug::LogError("LocalSaveData.Load : no data folder; starting from an empty table");
+        GAME_DEBUG_ERROR("LocalSaveData.Load : no data folder; starting from an empty table");
         return;
     }
     if (!data->Exists(FileName())) {
@@ -220,39 +220,39 @@ void LocalSaveData::load() {
         return;
     }
     const ff::ReadResult read = data->Read(FileName());
-    GameDebug::Log("(1)");
-    GameDebug::Log("(2)");
+    GAME_DEBUG_LOG("(1)");
+    GAME_DEBUG_LOG("(2)");
     if (!read) {
-        GameDebug::LogError([&] { return "LocalSaveData.Load : " + read.error; });
+        GAME_DEBUG_ERROR([&] { return "LocalSaveData.Load : " + read.error; });
         keepAside(*data, read.error);
         return;
     }
     std::string iv, base64, error;
     if (!DecodeFile(read.bytes, iv, base64, error)) {
-        GameDebug::LogError([&] { return "LocalSaveData.Load : " + error; });
+        GAME_DEBUG_ERROR([&] { return "LocalSaveData.Load : " + error; });
         keepAside(*data, error);
         return;
     }
-    GameDebug::Log("(3)");
+    GAME_DEBUG_LOG("(3)");
     std::string text;
     if (!DecryptAesBase64(base64, iv, text)) {
-        GameDebug::LogError("LocalSaveData.Load : the save file cannot be decrypted");
+        GAME_DEBUG_ERROR("LocalSaveData.Load : the save file cannot be decrypted");
         keepAside(*data, "it does not decrypt with this save key");
         return;
     }
-    GameDebug::Log([&] { return "[Decrypt]:\n" + text; });
-    GameDebug::Log("Load------------------");
+    GAME_DEBUG_LOG([&] { return "[Decrypt]:\n" + text; });
+    GAME_DEBUG_LOG("Load------------------");
 
     m_dataBox = ParseText(text);
     // another key can decrypt to noise that happens to end in good padding: no version line at all is that,
     // or damage, and is kept aside like any file we cannot read before the reset below writes a fresh one
     if (!HasKey(DATA_VERSION_KEY)) keepAside(*data, "it holds no data version with this save key");
     if constexpr (GameDebug::ENABLED) {
-        for (const auto& [key, value] : m_dataBox) GameDebug::Log([&] { return "Load [" + key + "]" + value; });
+        for (const auto& [key, value] : m_dataBox) GAME_DEBUG_LOG([&] { return "Load [" + key + "]" + value; });
     }
     const std::string version = GetString(DATA_VERSION_KEY, "");
     if (version != DATA_VERSION_VALUE) {
-        GameDebug::Log([&] { return "version error !! Reset(" + version + " : " + std::string(DATA_VERSION_VALUE); });
+        GAME_DEBUG_LOG([&] { return "version error !! Reset(" + version + " : " + std::string(DATA_VERSION_VALUE); });
         Reset();
     }
 }

@@ -29,7 +29,7 @@ ff::Routine ReviewManager::CoStoreReview() {
     while (!request->done() && time().time() - start < WAIT_TIME) co_await ff::NextFrame{};
 
     if (!request->done() || request->errorCode() != 0) {
-        BaseSystem::GameDebug::Log([&] {
+        GAME_DEBUG_LOG([&] {
             return request->done() ? "review request failed: " + std::to_string(request->errorCode())
                                    : std::string("review request timed out");
         });

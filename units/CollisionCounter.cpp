@@ -15,9 +15,7 @@ const CollisionCounter::ColliderList EMPTY_LIST;
 
 const CollisionCounter::ColliderList* CollisionCounter::list(int layer) const {
     if (layer < 0 || layer >= int(m_countArray.size())) {
-        BaseSystem::GameDebug::LogWarning([&] {
-            return "[CollisionCounter] layer out of range: " + std::to_string(layer);
-        });
+        GAME_DEBUG_WARNING([&] { return "[CollisionCounter] layer out of range: " + std::to_string(layer); });
         return nullptr;
     }
     return &m_countArray[size_t(layer)];

@@ -102,7 +102,7 @@ void RagdollMaker::CopyRagdoll(ff::GameObject& obj) {
         ff::GameObject* part = PartFor(src, parts);
         if (!part) continue;
         if (part->GetComponent<ff::Rigidbody>()) {
-            GameDebug::Log("check : ", part->name());
+            GAME_DEBUG_LOG("check : ", part->name());
             continue;
         }
         auto& rb = part->AddComponent<ff::Rigidbody>();

@@ -143,8 +143,8 @@ RagdollData ReadData(ff::World& world) {
     for (size_t i = 0; i < data.parts.size(); ++i) {
         for (size_t k = 0; k < data.parts.size(); ++k) {
             if (data.built[i] && data.parts[k].name == data.parts[i].parent && !data.built[k]) {
-                BaseSystem::GameDebug::LogWarning("Ragdoll: part '", data.parts[i].name, "' needs its parent '",
-                                                  data.parts[k].name, "'; it is left out");
+                GAME_DEBUG_WARNING("Ragdoll: part '", data.parts[i].name, "' needs its parent '", data.parts[k].name,
+                                   "'; it is left out");
                 data.built[i] = false;
             }
         }

@@ -148,11 +148,35 @@ void Soldier::Update() {
     updateGround();
     updateFalling();
     updateLookAt();
+    keepOnBoard();
 
     if (transform().position().y < ABYSS_HEIGHT) {
         if (FlankfallMaster* master = FlankfallMaster::Instance()) master->SubmitDeathReport(this, m_myColorId);
         world().Destroy(&gameObject());
     }
+}
+
+void Soldier::keepOnBoard() {
+    // A turning tile lets go of what stands on its falling half and sweeps its other half down onto it; a
+    // soldier caught in the gap would be pressed through the island and lost. A living soldier over the
+    // board stands on it: only the water, the edges and a blast put it off.
+    ff::Transform& tr = transform();
+    ff::Vec3 pos = tr.position();
+    if (!(pos.y < BOARD_SURFACE_Y) || !IsAlive() || m_status == Status::Dead) return;
+    ff::Rigidbody* body = m_rigidbody.get();
+    if (!body || body->isKinematic()) return;  // rising out of a tile, or carried
+    const FlankfallMaster* master = FlankfallMaster::Instance();
+    const std::optional<IVec2> cell = FlankfallMaster::GetWorldToTileLocation(pos);
+    if (!master || !cell) return;
+    const Tile* tile = master->GetTileCell()[size_t(cell->x)][size_t(cell->y)].m_tile.get();
+    if (!tile) return;
+    const ff::BoxCollider* slab = tile->gameObject().GetComponent<ff::BoxCollider>();
+    const float surface = tile->transform().position().y + (slab ? slab->size().y * 0.5f : 0.0f);
+    if (!(pos.y < surface - 0.02f)) return;
+    pos.y = surface;
+    tr.SetPosition(pos);
+    const ff::Vec3 v = body->velocity();
+    if (v.y < 0.0f) body->SetVelocity(ff::Vec3(v.x, 0.0f, v.z));
 }
 
 void Soldier::updateGround() {
@@ -238,15 +262,19 @@ void Soldier::SetColorId(ColorId colorId) {
     ff::SkinnedMeshRenderer* renderer = m_skinnedRenderer.get();
     if (!renderer) return;
     if (index < 0 || index >= int(m_colorMaterial.size()) || !m_colorMaterial[size_t(index)]) {
-        BaseSystem::GameDebug::LogWarning([&] {
-            return std::string("[Soldier] no body material for colour ") + Flankfall::ToString(colorId);
-        });
+        GAME_DEBUG_WARNING(
+            [&] { return std::string("[Soldier] no body material for colour ") + Flankfall::ToString(colorId); });
         return;
     }
     renderer->SetSharedMaterial(m_colorMaterial[size_t(index)]);
 }
 
-void Soldier::TakeActionBornFromTile() { m_bornRoots = BornRoots::BornFromTile; }
+void Soldier::TakeActionBornFromTile() {
+    m_bornRoots = BornRoots::BornFromTile;
+    // it starts under the tile, inside the island: carried from the first physics step (which comes before
+    // it is first active and starts its rise), so the island never knocks it out of place
+    if (ff::Rigidbody* body = m_rigidbody.get()) body->SetKinematic(true);
+}
 
 void Soldier::ComeBackToCatapult() {
     if (IsAlive()) changeStatus(Status::ToCatapult);

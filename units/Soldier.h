@@ -74,6 +74,9 @@ public:
     static constexpr float DEFAULT_LIFE_VALUE = 10.0f;
     /// Damage of one power level of a fight blow.
     static constexpr float ATTACK_POWER_ONE = 2.5f;
+    /// Below this height over the board a soldier may have sunk into a tile (the tiles' surface lies above
+    /// it), so its footing is checked against the tile under it; a standing soldier is never looked at.
+    static constexpr float BOARD_SURFACE_Y = 0.2f;
 
     // --- scene data (the template sets these before the soldier wakes; the code never does) -----------
     /// Body material per colour: [0] Blue, [1] Red, [2] the grey of a dead soldier.
@@ -101,7 +104,7 @@ public:
     /// neither the catapult nor the master's lists (ChangeSides does).
     void SetColorId(ColorId colorId);
     /// Marks a soldier sprung out of a tile: call right after spawning, before it is first active, and it
-    /// starts in BornFromTile instead of ToCatapult.
+    /// starts in BornFromTile instead of ToCatapult. Its body is kinematic from this call on (its rise).
     void TakeActionBornFromTile();
     /// Sits on the spoon, ready to be thrown (the catapult waits for it before it reports ready).
     bool IsReadyOnSpoon() const { return m_isReadyOnSpoon; }
@@ -193,6 +196,8 @@ private:
     void updateGround();
     void updateFalling();
     void updateLookAt();
+    /// Puts a living soldier that has sunk below the surface of the tile under it back on that surface.
+    void keepOnBoard();
 
     // --- launch and landing (SoldierLaunch.cpp) ------------------------------------------------------
     ff::Routine CoUpdate_ToCatapult();

@@ -141,7 +141,7 @@ void Soldier::AnimEvent_FightCollision(int param) {
     const int hitPoint = param % 10;
     if (attackNumber == m_lastAttackId) return;  // the same blow raised twice
     if (hitPoint < 0 || size_t(hitPoint) >= m_fightCollisionTr.size()) {
-        BaseSystem::GameDebug::LogWarning([&] {
+        GAME_DEBUG_WARNING([&] {
             return "[Fight] " + gameObject().name() + ": hit point " + std::to_string(hitPoint) + " of event " +
                    std::to_string(param) + " is not one of its " + std::to_string(m_fightCollisionTr.size()) +
                    "; the blow is ignored";

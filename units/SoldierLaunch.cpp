@@ -66,7 +66,7 @@ bool Soldier::RideOnSpoon(ff::Transform& spoonTr, ff::Collider* ignoreCollider) 
 void Soldier::LaunchFromCatapult(ff::Vec3 targetPos) {
     if (!IsAlive()) {
         // a corpse on the spoon is not thrown: it would fly, land and claim a tile
-        BaseSystem::GameDebug::LogWarning("[Soldier] a dead soldier is not launched: ", gameObject().name());
+        GAME_DEBUG_WARNING("[Soldier] a dead soldier is not launched: ", gameObject().name());
         return;
     }
     m_flyTargetPosition = targetPos;
@@ -79,8 +79,13 @@ ff::Routine Soldier::CoUpdate_ToCatapult() {
     const Ids& ids = SoldierIds::Get();
     m_applyRootMotionFlag = true;
     // A rider or a rising soldier sent back (turned by a coin, recalled) still has the kinematic body of
-    // the spoon or the rise; walking in the air at that height helps nobody, so it drops and walks.
-    if (ff::Rigidbody* body = m_rigidbody.get(); body && body->isKinematic()) body->SetKinematic(false);
+    // the spoon or the rise; walking in the air at that height helps nobody, so it drops and walks. It
+    // drops straight: the body would otherwise keep the speed of its last carried move (a turning
+    // catapult swings its spoon at tens of units a second).
+    if (ff::Rigidbody* body = m_rigidbody.get(); body && body->isKinematic()) {
+        body->SetKinematic(false);
+        body->SetVelocity(ff::Vec3(0.0f));
+    }
     if (ff::Animator* animator = m_animator.get()) {
         animator->SetBool(ids.ANIM_PARAM_IS_FALLING, false);
         animator->SetBool(ids.ANIM_PARAM_IS_PRAYING, false);
@@ -141,6 +146,20 @@ ff::Routine Soldier::CoUpdate_RideOnSpoon() {
     ff::Collider* catapultCollider = m_catapultCollider.get();
     ff::CapsuleCollider* capsule = m_capsuleColl.get();
     if (physics && catapultCollider && capsule) physics->IgnoreCollision(*catapultCollider, *capsule, true);
+
+    // Carried from here to the throw, it jumps out of the crowd and swings round with the catapult's turn: a
+    // carried body pushes whatever it meets, and would throw its neighbours in the line. It passes through
+    // the other soldiers until the throw (or whatever else ends the ride) lets it go.
+    struct PassThroughCrowd {
+        ff::Ref<ff::CapsuleCollider> capsule;
+        explicit PassThroughCrowd(ff::CapsuleCollider* c) : capsule(c) {
+            if (c) c->SetExcludeLayers(c->excludeLayers() | (1u << CommonDefines::OBJ_LAYER_SOLDIER));
+        }
+        ~PassThroughCrowd() {
+            if (ff::CapsuleCollider* c = capsule.get())
+                c->SetExcludeLayers(c->excludeLayers() & ~(1u << CommonDefines::OBJ_LAYER_SOLDIER));
+        }
+    } passThrough(capsule);
 
     if (ff::Animator* animator = m_animator.get()) animator->CrossFade(SoldierIds::Get().ANIM_STATE_JUMP_TO_CATAPULT, 0.2f);
     if (ff::Rigidbody* body = m_rigidbody.get()) body->SetKinematic(true);
@@ -298,28 +317,31 @@ ff::Routine Soldier::CoIgnoreTileCollision(Tile* tile, float time) {
     std::vector<ff::Ref<ff::Collider>> tileColliders(found.begin(), found.end());
     for (ff::Collider* c : found) physics->IgnoreCollision(*capsule, *c, true);
     // Nothing holds the body up while it passes through its tile: the hop drives the height, and until the
-    // tile takes it again a guard stays at the height it landed at instead of falling into the slab.
+    // tile takes it again the soldier stays at the height it landed at instead of falling into the slab,
+    // whatever it turns to meanwhile (a fight, a coin, the walk back): a soldier on the board stands on it.
+    // One that landed on a head is held no higher than the board's surface once that head has gone.
     const double until = world().time().time() + double(time);
-    const float standY = transform().position().y;
+    float standY = transform().position().y;
+    if (const ff::BoxCollider* slab = tile->gameObject().GetComponent<ff::BoxCollider>())
+        standY = std::min(standY, tile->transform().position().y + slab->size().y * 0.5f);
     const std::optional<IVec2> cell = tile->Location();
     do {
         co_await ff::NextFrame{};
-        const bool holding = m_status == Status::FlyAway || m_status == Status::GuardTheTile;
-        if (holding && m_protectingTile.get() == tile && cell &&
-            FlankfallMaster::GetWorldToTileLocation(transform().position()) == cell) {
-            ff::Vec3 pos = transform().position();
-            if (pos.y < standY) {
-                pos.y = standY;
-                transform().SetPosition(pos);
-            }
-            if (ff::Rigidbody* body = m_rigidbody.get(); body && !body->isKinematic()) {
-                // the hop moves the body itself, so it ends standing still; a guard keeps what pushes it
-                const ff::Vec3 vel = body->velocity();
-                if (m_status == Status::FlyAway)
-                    body->SetVelocity(ff::Vec3(0.0f));
-                else if (vel.y < 0.0f)
-                    body->SetVelocity(ff::Vec3(vel.x, 0.0f, vel.z));
-            }
+        if (!IsAlive() || m_status == Status::Dead || !cell ||
+            FlankfallMaster::GetWorldToTileLocation(transform().position()) != cell)
+            continue;
+        ff::Vec3 pos = transform().position();
+        if (pos.y < standY) {
+            pos.y = standY;
+            transform().SetPosition(pos);
+        }
+        if (ff::Rigidbody* body = m_rigidbody.get(); body && !body->isKinematic()) {
+            // the hop moves the body itself, so it ends standing still; a standing soldier keeps what pushes it
+            const ff::Vec3 vel = body->velocity();
+            if (m_status == Status::FlyAway)
+                body->SetVelocity(ff::Vec3(0.0f));
+            else if (vel.y < 0.0f && pos.y <= standY)
+                body->SetVelocity(ff::Vec3(vel.x, 0.0f, vel.z));
         }
     } while (world().time().time() < until);
     ff::CapsuleCollider* own = capsule.get();

@@ -32,7 +32,10 @@ struct SoldierModelData {
     ff::Color skin = ff::Color::FromHex(0xFFD7B0);
     ff::Color eyes = ff::Color::FromHex(0x1E1E28);
     ff::Color belt = ff::Color::FromHex(0x4A3A2C);
-    float mass = 1.0f;
+    /// A turning tile shoves what stands on it with an impulse of 2 a frame while it touches, which is most of
+    /// the shove's window for a soldier riding the rising face: at 2 that is a hop off the tile (at 1 it was a
+    /// throw across the board).
+    float mass = 2.0f;
     float capsuleRadius = 0.28f;
     float capsuleHeight = 1.45f;
     /// Ground sensor: a sphere at the soles reaching a little below them.

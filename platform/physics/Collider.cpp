@@ -42,7 +42,7 @@ void Collider::SetExcludeLayers(uint32_t layers) {
     if (m_excludeLayers == layers) return;
     m_excludeLayers = layers;
     // re-placed, its pairs go through the filter again
-    if (m_physics) m_physics->ColliderChanged(*this);
+    if (m_physics) m_physics->ColliderFilterChanged(*this);
 }
 
 void Collider::SetCenter(Vec3 center) {

@@ -480,6 +480,12 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
     m_impl->structureDirty = true;
 }
 
+void PhysicsWorld::ColliderFilterChanged(Collider& c) {
+    ColliderBackend* rec = c.m_backend;
+    if (!rec || rec->pending) return;  // a collider waiting to be placed takes the new filter when it is
+    m_impl->RefreshCollider(*rec);
+}
+
 void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.m_backend) return;
     Impl& im = *m_impl;

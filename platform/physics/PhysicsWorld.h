@@ -137,6 +137,9 @@ private:
     /// `notify` false: no exit events (the world is being torn down and the other side may be gone).
     void RemoveCollider(Collider& c, bool notify = true);
     void ColliderChanged(Collider& c);
+    /// Only what the collider may touch changed (its excluded layers): its pairs are filtered again, its
+    /// shape is kept.
+    void ColliderFilterChanged(Collider& c);
     void AddBody(Rigidbody& rb);
     void RemoveBody(Rigidbody& rb);
     void BodyChanged(Rigidbody& rb);

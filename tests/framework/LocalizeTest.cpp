@@ -70,9 +70,11 @@ TEST(TextTable, TheShippedTablesLoadAndShareTheirKeys) {
     }
     EXPECT_EQ(english.size(), japanese.size());
     for (const char* key : {"TOUCH_TO_START", "RESULT_WIN", "RESULT_LOSE", "RESULT_DRAW", "RESULT_ANNIHILATION",
-                            "RESULT_CONQUERED", "OPPONENT_0", "VS"}) {
+                            "RESULT_CONQUERED", "PAUSED", "VS"}) {
         EXPECT_EQ(english.count(key), 1u) << key;
     }
+    // the opponents' names are the ladder's own (Scenes/Opponents.json), shown as written: no entries here
+    for (const auto& [key, value] : english) EXPECT_NE(key.rfind("OPPONENT_", 0), 0u) << key;
     EXPECT_EQ(english.at("RESULT_ANNIHILATION"), "Annihilation!");
     EXPECT_EQ(english.at("RESULT_CONQUERED"), "Conquered!");
 }

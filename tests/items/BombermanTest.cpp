@@ -139,6 +139,30 @@ TEST_F(BombFixture, RisesDropsCountsTenSecondsOfGameTimeAndClearsTheClaimedCells
     EXPECT_EQ(m.master->endReason(), FlankfallMaster::EndReason::None);
 }
 
+TEST_F(BombFixture, TheRiseStartsAtTheReleasePointAndEndsAtRest) {
+    SetBoard(BOARD);
+    Bomberman& bomb = Spawn(2, 3);
+    const Vec3 release = bomb.transform().position();
+    ff::Rigidbody& body = *bomb.gameObject().GetComponent<ff::Rigidbody>();
+    int frame = 0;
+    for (;;) {
+        m.Frames(1);
+        ++frame;
+        ASSERT_LT(frame, 40) << "the rise never ended";
+        if (!body.isKinematic()) break;
+        // eased from the release point straight up to the rise height, never knocked about on the way
+        const float f = std::sin(std::min(float(frame) / 60.0f / Bomberman::RISE_TIME, 1.0f) * 1.5707963f);
+        EXPECT_NEAR(bomb.transform().position().y, release.y + (Bomberman::RISE_HEIGHT - release.y) * f, 1e-3f)
+            << "frame " << frame;
+        EXPECT_NEAR(bomb.transform().position().x, release.x, 1e-4f);
+    }
+    EXPECT_NEAR(bomb.transform().position().y, Bomberman::RISE_HEIGHT, 1e-4f);
+    // it drops from rest: after its first free step it has one step of gravity, none of the rise's speed
+    m.Frames(1);
+    EXPECT_LE(body.velocity().y, 0.0f);
+    EXPECT_GT(body.velocity().y, -0.35f);
+}
+
 TEST_F(BombFixture, ABlastKillsTheSoldiersInRangeOnce) {
     if (!m.world.HasTemplate("Soldier")) GTEST_SKIP() << "no soldier template in this build";
     SetBoard(BOARD);

@@ -51,6 +51,16 @@ TEST_F(CoinFixture, PopsUpInARandomDirectionAndComesToRestOnTheBoard) {
     }
 }
 
+TEST_F(CoinFixture, ThePopStartsAtTheReleasePoint) {
+    ff::Ref<Coin> coin = Release(2, 3, ColorId::Blue);
+    ASSERT_TRUE(coin);
+    const Vec3 release = coin->transform().position();
+    m.Frames(1);
+    // eased from the release point up towards the pop's height, not knocked out of the island first
+    const float f = std::sin(1.0f / 60.0f / Coin::RISE_TIME * 1.5707963f);
+    EXPECT_NEAR(coin->transform().position().y, release.y + (Coin::RISE_HEIGHT - release.y) * f, 1e-3f);
+}
+
 TEST_F(CoinFixture, ACoinThatFallsOffTheBoardIsRemovedBelowFiveUnitsDown) {
     ff::Ref<Coin> coin = m.master->PopupCoin({20, -2, 0}, ColorId::Blue);  // far off the board
     ASSERT_TRUE(coin);

@@ -3,6 +3,8 @@
 // dropped rather than waited for or thrown.
 #include "ThrowWorld.h"
 
+#include "platform/physics/Rigidbody.h"
+
 #include <gtest/gtest.h>
 
 using ff::Vec3;
@@ -125,4 +127,58 @@ TEST_F(LoadingCycle, WhenEveryLivingSoldierGuardsATileOneIsCalledBackToBeThrown)
     ASSERT_TRUE(w.Until([&] { return rider->GetStatus() == Status::ToCatapult; }, 1.0f)) << "nobody was called back";
     EXPECT_TRUE(w.Until([&] { return c.IsReadyToLaunch() && c.seatedSoldier() == rider; }, 10.0f))
         << "the recalled soldier never took the spoon";
+}
+
+TEST_F(LoadingCycle, ACatapultTurningThroughAFullLineKeepsEverySoldierWaitingOnTheIsland) {
+    Catapult& c = w.BlueCatapult();
+    for (float x : {-3.0f, -2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 3.0f}) w.SoldierNearCatapult(ColorId::Blue, x);
+    w.Seconds(4.0f);  // they gather behind and beside the catapult
+    const Vec3 pivot = c.transform().position();
+    float fastest = 0.0f;
+    std::string who;
+    int waitingSeen = 0;
+    auto watch = [&] {
+        for (Soldier* s : w.Soldiers(ColorId::Blue)) {
+            if (!s->IsAlive() || s->GetStatus() != Status::ToCatapult) continue;
+            const Vec3 p = s->transform().position();
+            // the crowd: behind the board's end, round the catapult
+            if (p.z > -7.0f || glm::length(Vec3(p.x - pivot.x, 0.0f, p.z - pivot.z)) > 4.5f) continue;
+            ++waitingSeen;
+            const Vec3 v = s->GetRigidbody()->velocity();
+            const float speed = glm::length(Vec3(v.x, 0.0f, v.z));
+            if (speed > fastest)
+                fastest = speed,
+                who = s->gameObject().name() + " (frame " + std::to_string(w.world.time().frameCount()) + ")";
+            EXPECT_LT(std::fabs(p.x), 6.3f) << s->gameObject().name() << " is off the island";
+            EXPECT_GT(p.y, -1.0f) << s->gameObject().name() << " is in the sea";
+        }
+    };
+    // throws to the far corners of the near row, one after the other: the catapult swings through the line
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_TRUE(w.Until(
+            [&] {
+                watch();
+                return c.IsReadyToLaunch();
+            },
+            8.0f))
+            << "throw " << i;
+        const float side = i % 2 == 0 ? 4.0f : -4.0f;
+        // a drag to the side and a release, watched frame by frame: the catapult turns as the marker goes
+        const ff::Vec2 from(540, 1500), to = from + ThrowWorld::DragFor(side, 0.0f);
+        auto feed = [&](ff::TouchPhase phase, ff::Vec2 p) {
+            w.fw.input->InjectTouch(0, phase, ff::Vec2(p.x, float(ThrowWorld::HEIGHT) - p.y));
+            watch();
+            w.Frames(1);
+        };
+        feed(ff::TouchPhase::Began, from);
+        for (int f = 1; f <= 4; ++f) feed(ff::TouchPhase::Moved, from + (to - from) * (float(f) / 4.0f));
+        for (int f = 0; f < 12; ++f) feed(ff::TouchPhase::Stationary, to);
+        feed(ff::TouchPhase::Ended, to);
+        for (int f = 0; f < 90; ++f) {
+            watch();
+            w.Frames(1);
+        }
+    }
+    EXPECT_GT(waitingSeen, 1000);
+    EXPECT_LT(fastest, 5.0f) << who << " was thrown off by its catapult";
 }

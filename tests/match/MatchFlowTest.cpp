@@ -160,6 +160,11 @@ TEST(MatchFlow, AStoreThatNeverAnswersDoesNotHoldTheReload) {
     const ff::Ref<FlankfallMaster> third(&f.master());
     f.Tap();
     EXPECT_EQ(FlankfallMaster::ReviewRequests(), 1);
+    // the review card takes the focus: however long it stays open, the scene waits behind it
+    f.world.NotifyApplicationFocus(false);
+    f.Seconds(3.0f * FlankfallMaster::REVIEW_WAIT_LIMIT);
+    EXPECT_TRUE(third) << "went on while the card was open";
+    f.world.NotifyApplicationFocus(true);
     f.Seconds(FlankfallMaster::REVIEW_WAIT_LIMIT - 0.5f);
     EXPECT_TRUE(third) << "waits for the store a while";
     f.Seconds(2.0f);

@@ -57,6 +57,32 @@ TEST(GameDebug, WithoutTheDebugSwitchNothingRunsOrIsWritten) {
 #endif
 }
 
+// With the log compiled out a call leaves no trace: not even its arguments are evaluated.
+TEST(GameDebug, WithoutTheDebugSwitchACallsArgumentsAreNotEvaluated) {
+    LogCapture log;
+    int evaluated = 0;
+    auto counted = [&](const char* text) {
+        ++evaluated;
+        return std::string_view(text);
+    };
+    using Off = BaseSystem::BasicGameDebug<false>;
+    using On = BaseSystem::BasicGameDebug<true>;
+    GAME_DEBUG_CALL_WITH(Off, Log, counted("a"));
+    GAME_DEBUG_CALL_WITH(Off, LogWarning, "pieces ", counted("b"), 3);
+    GAME_DEBUG_CALL_WITH(Off, LogError, counted("c"));
+    GAME_DEBUG_CALL_WITH(Off, DetailsLog, counted("d"));
+    EXPECT_EQ(evaluated, 0);
+    EXPECT_TRUE(log.lines.empty());
+    GAME_DEBUG_CALL_WITH(On, LogWarning, "pieces ", counted("b"), 3);
+    GAME_DEBUG_CALL_WITH(On, DetailsLog, counted("d"));
+    EXPECT_EQ(evaluated, 2);
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0].second, "pieces b3");
+    // the game's own calls follow the build's switch
+    GAME_DEBUG_LOG(counted("e"));
+    EXPECT_EQ(evaluated, BaseSystem::GameDebug::ENABLED ? 3 : 2);
+}
+
 namespace caller {
 void Run(int& outLine) {
     outLine = __LINE__ + 1;

@@ -137,6 +137,19 @@ TEST_F(Stage, TheArenaSizesItsGroundAndSplashesWhereABodyFallsIn) {
     Frames(61);
     EXPECT_FALSE(splash) << "a splash lasts a second";
 
+    // what starts inside the volume (a tile's release under the island, carried up or left to fall) does not
+    for (const bool carried : {true, false}) {
+        ff::GameObject& inside = world.CreateObject("Released");
+        inside.SetLayer(ProjectName::CommonDefines::OBJ_LAYER_SOLDIER);
+        inside.transform().SetPosition({-12.0f, -2.0f, 4.0f});
+        inside.AddComponent<ff::SphereCollider>().SetRadius(0.3f);
+        inside.AddComponent<ff::Rigidbody>().SetKinematic(carried);
+        Frames(20);
+        EXPECT_TRUE(Effects(Type::WaterSplash).empty()) << (carried ? "carried" : "dropped") << " from inside";
+        world.Destroy(&inside);
+        Frames(1);
+    }
+
     const ff::Vec2 before = water->textureOffset();
     Frames(30);
     EXPECT_NE(water->textureOffset(), before) << "the surface drifts";

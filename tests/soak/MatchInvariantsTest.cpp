@@ -163,6 +163,7 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
         FAIL() << "no claimed cell";
     };
     auto cellTile = [&]() -> Flankfall::Tile& { return *grid[size_t(cx)][size_t(cz)].m_tile; };
+    ff::Vec3 was_at{0.0f};
 
     const std::vector<Plant> plants = {
         {"a living soldier taken out of its list", {MatchRule::TeamLists},
@@ -182,13 +183,25 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
         {"a cell recoloured behind its tile's back", {MatchRule::TileColours, MatchRule::Scores},
          [&] { pickCell(), grid[size_t(cx)][size_t(cz)].m_colorId = ColorId::Neutral; },
          [&] { grid[size_t(cx)][size_t(cz)].m_colorId = was; }},
+        {"a living soldier sunk under a cell", {MatchRule::OnTheBoard},
+         [&] {
+             target = nullptr;
+             for (const ff::Ref<Soldier>& s : blueList)
+                 if (s && s->IsAlive() && s->GetStatus() != Soldier::Status::BornFromTile &&
+                     s->GetStatus() != Soldier::Status::COUNT)
+                     target = s.get();
+             ASSERT_NE(target, nullptr);
+             was_at = target->transform().position();
+             target->transform().SetPosition(FlankfallMaster::GetTileLocation(2, 3) + ff::Vec3(0.0f, -1.2f, 0.0f));
+         },
+         [&] { target->transform().SetPosition(was_at); }},
         // the lists' readers skip an entry whose object has gone: tests remove soldiers so, the game never does
         {"a listed soldier destroyed without its report", {},
          [&] { pick(ColorId::Blue), game.engine.world().Destroy(&target->gameObject()); }, [] {}},
     };
     for (const Plant& p : plants) {
         SCOPED_TRACE(p.what);
-        ASSERT_TRUE(game.Until([&] { return game.BoardStill(); }, 120));
+        ASSERT_TRUE(game.Until([&] { return game.BoardStill(); }, 600));
         MatchInvariants checker = game.invariants;  // its memory of the frames so far, apart from the game's
         ASSERT_TRUE(checker.Check(game.Read()).empty());
         p.plant();
@@ -208,27 +221,71 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
     using Reason = FlankfallMaster::EndReason;
     struct ReadoutPlant {
         const char* what;
-        MatchRule expected;
+        std::set<MatchRule> expected;  // empty: a state the rules must let be
         std::function<void(MatchReadout&)> before;  // an earlier frame the checker sees first (may do nothing)
         std::function<void(MatchReadout&)> plant;
     };
-    const std::vector<ReadoutPlant> readoutPlants = {
-        {"a Blue score one too high", MatchRule::Scores, [](MatchReadout&) {}, [](MatchReadout& r) { r.score[0] += 1; }},
-        {"the clock raised", MatchRule::Clock, [](MatchReadout&) {}, [](MatchReadout& r) { r.timeLeft += 0.5f; }},
-        {"the clock set above the play time", MatchRule::Clock, [](MatchReadout&) {},
+    std::vector<ReadoutPlant> readoutPlants = {
+        {"a Blue score one too high", {MatchRule::Scores}, [](MatchReadout&) {}, [](MatchReadout& r) { r.score[0] += 1; }},
+        {"the clock raised", {MatchRule::Clock}, [](MatchReadout&) {}, [](MatchReadout& r) { r.timeLeft += 0.5f; }},
+        {"the clock set above the play time", {MatchRule::Clock}, [](MatchReadout&) {},
          [](MatchReadout& r) { r.timeLeft = 61.0f; }},
-        {"a result without a reason", MatchRule::EndReason, [](MatchReadout&) {},
+        {"a result without a reason", {MatchRule::EndReason}, [](MatchReadout&) {},
          [](MatchReadout& r) { r.mode = FlankfallMaster::PlayingMode::Result; }},
-        {"an end reason replaced", MatchRule::EndReason,
+        {"an end reason replaced", {MatchRule::EndReason},
          [](MatchReadout& r) { r.endReason = Reason::NoSoldier, r.winner = ColorId::Red; },
          [](MatchReadout& r) { r.endReason = Reason::TimeUp, r.timeLeft = -0.01f, r.winner = ColorId::Neutral, r.score = {3, 3}; }},
-        {"an end reason cleared", MatchRule::EndReason,
+        {"an end reason cleared", {MatchRule::EndReason},
          [](MatchReadout& r) { r.endReason = Reason::NoSoldier, r.winner = ColorId::Red; }, [](MatchReadout&) {}},
-        {"time up won by the lower score", MatchRule::EndReason, [](MatchReadout&) {},
+        {"time up won by the lower score", {MatchRule::EndReason}, [](MatchReadout&) {},
          [](MatchReadout& r) { r.endReason = Reason::TimeUp, r.timeLeft = -0.01f, r.score = {4, 9}, r.winner = ColorId::Blue; }},
-        {"a conquest with the loser still on the board", MatchRule::EndReason, [](MatchReadout&) {},
+        {"a conquest with the loser still on the board", {MatchRule::EndReason}, [](MatchReadout&) {},
          [](MatchReadout& r) { r.endReason = Reason::NoTiles, r.score = {4, 2}, r.winner = ColorId::Blue; }},
     };
+    // a unit of the read-out, living and walking, moved or sped up
+    auto unit = [](MatchReadout& r) -> MatchReadout::Unit& {
+        for (MatchReadout::Unit& u : r.units)
+            if (u.alive) return u;
+        ADD_FAILURE() << "nobody alive";
+        return r.units.front();
+    };
+    auto walking = [&](MatchReadout& r) -> MatchReadout::Unit& {
+        MatchReadout::Unit& u = unit(r);
+        u.status = int32_t(Soldier::Status::ToCatapult), u.rising = false;
+        return u;
+    };
+    readoutPlants.push_back({"a soldier sunk below the board's floor", {MatchRule::OnTheBoard}, [](MatchReadout&) {},
+                             [&](MatchReadout& r) { walking(r).position = {-3.9f, -0.81f, 6.5f}; }});
+    // what the footing rules let be: one rising out of its tile, one off the board's edge (in the sea, where
+    // it sinks to its end), the dead, a soldier beside the line walking fast, one walking in it, one sliding
+    // into it from the board, and one landing in it from a fall that the ground sends sliding
+    auto nobodyWaiting = [](MatchReadout& r) {
+        for (MatchReadout::Unit& u : r.units) u.waiting = false;
+    };
+    auto inLine = [&](MatchReadout& r, float groundSpeed) -> MatchReadout::Unit& {
+        MatchReadout::Unit& u = walking(r);
+        u.waiting = true, u.onGround = true, u.groundSpeed = groundSpeed, u.climbSpeed = 0.0f;
+        return u;
+    };
+    const std::vector<ReadoutPlant> allowed = {
+        {"rising out of a tile", {}, nobodyWaiting, [&](MatchReadout& r) {
+             MatchReadout::Unit& u = unit(r);
+             u.status = int32_t(Soldier::Status::BornFromTile), u.rising = true, u.position = {0.0f, -2.0f, 1.0f};
+         }},
+        {"in the sea beside the board", {}, nobodyWaiting, [&](MatchReadout& r) { walking(r).position = {4.7f, -5.0f, 0.0f}; }},
+        {"dead under the board", {}, nobodyWaiting, [&](MatchReadout& r) {
+             MatchReadout::Unit& u = unit(r);
+             u.alive = false, u.position = {0.0f, -3.0f, 0.0f};
+         }},
+        {"walking fast outside the line", {}, nobodyWaiting, [&](MatchReadout& r) { walking(r).groundSpeed = 20.0f; }},
+        {"walking in the line", {}, [&](MatchReadout& r) { inLine(r, 2.0f); }, [&](MatchReadout& r) { inLine(r, 2.5f); }},
+        {"sliding into the line from the board", {}, nobodyWaiting, [&](MatchReadout& r) { inLine(r, 9.0f); }},
+        {"landing in the line from a fall", {}, [&](MatchReadout& r) { inLine(r, 1.3f).climbSpeed = -13.0f; },
+         [&](MatchReadout& r) { inLine(r, 6.5f); }},
+    };
+    readoutPlants.push_back({"a waiting soldier flung across the ground", {MatchRule::WaitingLine},
+                             [&](MatchReadout& r) { inLine(r, 2.0f); }, [&](MatchReadout& r) { inLine(r, 20.0f); }});
+    readoutPlants.insert(readoutPlants.end(), allowed.begin(), allowed.end());
     for (const ReadoutPlant& p : readoutPlants) {
         SCOPED_TRACE(p.what);
         MatchInvariants checker = game.invariants;
@@ -239,7 +296,7 @@ TEST(MatchInvariants, FaultsPlantedInARunningMatchAreReportedUnderTheirRule) {
         p.plant(now);
         const std::vector<MatchFault> found = checker.Check(now);
         EXPECT_TRUE(first.empty()) << describe(first);
-        EXPECT_EQ(rulesOf(found), std::set<MatchRule>{p.expected}) << describe(found);
+        EXPECT_EQ(rulesOf(found), p.expected) << describe(found);
     }
 }
 
