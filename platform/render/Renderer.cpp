@@ -29,6 +29,8 @@ namespace ff {
 namespace {
 
 std::atomic<uint64_t> g_rendererSerial{0};
+/// Vertices of streamed triangles a frame has room for from the start (a whole match peaks near 3,500).
+constexpr size_t STREAMED_VERTEX_ROOM = 8192;
 
 std::vector<uint8_t> ReadWholeFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,6 +52,10 @@ std::unique_ptr<Renderer> Renderer::Create(World& world, GraphicsDevice& device,
     std::unique_ptr<Renderer> r(new Renderer(world, device));
     Impl& m = *r->m_impl;
     m.serial = ++g_rendererSerial;
+    // the streamed triangles (effects, ribbons, text, sprites) of a busy match frame stay within this: a
+    // frame that draws more than any before it does not grow the buffers mid-match
+    m.queue.triangleVertices.reserve(STREAMED_VERTEX_ROOM);
+    m.farVertices.reserve(STREAMED_VERTEX_ROOM);
     std::string error;
     if (!m.programs.Build(error)) return fail(error);
 
