@@ -12,10 +12,9 @@
 const VERSION = 1;
 const CACHE = `flankfall-v${VERSION}`;
 // what index.html needs to show the game; the install fails without these
-const CORE = ['./', 'index.html', 'pwa.js', 'manifest.webmanifest', 'flankfall.js', 'flankfall.wasm'];
+const CORE = ['./', 'index.html', 'pwa.js', 'manifest.webmanifest', 'flankfall.js', 'flankfall.wasm', 'flankfall.data'];
 // stored when the build has them
 const EXTRA = [
-  'flankfall.data',
   'icons/icon-192.png',
   'icons/icon-512.png',
   'icons/icon-maskable-192.png',
