@@ -11,9 +11,10 @@
 //   GameDebug::Log("a" + name);                                // refused at compile time: built at the call
 //                                                              // site, it would cost even where the log is off
 
+#include "platform/compat/StdCompat.h"
+
 #include <concepts>
 #include <functional>
-#include <source_location>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -98,7 +99,7 @@ public:
     /// Writes "{file}\nMethod:{function}|Line:{line}|Message:{message}" as information; the location is
     /// the call site's.
     static void DetailsLog(std::string_view message = "",
-                           std::source_location where = std::source_location::current()) {
+                           ff::SourceLocation where = ff::SourceLocation::current()) {
         if constexpr (Enabled)
             DebugLog::Write(LogLevel::Info,
                             DebugLog::FormatDetails(message, where.file_name(),

@@ -2,6 +2,7 @@
 
 #include "framework/DebugLog.h"
 #include "framework/Utils.h"
+#include "platform/compat/StdCompat.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/SecureRandom.h"
@@ -112,7 +113,7 @@ void LocalSaveData::SetInt(std::string_view key, int value) {
 
 void LocalSaveData::SetFloat(std::string_view key, float value) {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    const auto [end, ec] = ff::FloatToChars(buf, buf + sizeof buf, value);
     SetString(key, ec == std::errc() ? std::string_view(buf, size_t(end - buf)) : std::string_view("0"));
 }
 
@@ -163,7 +164,8 @@ void LocalSaveData::Save() {
     if (!m_update) return;
     GameDebug::Log("Save------------------");
     if constexpr (GameDebug::ENABLED) {
-        for (const auto& [key, value] : m_dataBox) GameDebug::Log([&] { return "Save[" + key + "]" + value; });
+        for (const auto& entry : m_dataBox)
+            GameDebug::Log([&] { return "Save[" + entry.first + "]" + entry.second; });
     }
     const ff::DataFolder* data = folder();
     if (!data || !data->valid()) {
@@ -225,7 +227,8 @@ void LocalSaveData::load() {
 
     m_dataBox = ParseText(text);
     if constexpr (GameDebug::ENABLED) {
-        for (const auto& [key, value] : m_dataBox) GameDebug::Log([&] { return "Load [" + key + "]" + value; });
+        for (const auto& entry : m_dataBox)
+            GameDebug::Log([&] { return "Load [" + entry.first + "]" + entry.second; });
     }
     const std::string version = GetString(DATA_VERSION_KEY, "");
     if (version != DATA_VERSION_VALUE) {

@@ -58,6 +58,7 @@ struct Engine::Parts {
     size_t replayCheckCursor = 0;
     uint64_t resultsDumped = 0;
     bool finished = false;
+    bool framePacing = true;
     bool screenshotTaken = false;
     std::string screenshotError;  // why the asked-for picture could not be written
 
@@ -83,6 +84,8 @@ Engine::~Engine() = default;
 World& Engine::world() { return *m->world; }
 
 Session& Engine::session() { return *m->session; }
+
+void Engine::SetFramePacing(bool on) { m->framePacing = on; }
 
 namespace {
 
@@ -314,7 +317,7 @@ bool Engine::Step() {
     if (o.frames && frame >= *o.frames) return false;
     if (o.matches && m->session->matchesFinished() >= *o.matches) return false;
 
-    if (o.video == VideoMode::Window && !o.fixedStep) {
+    if (o.video == VideoMode::Window && !o.fixedStep && m->framePacing) {
         // pace to the target frame rate; vsync usually does this already
         const int fps = world.time().targetFrameRate();
         if (fps > 0) {

@@ -145,11 +145,15 @@ bool StateDump::Open(const std::string& path, std::string& outError) {
     return true;
 }
 
-void StateDump::Write(const World& world, const Session& session) {
-    if (!m_out) return;
+std::string StateLine(const World& world, const Session& session) {
     nlohmann::json state = CollectState(world, session);
     state["stateHash"] = StateHashText(StateHash(state));
-    m_out << state.dump() << '\n';
+    return state.dump();
+}
+
+void StateDump::Write(const World& world, const Session& session) {
+    if (!m_out) return;
+    m_out << StateLine(world, session) << '\n';
     m_out.flush();  // a crash later must not lose the lines so far
 }
 

@@ -1,5 +1,7 @@
 #include "platform/storage/FileIO.h"
 
+#include "platform/storage/StorageSync.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,6 +138,7 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, con
     const std::string folder = FolderOf(path);
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+    SyncStorage();
     return r;
 }
 
@@ -147,6 +150,7 @@ bool FileExists(const std::string& path) {
 WriteResult RemoveFile(const std::string& path) {
     WriteResult r;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) r.error = Why("cannot remove", path, errno);
+    else SyncStorage();
     return r;
 }
 
