@@ -68,65 +68,91 @@ function watchErrors(page) {
   return errors;
 }
 
-/// Opens the game at `base` with `switches`; waits for window.flankfall.ready (the first frame) unless
-/// told not to.
-async function openGame(page, base, switches = {}, {ready = true, timeout = 60000} = {}) {
-  await page.goto(base + query(switches), {waitUntil: 'load', timeout});
-  if (ready) await waitReady(page, timeout);
-}
+// Every read of the page goes through CDP's Runtime.evaluate, which, unlike playwright's evaluate (it runs
+// as a user gesture), gives the page no user activation: the sound must wait for the test's first touch
+// as it waits for a player's.
+class Game {
+  constructor(page, cdp) {
+    this.page = page;
+    this.cdp = cdp;
+  }
 
-async function waitReady(page, timeout = 60000) {
-  await page.waitForFunction(() => window.flankfall && window.flankfall.ready, null, {timeout});
-  await page.evaluate(() => window.flankfall.ready);
-}
+  static async on(page) {
+    return new Game(page, await page.context().newCDPSession(page));
+  }
 
-/// The state line of the frame now, parsed.
-async function state(page) {
-  return JSON.parse(await page.evaluate(() => window.flankfall.stateLine()));
-}
+  /// The value of a page expression, awaited when it is a promise.
+  async evaluate(expression) {
+    const {result, exceptionDetails} = await this.cdp.send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
+    if (exceptionDetails) throw new Error(`${expression.slice(0, 200)}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
+    return result.value;
+  }
 
-async function frame(page) {
-  return page.evaluate(() => window.flankfall.frame());
-}
+  /// Opens the game at `base` with `switches`; waits for window.flankfall.ready (the first frame) unless
+  /// told not to.
+  async open(base, switches = {}, {ready = true, timeout = 60000} = {}) {
+    await this.page.goto(base + query(switches), {waitUntil: 'load', timeout});
+    if (ready) await this.ready(timeout);
+  }
 
-/// Waits until `predicate(state)` holds, tested in the page at every animation frame (so a state that
-/// lasts one frame is seen); resolves to that state. `predicate` is sent as source: it sees only `s`
-/// and `arg`.
-async function waitState(page, predicate, {timeout = 60000, arg = null, polling = 'raf'} = {}) {
-  const handle = await page.waitForFunction(
-    ({source, arg: a}) => {
-      const line = window.flankfall && window.flankfall.stateLine();
-      if (!line) return false;
-      try {
-        const s = JSON.parse(line);
-        // a state without the fields the predicate reads yet (null before the match scene) is not it
-        return new Function('s', 'arg', `return (${source})(s, arg);`)(s, a) ? line : false;
-      } catch {
-        return false;
-      }
-    },
-    {source: predicate.toString(), arg},
-    {timeout, polling},
-  );
-  return JSON.parse(await handle.jsonValue());
-}
+  async ready(timeout = 60000) {
+    await this.until('!!(window.flankfall && window.flankfall.ready)', timeout);
+    await this.evaluate('window.flankfall.ready.then(() => true)');
+  }
 
-/// Waits until the game has run `count` more frames.
-async function waitFrames(page, count, timeout = 60000) {
-  const start = await frame(page);
-  await page.waitForFunction((until) => window.flankfall.frame() >= until, start + count, {timeout, polling: 'raf'});
+  /// Waits until a page expression is truthy, tested at every animation frame; resolves to its value.
+  async until(expression, timeout = 60000) {
+    const value = await this.evaluate(`new Promise((resolve) => {
+      const deadline = performance.now() + ${timeout};
+      const check = () => {
+        let v = null;
+        try { v = (${expression}); } catch (e) { v = null; }
+        // (a promise would be adopted, not handed back)
+        if (v) return resolve(typeof v.then === 'function' ? true : v);
+        if (performance.now() > deadline) return resolve(null);
+        requestAnimationFrame(check);
+      };
+      check();
+    })`);
+    if (!value) throw new Error(`timed out after ${timeout} ms waiting for ${expression.slice(0, 300)}`);
+    return value;
+  }
+
+  /// The state line of the frame now, parsed.
+  async state() {
+    return JSON.parse(await this.evaluate('window.flankfall.stateLine()'));
+  }
+
+  async frame() {
+    return this.evaluate('window.flankfall.frame()');
+  }
+
+  /// Waits until `predicate(s, arg)` holds for the state line, tested at every animation frame (so a
+  /// state that lasts a frame is seen); resolves to that state. `predicate` goes to the page as source.
+  async waitState(predicate, {timeout = 60000, arg = null} = {}) {
+    const test = `((line) => { if (!line) return null; const s = JSON.parse(line);
+      return (${predicate.toString()})(s, ${JSON.stringify(arg)}) ? line : null; })(window.flankfall && window.flankfall.stateLine())`;
+    try {
+      return JSON.parse(await this.until(test, timeout));
+    } catch (error) {
+      const last = await this.evaluate('window.flankfall && window.flankfall.stateLine()').catch(() => '');
+      throw new Error(`${predicate.toString()} never held; the last state: ${String(last).slice(0, 600)}`, {cause: error});
+    }
+  }
+
+  /// Waits until the game has run `count` more frames.
+  async waitFrames(count, timeout = 60000) {
+    const until = (await this.frame()) + count;
+    await this.until(`window.flankfall.frame() >= ${until}`, timeout);
+  }
 }
 
 /// A finger on the page through CDP's touch events (what a phone's touch screen sends).
 class Finger {
-  constructor(cdp, page) {
-    this.cdp = cdp;
-    this.page = page;
+  constructor(game) {
+    this.game = game;
+    this.cdp = game.cdp;
     this.at = null;
-  }
-
-  static async on(page) {
-    return new Finger(await page.context().newCDPSession(page), page);
   }
 
   async down(x, y) {
@@ -144,12 +170,12 @@ class Finger {
     this.at = null;
   }
 
-  /// A short tap: down, a frame or two, up.
+  /// A short tap: down, a few frames, up.
   async tap(x, y) {
     await this.down(x, y);
-    await waitFrames(this.page, 2);
+    await this.game.waitFrames(3);
     await this.up();
   }
 }
 
-module.exports = {CHROMIUM_ARGS, findChromium, launch, query, watchErrors, openGame, waitReady, state, frame, waitState, waitFrames, Finger};
+module.exports = {CHROMIUM_ARGS, findChromium, launch, query, watchErrors, Game, Finger};
