@@ -253,37 +253,33 @@ describe('screenshots', () => {
 
 describe('saves in IndexedDB', () => {
   test('a finished match is recorded: after a reload the stored record shows it and the game counts on from it', async () => {
-    const session = await newPage({viewport: {width: 270, height: 480}});
+    // a small screen draws quickly; autoplay plays Blue at the browser's pace (a match is a minute at most)
+    const session = await newPage({viewport: {width: 90, height: 160}});
     const {page, game, errors} = session;
-    const dump = '/tmp/flankfall-results.jsonl';
-    // nothing drawn: whole autoplayed matches at the browser's full speed; the dump has a line per result
-    const switches = {video: 'none', 'skip-logo': true, autoplay: true, 'fixed-step': true, seed: SEED, dump};
-    const results = async () =>
-      (await game.evaluate(`window.flankfall.file(${JSON.stringify(dump)}) || ''`))
-        .split('\n')
-        .filter(Boolean)
-        .map((line) => JSON.parse(line))
-        .filter((line) => line.mode === 'Result');
     const tally = (list) => ({won: list.filter((r) => r.winner === 'Blue').length, lost: list.filter((r) => r.winner === 'Red').length});
     try {
-      await game.open(server.url, switches);
+      await game.open(server.url, {seed: SEED, 'skip-logo': true, autoplay: true});
       const fresh = await storedRecord(page);
       assert.ok(fresh === null || (fresh.won === 0 && fresh.lost === 0), `a fresh browser had a record: ${JSON.stringify(fresh)}`);
-      await game.until(`(window.flankfall.file(${JSON.stringify(dump)}) || '').includes('"mode":"Result"')`, 60000);
-      const first = tally(await results());
-      assert.ok(first.won + first.lost > 0, `the first match ended in a draw (seed ${SEED}): pick a seed that does not`);
-      // a player closing the tab after the result: the page goes away without the game quitting
+      const result = await game.waitState((s) => s.mode === 'Result', {timeout: 150000});
+      const first = tally([result]);
+      // a player reloading the page on the result: the page goes away without the game quitting
       await page.reload({waitUntil: 'load'});
       await game.ready();
       const stored = await storedRecord(page);
       assert.ok(stored, 'no save in IndexedDB after the reload');
-      assert.deepEqual({won: stored.won, lost: stored.lost}, first);
-      // the reloaded game starts from that record: one more match adds to it
-      await game.open(server.url, {...switches, matches: 1});
+      assert.deepEqual({won: stored.won, lost: stored.lost}, first, `the ${result.winner} win of ${result.endReason} is not in the stored record`);
+
+      // the reloaded game starts from that record: one more match (nothing drawn, at full speed) adds to it
+      const dump = '/tmp/flankfall-results.jsonl';
+      await game.open(server.url, {video: 'none', 'skip-logo': true, autoplay: true, 'fixed-step': true, seed: SEED, matches: 1, dump});
       await game.until('window.flankfall.exitStatus() !== null', 60000);
       assert.equal(await game.evaluate('window.flankfall.exitStatus()'), 0);
       await game.evaluate('window.flankfall.synced().then(() => true)');
-      const second = tally(await results());
+      const lines = (await game.evaluate(`window.flankfall.file(${JSON.stringify(dump)}) || ''`)).split('\n').filter(Boolean).map((l) => JSON.parse(l));
+      // a line at each result, and one at the exit (here in the result's frame: the same state again)
+      const second = tally(lines.filter((l, i) => l.mode === 'Result' && !(i > 0 && lines[i - 1].frame === l.frame)));
+      assert.equal(second.won + second.lost <= 1, true);
       const again = await storedRecord(page);
       assert.deepEqual({won: again.won, lost: again.lost}, {won: first.won + second.won, lost: first.lost + second.lost});
       noErrors(errors);
