@@ -55,6 +55,9 @@ if(FLANKFALL_WEB_SIMD)
   add_compile_options(-msimd128 -msse -msse2)
 endif()
 
+# wasm function names kept in the module, for the browser's profiler
+option(FLANKFALL_WEB_PROFILING "Keep function names in flankfall.wasm (--profiling-funcs)" OFF)
+
 # The page: flankfall.js and .wasm, the data package, and platform/web/site/ copied beside them into
 # build-web/site/ (scripts/web serves that folder).
 function(ff_web_page target)
@@ -74,6 +77,9 @@ function(ff_web_page target)
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${dejavu}@${dejavu}"
     "--preload-file=${fonts}/ipag.ttf@${ipa}")
+  if(FLANKFALL_WEB_PROFILING)
+    target_link_options(${target} PRIVATE "--profiling-funcs")
+  endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${web}/glue/pre.js" "${web}/glue/library.js")
   # json parse errors are caught where files are read: those files alone pay for exception support
   set_source_files_properties("${CMAKE_SOURCE_DIR}/platform/input/TouchScript.cpp"

@@ -17,9 +17,9 @@
 namespace ff {
 namespace {
 
-// without a display, headless runs play as fast as they can: frames until this much of each
-// animation frame has gone, then back to the browser
-constexpr double HEADLESS_SLICE_MS = 12.0;
+// without a display, headless runs play as fast as they can: frames for this long, then back to the
+// browser (at once, not at the next animation frame) so that the page stays responsive
+constexpr double HEADLESS_SLICE_MS = 50.0;
 
 struct PageRun {
     Engine* engine = nullptr;
@@ -99,6 +99,7 @@ int RunApplication(int argc, char** argv, const GameContent& content) {
     }
     PageAttach(*run.engine, [] { stepOnce(g_run); });
     emscripten_set_main_loop_arg(frame, &run, 0, false);
+    if (run.headless) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
     return 0;
 }
 

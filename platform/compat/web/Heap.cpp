@@ -1,13 +1,14 @@
 #include "platform/compat/StdCompat.h"
 
-#include <malloc.h>
+#include <cstddef>
+
+// dlmalloc's own count of what it has taken from the wasm heap (O(1)); its mallinfo would walk every chunk
+extern "C" size_t malloc_footprint(void);
 
 namespace ff {
 
-// emscripten's dlmalloc keeps the older mallinfo (int fields; the wasm heap is under 4 GiB)
-int64_t HeapBytesInUse() {
-    const struct mallinfo info = mallinfo();
-    return int64_t(unsigned(info.uordblks)) + int64_t(unsigned(info.hblkhd));
-}
+// In the browser: the bytes the allocator holds, free chunks inside them included. The exact count of bytes
+// in use (mallinfo) walks every chunk of the heap, a cost no frame should pay.
+int64_t HeapBytesInUse() { return int64_t(malloc_footprint()); }
 
 }  // namespace ff

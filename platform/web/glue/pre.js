@@ -43,11 +43,14 @@
   page.pixelRatio = function () {
     return Math.min(window.devicePixelRatio || 1, pixelRatioCap);
   };
+  var timing = { firstFrame: null, exit: null };
   page.firstFrame = function () {
+    timing.firstFrame = performance.now();
     document.documentElement.classList.add('flankfall-running');
     readyResolve();
   };
   page.exit = function (status) {
+    timing.exit = performance.now();
     page.exitStatus = status;
     document.documentElement.classList.add('flankfall-exited');
     if (status !== 0) readyReject(new Error('flankfall exited with status ' + status));
@@ -142,6 +145,8 @@
     },
     /// the exit status once the run is over (after --frames or --matches, or a bad query), else null
     exitStatus: function () { return page.exitStatus; },
+    /// milliseconds since the navigation: the first frame drawn, the end of the run (null until then)
+    timing: function () { return { firstFrame: timing.firstFrame, exit: timing.exit }; },
     /// a file's text from the game's file system (a --dump or --record file), or null
     file: function (path) {
       try { return FS.readFile(path, { encoding: 'utf8' }); } catch (e) { return null; }
