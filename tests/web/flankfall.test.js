@@ -174,31 +174,40 @@ describe('a match on a touch screen', () => {
 
   test('a touch drag throws a Blue soldier that claims the aimed cell', async () => {
     const {game, finger} = session;
+    // (the sound case has started the match; alone, this case starts it)
+    if (!(await game.state()).playing) await startMatch(game, finger, view);
     // the marker shows while a rider sits on Blue's spoon
     await game.waitState((s) => s.playing && s.markers.Blue.active && s.units.some((u) => u.team === 'Blue' && u.status === 1), {timeout: 60000});
-    // drag up and to the right until the marker is over a cell of the board's far right that Blue does not
-    // hold: the drag moves the marker by how far the finger has gone
-    let x = view.width * 0.5;
-    let y = view.height * 0.8;
-    const stepY = view.height / 160;
-    const stepX = view.height / 320;
-    await finger.down(x, y);
-    await game.waitFrames(1);
+    // a neutral cell in the board's far half that no soldier stands near, then a drag that brings the
+    // marker over its middle: the drag moves the marker by how far the finger has gone (x by 40 and z by
+    // 60 board units per screen height, screen-up as +z)
+    const start = await game.state();
     let aimed = null;
-    let s = null;
-    for (let step = 0; step < 80 && !aimed; ++step) {
-      s = await game.state();
-      const cell = board.cellAt(s.markers.Blue.x, s.markers.Blue.z);
-      if (cell && cell.y >= 3 && cell.x >= 3 && s.board[cell.y][cell.x] !== 'B') {
-        aimed = cell;
-        break;
+    for (let y = 3; y < 6 && !aimed; ++y) {
+      for (let x = 3; x < 5 && !aimed; ++x) {
+        const [wx, , wz] = board.cellCentre(x, y);
+        if (start.board[y][x] === 'N' && !start.units.some((u) => Math.hypot(u.x - wx, u.z - wz) < 2)) aimed = {x, y};
       }
-      if (!cell || cell.y < 3) y -= stepY;
-      if (!cell || cell.x < 3) x += stepX;
-      await finger.move(x, y);
+    }
+    assert.ok(aimed, `no free neutral cell to aim at: ${start.board.join(' ')}`);
+    const [tx, , tz] = board.cellCentre(aimed.x, aimed.y);
+    let fx = view.width * 0.5;
+    let fy = view.height * 0.8;
+    const reach = view.height / 60;  // the most the finger goes in a frame
+    await finger.down(fx, fy);
+    await game.waitFrames(1);
+    let s = null;
+    for (let step = 0; step < 120; ++step) {
+      s = await game.state();
+      const m = s.markers.Blue;
+      if (Math.abs(m.x - tx) < 0.3 && Math.abs(m.z - tz) < 0.3) break;
+      fx += Math.max(-reach, Math.min(reach, ((tx - m.x) * view.height) / 40));
+      fy -= Math.max(-reach, Math.min(reach, ((tz - m.z) * view.height) / 60));
+      await finger.move(fx, fy);
       await game.waitFrames(1);
     }
-    assert.ok(aimed, `the drag never brought the marker over the board's far right: ${JSON.stringify(s && s.markers)}`);
+    const m = s.markers.Blue;
+    assert.ok(Math.abs(m.x - tx) < 0.3 && Math.abs(m.z - tz) < 0.3, `the drag never brought the marker over cell (${aimed.x}, ${aimed.y}): ${JSON.stringify(m)}`);
     await finger.up();
     // the soldier flies and lands on the cell, which turns Blue (the one who landed may then fight)
     const landed = await game.waitState(
