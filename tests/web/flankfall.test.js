@@ -166,7 +166,8 @@ describe('a match on a touch screen', () => {
     const audioState = () => game.evaluate('window.flankfall.audioContext() && window.flankfall.audioContext().state');
     assert.equal(await audioState(), 'suspended', 'the audio did not wait for a gesture');
     await startMatch(game, finger, view);
-    assert.equal(await audioState(), 'running');
+    // (the output starts a moment after the touch asked for it)
+    await game.until('window.flankfall.audioContext().state === "running"', 15000);
     // the match start's jingle: something reaches the output within a few seconds
     await game.until('window.__flankfallAudio.report().some((t) => t.state === "running" && t.peak > 0.01)', 30000);
     noErrors(session.errors);
