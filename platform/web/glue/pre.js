@@ -88,6 +88,13 @@
     return [x, y, Math.max(1, w - x - Math.round(right * r)), Math.max(1, h - y - Math.round(top * r))].join(',');
   }
 
+  // the player's gestures since the page loaded (a tap while the game was still loading counts)
+  var GESTURES = ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown', 'click'];
+  page.gestureSeen = false;
+  GESTURES.forEach(function (type) {
+    window.addEventListener(type, function () { page.gestureSeen = true; }, true);
+  });
+
   function unlockAudio() {
     if (!page.attached) return;
     page.attached.audioContexts().forEach(function (c) {
@@ -114,10 +121,15 @@
 
   page.attach = function (hooks) {
     page.attached = hooks;
+    // the same on every browser: silent until the player's first gesture, even where the browser would let
+    // a page play at once (a desktop browser the site was played on before, a headless one)
+    if (!page.gestureSeen) {
+      hooks.audioContexts().forEach(function (c) {
+        if (c.audioCtx.state === 'running') c.audioCtx.suspend().catch(function () {});
+      });
+    }
     // browsers hold audio until a gesture: every kind that counts as one resumes it (a touch's counts on its end)
-    ['pointerdown', 'pointerup', 'touchend', 'mousedown', 'keydown', 'click'].forEach(function (type) {
-      window.addEventListener(type, unlockAudio, true);
-    });
+    GESTURES.forEach(function (type) { window.addEventListener(type, unlockAudio, true); });
     // full screen where the browser allows it, on the first touch (not on a desktop's mouse)
     window.addEventListener('touchend', fullScreen, true);
     // hidden, the page gets no more animation frames: the frame that takes the focus loss in (SDL has queued
