@@ -262,36 +262,52 @@ describe('screenshots', () => {
 });
 
 describe('saves in IndexedDB', () => {
-  test('a finished match is recorded: after a reload the stored record shows it and the game counts on from it', async () => {
+  const tally = (list) => ({won: list.filter((r) => r.winner === 'Blue').length, lost: list.filter((r) => r.winner === 'Red').length});
+
+  test('a finished match is recorded: after a reload on the result the stored record shows it', async () => {
     // a small screen draws quickly; autoplay plays Blue at the browser's pace (a match is a minute at most)
     const session = await newPage({viewport: {width: 90, height: 160}});
     const {page, game, errors} = session;
-    const tally = (list) => ({won: list.filter((r) => r.winner === 'Blue').length, lost: list.filter((r) => r.winner === 'Red').length});
     try {
       await game.open(server.url, {seed: SEED, 'skip-logo': true, autoplay: true});
       const fresh = await storedRecord(page);
       assert.ok(fresh === null || (fresh.won === 0 && fresh.lost === 0), `a fresh browser had a record: ${JSON.stringify(fresh)}`);
       const result = await game.waitState((s) => s.mode === 'Result', {timeout: 150000});
-      const first = tally([result]);
       // a player reloading the page on the result: the page goes away without the game quitting
       await page.reload({waitUntil: 'load'});
       await game.ready();
       const stored = await storedRecord(page);
       assert.ok(stored, 'no save in IndexedDB after the reload');
-      assert.deepEqual({won: stored.won, lost: stored.lost}, first, `the ${result.winner} win of ${result.endReason} is not in the stored record`);
+      assert.deepEqual({won: stored.won, lost: stored.lost}, tally([result]), `the ${result.winner} win by ${result.endReason} is not in the stored record`);
+      noErrors(errors);
+    } finally {
+      await session.context.close();
+    }
+  });
 
-      // the reloaded game starts from that record: one more match (nothing drawn, at full speed) adds to it
-      const dump = '/tmp/flankfall-results.jsonl';
-      await game.open(server.url, {video: 'none', 'skip-logo': true, autoplay: true, 'fixed-step': true, seed: SEED, matches: 1, dump});
-      await game.until('window.flankfall.exitStatus() !== null', 60000);
-      assert.equal(await game.evaluate('window.flankfall.exitStatus()'), 0);
-      await game.evaluate('window.flankfall.synced().then(() => true)');
-      const lines = (await game.evaluate(`window.flankfall.file(${JSON.stringify(dump)}) || ''`)).split('\n').filter(Boolean).map((l) => JSON.parse(l));
-      // a line at each result, and one at the exit (here in the result's frame: the same state again)
-      const second = tally(lines.filter((l, i) => l.mode === 'Result' && !(i > 0 && lines[i - 1].frame === l.frame)));
-      assert.equal(second.won + second.lost <= 1, true);
-      const again = await storedRecord(page);
-      assert.deepEqual({won: again.won, lost: again.lost}, {won: first.won + second.won, lost: first.lost + second.lost});
+  test('each load reads the stored record back and the next result counts on from it', async () => {
+    const session = await newPage({viewport: {width: 90, height: 160}});
+    const {page, game, errors} = session;
+    const dump = '/tmp/flankfall-results.jsonl';
+    try {
+      const expected = {won: 0, lost: 0};
+      for (let load = 0; load < 2; ++load) {
+        // one autoplayed match with nothing drawn, at full speed, then an ordinary quit (which saves)
+        await game.open(server.url, {video: 'none', 'skip-logo': true, autoplay: true, 'fixed-step': true, seed: SEED + load, matches: 1, dump});
+        await game.until('window.flankfall.exitStatus() !== null', 60000);
+        assert.equal(await game.evaluate('window.flankfall.exitStatus()'), 0);
+        await game.evaluate('window.flankfall.synced().then(() => true)');
+        // a line at each result, and one at the exit (here in the result's frame: the same state again)
+        const lines = (await game.evaluate(`window.flankfall.file(${JSON.stringify(dump)}) || ''`)).split('\n').filter(Boolean).map((l) => JSON.parse(l));
+        const results = tally(lines.filter((l, i) => l.mode === 'Result' && !(i > 0 && lines[i - 1].frame === l.frame)));
+        assert.ok(results.won + results.lost <= 1);
+        expected.won += results.won;
+        expected.lost += results.lost;
+        const stored = await storedRecord(page);
+        assert.ok(stored, `no save in IndexedDB after load ${load + 1}`);
+        assert.deepEqual({won: stored.won, lost: stored.lost}, expected, `after load ${load + 1}`);
+      }
+      assert.ok(expected.won + expected.lost > 0, 'both matches were draws: nothing was counted');
       noErrors(errors);
     } finally {
       await session.context.close();
