@@ -1,7 +1,7 @@
 // The browser build's figures beside the native game's (platform/web/bench/run sets the environment).
 // Figures, not tests: each is printed, none is asserted.
 'use strict';
-const {spawnSync} = require('child_process');
+const {spawn, spawnSync} = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -16,9 +16,12 @@ function option(name, fallback) {
   const i = process.argv.indexOf(name);
   return i >= 0 && i + 1 < process.argv.length ? process.argv[i + 1] : fallback;
 }
-const ROUNDS = +option('--rounds', '3');
-const SEEDS = option('--seeds', '3,7,11').split(',').map(Number);
+const ROUNDS = +option('--rounds', '2');
+const SEEDS = option('--seeds', '3,7').split(',').map(Number);
 const CORE = option('--core', String(Math.max(0, os.cpus().length - 2)));
+// matches per run: the page compiles its wasm's hot code in the background as it goes, on the same core, so a
+// short run is mostly the first, slower code (one match: a fifth of native; ten: three fifths)
+const MATCHES = option('--matches', '10');
 
 const median = (xs) => {
   const s = [...xs].sort((a, b) => a - b);
@@ -83,9 +86,32 @@ async function waitExit(page, timeout = 300000) {
   return page.evaluate(() => window.flankfall.exitStatus());
 }
 
+// A page run in a browser with no debugger attached (DevTools' protocol, as playwright drives it, halves
+// the speed of the page's wasm): Chromium headless on the core, the page's closing console line from its log.
+function bareBrowserRun(pageUrl) {
+  return new Promise((resolve, reject) => {
+    const profile = tempDir();
+    const child = spawn('taskset', ['-c', CORE, process.env.FLANKFALL_CHROMIUM || '/usr/bin/chromium', '--headless', '--no-sandbox',
+      '--enable-logging=stderr', '--v=0', `--user-data-dir=${profile}`, '--disable-background-timer-throttling', pageUrl],
+      {stdio: ['ignore', 'ignore', 'pipe']});
+    let log = '';
+    const timer = setTimeout(() => { child.kill('SIGKILL'); reject(new Error('the page never ended: ' + log.slice(-500))); }, 300000);
+    child.stderr.on('data', (chunk) => {
+      log += chunk;
+      const m = log.match(/the run ended with status (\d+) after (\d+) frames, ([\d.]+) ms from the first frame/);
+      if (!m) return;
+      clearTimeout(timer);
+      child.kill('SIGKILL');
+      if (m[1] !== '0') reject(new Error(`the page run ended with status ${m[1]}`));
+      else resolve({frames: +m[2], ms: +m[3]});
+    });
+  });
+}
+
 async function simulationSpeed(browser, url) {
-  console.log(`\nSimulation: one whole autoplayed headless match per seed at a fixed step, Release builds, both on core ${CORE},`);
-  console.log('taking turns; real-time factor = game seconds / wall seconds from the first frame to the result');
+  console.log(`\nSimulation: ${MATCHES} whole autoplayed headless matches per seed at a fixed step, Release builds, both on core ${CORE},`);
+  console.log('taking turns; real-time factor = game seconds / wall seconds from the first frame to the result; the page in');
+  console.log('headless Chromium with no debugger attached');
   const common = ['--skip-logo', '--autoplay', '--fixed-step'];
   // the native start-up (process, engine, scene) comes off its wall time; the page times itself from its first frame
   const startup = median([1, 2, 3].map(() => nativeRun([...common, '--seed', '1', '--frames', '1']).seconds));
@@ -93,17 +119,11 @@ async function simulationSpeed(browser, url) {
   const webX = [];
   for (let round = 0; round < ROUNDS; ++round) {
     for (const seed of SEEDS) {
-      const n = nativeRun([...common, '--seed', String(seed), '--matches', '1']);
+      const n = nativeRun([...common, '--seed', String(seed), '--matches', MATCHES]);
       const nx = n.frames / 60 / Math.max(1e-6, n.seconds - startup);
-      const {context, page} = await pageRun(browser, url, {video: 'none', audio: 'none', 'skip-logo': true, autoplay: true,
-        'fixed-step': true, seed, matches: 1, 'data-dir': '/tmp/bench', dump: '/tmp/bench.jsonl'});
-      const status = await waitExit(page);
-      const t = await page.evaluate(() => window.flankfall.timing());
-      const lines = (await page.evaluate(() => window.flankfall.file('/tmp/bench.jsonl'))).trim().split('\n');
-      const frames = JSON.parse(lines[lines.length - 1]).frame;
-      await context.close();
-      if (status !== 0) throw new Error(`page run exited ${status}`);
-      const wx = frames / 60 / ((t.exit - t.firstFrame) / 1000);
+      const {frames, ms} = await bareBrowserRun(url + query({video: 'none', audio: 'none', 'skip-logo': true, autoplay: true,
+        'fixed-step': true, seed, matches: MATCHES, 'data-dir': '/tmp/bench'}));
+      const wx = frames / 60 / (ms / 1000);
       nativeX.push(nx);
       webX.push(wx);
       console.log(`  round ${round + 1} seed ${seed}: native ${fmt(nx, 1)}x (${n.frames} frames), browser ${fmt(wx, 1)}x (${frames} frames)` +

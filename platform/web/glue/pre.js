@@ -52,6 +52,11 @@
   page.exit = function (status) {
     timing.exit = performance.now();
     page.exitStatus = status;
+    // one line for whoever watches the console (the benchmark reads it from a browser with no debugger attached)
+    if (timing.firstFrame !== null) {
+      console.log('flankfall: the run ended with status ' + status + ' after ' + Module._ff_page_frame() + ' frames, ' +
+        (timing.exit - timing.firstFrame).toFixed(1) + ' ms from the first frame');
+    }
     document.documentElement.classList.add('flankfall-exited');
     if (status !== 0) readyReject(new Error('flankfall exited with status ' + status));
     else readyResolve();
