@@ -379,3 +379,23 @@ describe('offline', () => {
     }
   });
 });
+
+describe('the home screen', () => {
+  test('Chromium finds the page installable: a manifest without errors, its icons and a service worker', async () => {
+    // (a regular profile: playwright's contexts are private windows, where nothing installs)
+    const raw = await RawChromium.launch();
+    try {
+      const tab = await raw.open(server.url + query({seed: SEED, 'skip-logo': true}), {width: 270, height: 480, touch: true});
+      await tab.evaluate('window.flankfall.ready.then(() => true)');
+      await tab.evaluate('navigator.serviceWorker.ready.then(() => true)');
+      const manifest = await tab.send('Page.getAppManifest');
+      assert.match(manifest.url, /\/manifest\.webmanifest$/);
+      assert.deepEqual(manifest.errors, []);
+      const {installabilityErrors} = await tab.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      assert.deepEqual(tab.errors, []);
+    } finally {
+      await raw.close();
+    }
+  });
+});
