@@ -89,3 +89,19 @@ function(ff_web_page target)
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${web}/site" "${site}"
     COMMENT "Copying the page's files into site/")
 endfunction()
+
+# A benchmark of bench/ as a program for node (the browser's JavaScript engine, V8, without a page): the real
+# files through NODERAWFS, no rendering. build-web/bench/<name>.js, built on demand (platform/web/bench/run).
+function(ff_web_node_bench name)
+  file(GLOB srcs CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/bench/${name}/*.cpp")
+  add_executable(web_bench_${name} EXCLUDE_FROM_ALL ${srcs})
+  set_target_properties(web_bench_${name} PROPERTIES OUTPUT_NAME ${name} SUFFIX ".js"
+                        RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+  target_compile_options(web_bench_${name} PRIVATE ${FF_WARNINGS})
+  target_link_libraries(web_bench_${name} PRIVATE ff_game)
+  target_link_options(web_bench_${name} PRIVATE "-sENVIRONMENT=node" "-sNODERAWFS=1" "-sALLOW_MEMORY_GROWTH=1"
+                      "-sINITIAL_MEMORY=134217728" "-sTOTAL_STACK=1048576" "-sEXIT_RUNTIME=1" "-fexceptions"
+                      "-sWASM_ASYNC_COMPILATION=0"
+                      "--js-library=${CMAKE_SOURCE_DIR}/platform/web/glue/library.js"
+                      "--pre-js=${CMAKE_SOURCE_DIR}/platform/web/glue/node-env.js")
+endfunction()

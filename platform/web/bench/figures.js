@@ -240,6 +240,31 @@ async function replays(browser, url) {
   }
 }
 
+// bench/soldiers' simulation case natively and as wasm in node (V8, the browser's engine, without the page),
+// taking turns on the core: its wall-time line (wasm has no per-thread CPU clock)
+function peakFrame() {
+  console.log(`\nPeak-load frame: bench/soldiers, a match brought to 95 living soldiers, simulation only, 300 frames, core ${CORE}:`);
+  const wall = (out) => {
+    const m = out.match(/wall ms: median ([\d.]+) p99 ([\d.]+)/);
+    return m ? {median: +m[1], p99: +m[2]} : null;
+  };
+  const native = [];
+  const web = [];
+  for (let round = 0; round < 3; ++round) {
+    const n = spawnSync('taskset', ['-c', CORE, process.env.FLANKFALL_NATIVE_SOLDIERS, 'sim'], {encoding: 'utf8'});
+    const w = spawnSync('taskset', ['-c', CORE, process.execPath, process.env.FLANKFALL_WEB_SOLDIERS, 'sim'], {encoding: 'utf8'});
+    const a = wall(n.stdout);
+    const b = wall(w.stdout);
+    if (!a || !b) throw new Error('the peak-frame benchmark printed no figures: ' + (n.stderr + w.stderr).slice(-400));
+    native.push(a);
+    web.push(b);
+    console.log(`  round ${round + 1}: native median ${fmt(a.median, 3)} ms p99 ${fmt(a.p99, 3)} ms; wasm (V8) median ${fmt(b.median, 3)} ms p99 ${fmt(b.p99, 3)} ms`);
+  }
+  const nm = median(native.map((r) => r.median)), np = median(native.map((r) => r.p99));
+  const wm = median(web.map((r) => r.median)), wp = median(web.map((r) => r.p99));
+  console.log(`  medians of the rounds: median ${fmt(wm / nm)}x native, p99 ${fmt(wp / np)}x native`);
+}
+
 (async () => {
   const server = await serve(SITE);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -252,9 +277,10 @@ async function replays(browser, url) {
       '--disable-renderer-backgrounding', ...(process.env.FLANKFALL_JS_FLAGS ? [`--js-flags=${process.env.FLANKFALL_JS_FLAGS}`] : [])],
   });
   try {
-    const only = option('--only', 'sim,first,size,replay').split(',');
+    const only = option('--only', 'size,first,peak,sim,replay').split(',');
     if (only.includes('size')) downloadSize();
     if (only.includes('first')) await firstFrame(browser, url);
+    if (only.includes('peak')) peakFrame();
     if (only.includes('sim')) await simulationSpeed(browser, url);
     if (only.includes('replay')) await replays(browser, url);
   } finally {
