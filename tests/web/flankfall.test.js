@@ -359,23 +359,26 @@ describe('the page hidden', () => {
 
 describe('offline', () => {
   test('after a first load the service worker starts the game with the network gone', async () => {
+    // a server of its own, so every request it sees is this page's
+    const own = await serve(SITE);
     const session = await newPage({viewport: {width: 270, height: 480}, ...MOBILE});
     const {context, page, game, errors} = session;
     try {
-      await game.open(server.url, {seed: SEED, 'skip-logo': true});
+      await game.open(own.url, {seed: SEED, 'skip-logo': true});
       // the worker is installed and active, holding what the page needs
       await game.evaluate('navigator.serviceWorker.ready.then(() => true)');
       await game.until('window.__cached === true || (caches.keys().then(async (names) => { for (const n of names) { const c = await caches.open(n); if ((await c.match("flankfall.wasm")) && (await c.match("flankfall.data"))) window.__cached = true; } }), false)', 30000);
       await context.setOffline(true);
-      const asked = server.requests.length;
+      const asked = own.requests.length;
       await page.reload({waitUntil: 'load'});
       await game.ready();
       await game.waitState((s) => s.scene === 'Flankfall' && s.mode !== null, {timeout: 60000});
-      assert.equal(server.requests.length, asked, `the offline start reached the server: ${server.requests.slice(asked).join(', ')}`);
+      assert.equal(own.requests.length, asked, `the offline start reached the server: ${own.requests.slice(asked).join(', ')}`);
       assert.equal(await game.evaluate('navigator.serviceWorker.controller !== null'), true, 'the page is not the worker\'s');
       noErrors(errors);
     } finally {
       await context.close();
+      await own.close();
     }
   });
 });
