@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
 
+#include <SDL.h>
 #include <emscripten/emscripten.h>
 
 #include <string>
@@ -61,6 +62,20 @@ EMSCRIPTEN_KEEPALIVE const char* ff_page_recording() {
 // A frame now, outside the animation frames: the page going hidden (the browser then stops animation
 // frames) runs the frame that takes the focus loss in, pausing the match and writing the save.
 EMSCRIPTEN_KEEPALIVE void ff_page_step_now() {
+    if (ff::g_stepNow) ff::g_stepNow();
+}
+
+// The page going away (closed, reloaded, navigated) where the browser tells only pagehide: the window
+// loses focus as a native app's does when it goes, and a frame takes that in at once (the match pauses,
+// the save is written).
+EMSCRIPTEN_KEEPALIVE void ff_page_lose_focus() {
+    if (SDL_Window* window = SDL_GetKeyboardFocus()) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        e.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&e);
+    }
     if (ff::g_stepNow) ff::g_stepNow();
 }
 

@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
         return Object.keys(AL.contexts).map(function (id) { return AL.contexts[id]; });
       },
       stepNow: function () { Module._ff_page_step_now(); },
+      loseFocus: function () { Module._ff_page_lose_focus(); },
     });
   },
   ff_page_sync_storage: function () {

@@ -75,6 +75,60 @@
     });
   };
 
+  // A page that is going away (a reload, a link, the tab closed) does not live to finish an IndexedDB write:
+  // browsers drop its transactions with the page. The save written in that last frame goes, at once and
+  // synchronously, into a journal in localStorage (small files only), and the next start puts any journal
+  // entry newer than IndexedDB's copy back into the data folder, then into IndexedDB, and clears it.
+  var JOURNAL = 'flankfall.journal:';
+  var JOURNAL_MAX_BYTES = 64 * 1024;
+  function dataFiles() {
+    return FS.readdir(DATA_FOLDER).filter(function (name) {
+      // (a write not yet renamed into place is no file of the game's)
+      return name !== '.' && name !== '..' && name.indexOf('.tmp-') < 0 && FS.isFile(FS.stat(DATA_FOLDER + '/' + name).mode);
+    });
+  }
+  page.flushNow = function () {
+    try {
+      dataFiles().forEach(function (name) {
+        var path = DATA_FOLDER + '/' + name;
+        var stat = FS.stat(path);
+        if (stat.size > JOURNAL_MAX_BYTES) return;
+        var bytes = FS.readFile(path);
+        var text = '';
+        for (var i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+        localStorage.setItem(JOURNAL + name, JSON.stringify({ time: stat.mtime.getTime(), bytes: btoa(text) }));
+      });
+    } catch (e) {
+      console.error('flankfall: the save could not be kept for the next start: ' + e);
+    }
+  };
+  function replayJournal() {
+    var restored = false;
+    try {
+      for (var i = localStorage.length - 1; i >= 0; --i) {
+        var key = localStorage.key(i);
+        if (!key || key.indexOf(JOURNAL) !== 0) continue;
+        var name = key.slice(JOURNAL.length);
+        var entry = JSON.parse(localStorage.getItem(key));
+        var path = DATA_FOLDER + '/' + name;
+        var stored = null;
+        try { stored = FS.stat(path).mtime.getTime(); } catch (e) {}
+        if (name.indexOf('/') < 0 && name !== '.' && name !== '..' && (stored === null || entry.time > stored)) {
+          var text = atob(entry.bytes);
+          var bytes = new Uint8Array(text.length);
+          for (var j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j);
+          FS.writeFile(path, bytes);
+          FS.utime(path, entry.time, entry.time);
+          restored = true;
+        }
+        localStorage.removeItem(key);
+      }
+    } catch (e) {
+      console.error('flankfall: the save kept from the last visit could not be read back: ' + e);
+    }
+    return restored;
+  }
+
   // the safe area in canvas pixels, x and y from the bottom left, when the screen has insets
   function safeAreaSwitch(canvas) {
     var probe = document.createElement('div');
@@ -140,7 +194,14 @@
     // hidden, the page gets no more animation frames: the frame that takes the focus loss in (SDL has queued
     // it by now) runs at once, so the match pauses and the save is written before the page may be closed
     document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden') hooks.stepNow();
+      if (document.visibilityState !== 'hidden') return;
+      hooks.stepNow();
+      page.flushNow();
+    });
+    // going away (a reload, a link, the tab closed): the same, for browsers that tell only this
+    window.addEventListener('pagehide', function () {
+      hooks.loseFocus();
+      page.flushNow();
     });
   };
 
@@ -198,6 +259,7 @@
     addRunDependency('flankfall-saves');
     FS.syncfs(true, function (error) {
       if (error) console.error('flankfall: the saves in IndexedDB could not be read (playing without them): ' + error);
+      if (replayJournal()) page.syncStorage();
       removeRunDependency('flankfall-saves');
     });
     if (input !== null) {
