@@ -366,7 +366,7 @@ describe('offline', () => {
     try {
       await game.open(own.url, {seed: SEED, 'skip-logo': true});
       // the worker is installed and active, holding what the page needs
-      await game.evaluate('navigator.serviceWorker.ready.then(() => true)');
+      await game.evaluate('navigator.serviceWorker.ready.then(() => true)', 30000);
       await game.until('window.__cached === true || (caches.keys().then(async (names) => { for (const n of names) { const c = await caches.open(n); if ((await c.match("flankfall.wasm")) && (await c.match("flankfall.data"))) window.__cached = true; } }), false)', 30000);
       await context.setOffline(true);
       const asked = own.requests.length;

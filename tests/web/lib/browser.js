@@ -81,9 +81,14 @@ class Game {
     return new Game(page, await page.context().newCDPSession(page));
   }
 
-  /// The value of a page expression, awaited when it is a promise.
-  async evaluate(expression) {
-    const {result, exceptionDetails} = await this.cdp.send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
+  /// The value of a page expression, awaited when it is a promise (for at most `timeout` ms).
+  async evaluate(expression, timeout = 90000) {
+    let timer;
+    const late = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`no answer in ${timeout} ms from ${expression.slice(0, 200)}`)), timeout);
+    });
+    const asked = this.cdp.send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
+    const {result, exceptionDetails} = await Promise.race([asked, late]).finally(() => clearTimeout(timer));
     if (exceptionDetails) throw new Error(`${expression.slice(0, 200)}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
     return result.value;
   }
@@ -113,7 +118,7 @@ class Game {
         requestAnimationFrame(check);
       };
       check();
-    })`);
+    })`, timeout + 30000);
     if (!value) throw new Error(`timed out after ${timeout} ms waiting for ${expression.slice(0, 300)}`);
     return value;
   }

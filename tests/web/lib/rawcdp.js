@@ -137,9 +137,14 @@ class RawTab {
     return this.browser.send(method, params, this.sessionId);
   }
 
-  /// The value of a page expression (awaited when it is a promise).
-  async evaluate(expression) {
-    const {result, exceptionDetails} = await this.send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
+  /// The value of a page expression (awaited when it is a promise, for at most `timeout` ms).
+  async evaluate(expression, timeout = 90000) {
+    let timer;
+    const late = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`no answer in ${timeout} ms from ${expression.slice(0, 200)}`)), timeout);
+    });
+    const asked = this.send('Runtime.evaluate', {expression, awaitPromise: true, returnByValue: true});
+    const {result, exceptionDetails} = await Promise.race([asked, late]).finally(() => clearTimeout(timer));
     if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
     return result.value;
   }
