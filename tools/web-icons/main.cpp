@@ -7,6 +7,7 @@
 // picture as it is) and icon-maskable-192.png and icon-maskable-512.png (the ground to every edge, the
 // emblem inside the central circle that any mask shape keeps). The pictures are the same bytes on every
 // run, so the committed copies in platform/web/site/icons/ can be checked against a fresh draw.
+#include "presentation/PictureKit.h"
 #include "scenes/LogoArt.h"
 
 #pragma GCC diagnostic push
@@ -39,26 +40,6 @@ using glm::vec3;
 constexpr vec3 NIGHT{0x1B / 255.0f, 0x24 / 255.0f, 0x40 / 255.0f};
 constexpr vec3 NIGHT_TOP{0x2A / 255.0f, 0x37 / 255.0f, 0x5E / 255.0f};
 
-struct Rgba {
-    vec3 rgb{0.0f};
-    float a = 0.0f;
-};
-
-Rgba over(Rgba under, vec3 rgb, float alpha) {
-    const float a = alpha + under.a * (1.0f - alpha);
-    if (a <= 0.0f) return {};
-    return {(rgb * alpha + under.rgb * under.a * (1.0f - alpha)) / a, a};
-}
-
-float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
-
-float roundBox(vec2 p, vec2 centre, vec2 half, float radius) {
-    const vec2 q = glm::abs(p - centre) - half + radius;
-    return glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-uint8_t byte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
 struct Icon {
     const char* file;
     int size;
@@ -67,32 +48,21 @@ struct Icon {
 
 // One icon: the ground (a rounded square, or the whole square for a maskable icon) and the emblem in
 // its middle. A maskable icon's emblem stays inside the circle of 40 % of the size around the centre.
-std::vector<uint8_t> draw(const Icon& icon) {
-    const int n = icon.size;
-    const float s = float(n);
+Flankfall::HudArt::Picture draw(const Icon& icon) {
+    using namespace Flankfall::PictureKit;
+    const float s = float(icon.size);
     // the emblem's diamond reaches about 0.47 of its own size from its centre
-    const int emblemSize = int(std::lround(s * (icon.maskable ? 0.76f : 0.80f)));
-    const Logo::Picture emblem = Logo::LogoArt::Emblem(emblemSize);
-    const int ox = (n - emblem.width) / 2;
-    const int oy = (n - emblem.height) / 2;
-    const vec2 centre(s * 0.5f);
+    const Logo::Picture emblem = Logo::LogoArt::Emblem(int(std::lround(s * (icon.maskable ? 0.76f : 0.80f))));
+    const vec2 origin(float((icon.size - emblem.width) / 2), float((icon.size - emblem.height) / 2));
     const float inset = icon.maskable ? 0.0f : s * 0.04f;
     const float corner = icon.maskable ? 0.0f : s * 0.2f;
-    std::vector<uint8_t> rgba(size_t(n) * size_t(n) * 4);
-    for (int y = 0; y < n; ++y) {
-        for (int x = 0; x < n; ++x) {
-            const vec2 p(float(x) + 0.5f, float(y) + 0.5f);
-            const float ground = icon.maskable ? 1.0f : cover(roundBox(p, centre, vec2(s * 0.5f - inset), corner));
-            const vec3 shade = glm::mix(NIGHT_TOP, NIGHT, std::clamp(p.y / s, 0.0f, 1.0f));
-            Rgba out = over({}, shade, ground);
-            const Logo::Picture::Pixel e = emblem.At(x - ox, y - oy);
-            out = over(out, vec3(e.r, e.g, e.b) / 255.0f, float(e.a) / 255.0f);
-            uint8_t* px = &rgba[(size_t(y) * size_t(n) + size_t(x)) * 4];
-            for (int i = 0; i < 3; ++i) px[i] = byte(out.rgb[i]);
-            px[3] = byte(out.a);
-        }
-    }
-    return rgba;
+    return paint(icon.size, icon.size, [&](vec2 p) {
+        const float ground = icon.maskable ? 1.0f : cover(roundBox(p, vec2(s * 0.5f), vec2(s * 0.5f - inset), corner));
+        const Rgba under = over({}, glm::mix(NIGHT_TOP, NIGHT, std::clamp(p.y / s, 0.0f, 1.0f)), ground);
+        const vec2 at = p - 0.5f - origin;
+        const Logo::Picture::Pixel e = emblem.At(int(at.x), int(at.y));
+        return over(under, vec3(e.r, e.g, e.b) / 255.0f, float(e.a) / 255.0f);
+    });
 }
 
 }  // namespace
@@ -116,9 +86,9 @@ int main(int argc, char** argv) {
         {"icon-maskable-512.png", 512, true},
     };
     for (const Icon& icon : ICONS) {
-        const std::vector<uint8_t> rgba = draw(icon);
+        const Flankfall::HudArt::Picture picture = draw(icon);
         const std::string path = (dir / icon.file).string();
-        if (!stbi_write_png(path.c_str(), icon.size, icon.size, 4, rgba.data(), icon.size * 4)) {
+        if (!stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
             std::fprintf(stderr, "web-icons: cannot write %s\n", path.c_str());
             return 1;
         }
