@@ -12,9 +12,10 @@
 //   GAME_DEBUG_DETAILS("hello");                               // file, function and line filled in
 //   GAME_DEBUG_LOG("a" + name);                                // refused at compile time: pass the pieces
 
+#include "platform/compat/StdCompat.h"
+
 #include <concepts>
 #include <functional>
-#include <source_location>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -99,7 +100,7 @@ public:
     /// Writes "{file}\nMethod:{function}|Line:{line}|Message:{message}" as information; the location is
     /// the call site's.
     static void DetailsLog(std::string_view message = "",
-                           std::source_location where = std::source_location::current()) {
+                           ff::SourceLocation where = ff::SourceLocation::current()) {
         if constexpr (Enabled)
             DebugLog::Write(LogLevel::Info,
                             DebugLog::FormatDetails(message, where.file_name(),

@@ -5,14 +5,13 @@
 #include "framework/InputManager.h"
 #include "framework/LocalizeTextManager.h"
 #include "framework/RenderManager.h"
+#include "platform/compat/StdCompat.h"
 #include "platform/input/Screen.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
-
-#include <malloc.h>
 
 #include <cmath>
 #include <string>
@@ -48,11 +47,8 @@ SystemManager::ServiceFactory& saveStoreFactory() {
 // v x 100 rounded to the nearest integer, halves to the even neighbour (the default rounding mode), / 100.
 float round2(float v) { return std::nearbyint(v * 100.0f) / 100.0f; }
 
-// The heap in use without forcing anything: glibc's count of bytes handed out.
-int64_t heapInUse() {
-    const struct mallinfo2 info = mallinfo2();
-    return int64_t(info.uordblks + info.hblkhd);
-}
+// The heap in use without forcing anything: the C library's count of bytes handed out.
+int64_t heapInUse() { return ff::HeapBytesInUse(); }
 
 }  // namespace
 

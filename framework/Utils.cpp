@@ -1,5 +1,6 @@
 #include "framework/Utils.h"
 
+#include "platform/compat/StdCompat.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -86,7 +87,7 @@ float Utils::ParseFloat(std::string_view word, float defaultValue) {
         if (s.empty() || s.front() == '+' || s.front() == '-') return defaultValue;
     }
     float value = 0.0f;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
+    const auto [end, ec] = ff::FloatFromChars(s.data(), s.data() + s.size(), value);
     if (ec != std::errc() || end != s.data() + s.size()) return defaultValue;
     return value;
 }

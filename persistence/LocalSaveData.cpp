@@ -2,6 +2,7 @@
 
 #include "framework/DebugLog.h"
 #include "framework/Utils.h"
+#include "platform/compat/StdCompat.h"
 #include "platform/crypto/Aes.h"
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/SecureRandom.h"
@@ -125,7 +126,7 @@ void LocalSaveData::SetInt(std::string_view key, int value) {
 
 void LocalSaveData::SetFloat(std::string_view key, float value) {
     char buf[32];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    const auto [end, ec] = ff::FloatToChars(buf, buf + sizeof buf, value);
     SetString(key, ec == std::errc() ? std::string_view(buf, size_t(end - buf)) : std::string_view("0"));
 }
 
@@ -176,7 +177,8 @@ void LocalSaveData::Save() {
     if (!m_update) return;
     GAME_DEBUG_LOG("Save------------------");
     if constexpr (GameDebug::ENABLED) {
-        for (const auto& [key, value] : m_dataBox) GAME_DEBUG_LOG([&] { return "Save[" + key + "]" + value; });
+        for (const auto& entry : m_dataBox)
+            GAME_DEBUG_LOG([&] { return "Save[" + entry.first + "]" + entry.second; });
     }
     const ff::DataFolder* data = folder();
     if (!data || !data->valid()) {
@@ -248,7 +250,8 @@ void LocalSaveData::load() {
     // or damage, and is kept aside like any file we cannot read before the reset below writes a fresh one
     if (!HasKey(DATA_VERSION_KEY)) keepAside(*data, "it holds no data version with this save key");
     if constexpr (GameDebug::ENABLED) {
-        for (const auto& [key, value] : m_dataBox) GAME_DEBUG_LOG([&] { return "Load [" + key + "]" + value; });
+        for (const auto& entry : m_dataBox)
+            GAME_DEBUG_LOG([&] { return "Load [" + entry.first + "]" + entry.second; });
     }
     const std::string version = GetString(DATA_VERSION_KEY, "");
     if (version != DATA_VERSION_VALUE) {

@@ -64,6 +64,7 @@ struct Engine::Parts {
     bool replayEnded = false;  // the run stopped there
     uint64_t resultsDumped = 0;
     bool finished = false;
+    bool framePacing = true;
     bool screenshotTaken = false;
     std::string screenshotError;  // why the asked-for picture could not be written
 
@@ -89,6 +90,8 @@ Engine::~Engine() = default;
 World& Engine::world() { return *m->world; }
 
 Session& Engine::session() { return *m->session; }
+
+void Engine::SetFramePacing(bool on) { m->framePacing = on; }
 
 namespace {
 
@@ -383,7 +386,7 @@ bool Engine::Step() {
         return false;
     }
 
-    if (o.video == VideoMode::Window && !o.fixedStep) {
+    if (o.video == VideoMode::Window && !o.fixedStep && m->framePacing) {
         // pace to the target frame rate; vsync usually does this already
         const int fps = world.time().targetFrameRate();
         if (fps > 0) {

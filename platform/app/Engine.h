@@ -34,6 +34,10 @@ public:
     /// a file could not be written, or when a replay ran out before its --matches were played.
     [[nodiscard]] bool Finish(std::string& outError);
 
+    /// Whether Step sleeps out the rest of a window frame at the target rate (default); off where the host
+    /// calls Step once per displayed frame itself (the browser's animation frames).
+    void SetFramePacing(bool on);
+
     World& world();
     Session& session();
 

@@ -183,6 +183,12 @@ bool StateDump::Open(const std::string& path, std::string& outError) {
     return true;
 }
 
+std::string StateLine(const World& world, const Session& session) {
+    nlohmann::json state = CollectState(world, session);
+    state["stateHash"] = StateHashText(StateHash(state));
+    return state.dump();
+}
+
 void StateDump::fail(const char* what, int err) {
     if (!m_error.empty()) return;
     m_error = std::string(what) + " the dump file '" + m_path + "': " + std::strerror(err);
@@ -191,9 +197,7 @@ void StateDump::fail(const char* what, int err) {
 
 void StateDump::Write(const World& world, const Session& session) {
     if (m_fd < 0 || !m_error.empty()) return;
-    nlohmann::json state = CollectState(world, session);
-    state["stateHash"] = StateHashText(StateHash(state));
-    std::string line = state.dump();
+    std::string line = StateLine(world, session);
     line += '\n';
     const char* p = line.data();
     size_t left = line.size();

@@ -36,6 +36,8 @@ uint64_t StateHash(const nlohmann::json& state);
 uint64_t StateHash(const World& world, const Session& session);
 /// The hash as the dump writes it: 16 lower-case hex digits.
 std::string StateHashText(uint64_t hash);
+/// One dump line without its line break: CollectState(world, session) with its "stateHash" added.
+std::string StateLine(const World& world, const Session& session);
 
 class StateDump {
 public:

@@ -1,12 +1,9 @@
 #include "platform/audio/AudioDevice.h"
 
+#include "platform/audio/AlExtensions.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/World.h"
-
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,5 @@
 #include "platform/crypto/Base64.h"
 
-#include <openssl/evp.h>
-
 #include <array>
 
 namespace ff {
@@ -26,17 +24,7 @@ Base64Result Fail(std::string why) {
 
 }  // namespace
 
-std::string Base64Encode(std::span<const uint8_t> bytes) {
-    std::string out((bytes.size() + 2) / 3 * 4, '\0');
-    if (bytes.empty()) return out;
-    // EVP_EncodeBlock writes no line breaks and adds a terminating NUL we make room for
-    std::string buf(out.size() + 1, '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(buf.data()), bytes.data(), int(bytes.size()));
-    buf.resize(size_t(n));
-    return buf;
-}
-
-// EVP_DecodeBlock accepts stray white space and never says how many fill bytes there were, so the
+// Library decoders accept stray white space and never say how many fill bytes there were, so the
 // validation here is ours and the decoding is simple enough to do in the same pass.
 Base64Result Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) return Fail("Base64 text length is not a multiple of 4");

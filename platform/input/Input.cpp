@@ -145,7 +145,14 @@ std::string Input::StartRecording(std::string path) {
 
 std::string Input::StopRecording() {
     if (!m_recording) return {};
+    const std::string text = RecordingText();
     m_recording = false;
+    const WriteResult written = WriteFileAtomic(m_recordPath, text);
+    return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error + ")";
+}
+
+std::string Input::RecordingText() const {
+    if (!m_recording) return {};
     RecordingHeader header;
     header.screenWidth = m_recordScreen[0];
     header.screenHeight = m_recordScreen[1];
@@ -157,8 +164,7 @@ std::string Input::StopRecording() {
     }
     header.focus = m_recordedFocus;
     header.checks = m_recordedChecks;
-    const WriteResult written = WriteFileAtomic(m_recordPath, WithRecordingHeader(header, TouchScriptToJson(m_recorded)));
-    return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error + ")";
+    return WithRecordingHeader(header, TouchScriptToJson(m_recorded));
 }
 
 void Input::record() {

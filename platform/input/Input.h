@@ -81,6 +81,8 @@ public:
     /// Returns an empty string, or a one-line error. Does nothing (and succeeds) when not recording.
     [[nodiscard]] std::string StopRecording();
     bool recording() const { return m_recording; }
+    /// The recording so far, as StopRecording would write it now; empty when not recording.
+    std::string RecordingText() const;
     /// Whether a recording keeps the real mouse's left button (default true). Off where the game reads
     /// touches only, so that a replay does not add a finger the game never saw.
     void SetRecordsMouse(bool on) { m_recordsMouse = on; }

@@ -1,5 +1,6 @@
 #include "platform/input/Screen.h"
 
+#include "platform/compat/StdCompat.h"
 #include "platform/input/SystemLanguage.h"
 
 #include <SDL.h>
@@ -23,7 +24,7 @@ std::string_view trim(std::string_view s) {
 std::optional<float> parseNumber(std::string_view s) {
     s = trim(s);
     float v = 0.0f;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = FloatFromChars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }

@@ -21,7 +21,7 @@
 //   itself) goes on to its next wait and ends there. Destroying or deactivating the owner stops them all.
 // - A stopped routine never resumes; its locals are destroyed at a safe point of the frame.
 
-#include <coroutine>
+#include "platform/routine/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,7 +41,7 @@ public:
 
     bool await_ready() const noexcept { return !IsRunning(); }
     template <class Promise>
-    void await_suspend(std::coroutine_handle<Promise> waiter) const {
+    void await_suspend(co::coroutine_handle<Promise> waiter) const {
         waitOn(waiter.promise().slot);
     }
     void await_resume() const noexcept {}
@@ -63,11 +63,11 @@ public:
         RoutineScheduler* scheduler = nullptr;
         uint32_t slot = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            void await_suspend(co::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -95,20 +95,20 @@ public:
 
     // Awaiting a routine object starts it nested in the awaiting routine and waits for it.
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(std::coroutine_handle<promise_type> waiter);
+    bool await_suspend(co::coroutine_handle<promise_type> waiter);
     void await_resume() const noexcept {}
 
 private:
     friend class RoutineScheduler;
-    explicit Routine(std::coroutine_handle<promise_type> h) : m_handle(h) {}
-    std::coroutine_handle<promise_type> release() { return std::exchange(m_handle, nullptr); }
-    std::coroutine_handle<promise_type> m_handle;
+    explicit Routine(co::coroutine_handle<promise_type> h) : m_handle(h) {}
+    co::coroutine_handle<promise_type> release() { return std::exchange(m_handle, nullptr); }
+    co::coroutine_handle<promise_type> m_handle;
 };
 
 /// Resume in the next frame.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(co::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 
@@ -116,7 +116,7 @@ struct NextFrame {
 struct Seconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(co::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 
@@ -124,7 +124,7 @@ struct Seconds {
 struct RealSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(co::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 
@@ -132,7 +132,7 @@ struct RealSeconds {
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+    void await_suspend(co::coroutine_handle<Routine::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 

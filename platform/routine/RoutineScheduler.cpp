@@ -13,7 +13,7 @@ namespace ff {
 
 // --- awaitables ----------------------------------------------------------------
 
-void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
     h.promise().scheduler->OnFinished(h.promise().slot);
 }
 
@@ -23,23 +23,23 @@ void Routine::promise_type::unhandled_exception() {
     std::terminate();
 }
 
-bool Routine::await_suspend(std::coroutine_handle<promise_type> waiter) {
+bool Routine::await_suspend(co::coroutine_handle<promise_type> waiter) {
     return waiter.promise().scheduler->StartNested(release(), waiter.promise().slot);
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void NextFrame::await_suspend(co::coroutine_handle<Routine::promise_type> h) const {
     h.promise().scheduler->SetWait(h.promise().slot, RoutineScheduler::WaitKind::Frame, 0.0);
 }
 
-void Seconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void Seconds::await_suspend(co::coroutine_handle<Routine::promise_type> h) const {
     h.promise().scheduler->SetWait(h.promise().slot, RoutineScheduler::WaitKind::GameTime, seconds);
 }
 
-void RealSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void RealSeconds::await_suspend(co::coroutine_handle<Routine::promise_type> h) const {
     h.promise().scheduler->SetWait(h.promise().slot, RoutineScheduler::WaitKind::RealTime, seconds);
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void WaitUntil::await_suspend(co::coroutine_handle<Routine::promise_type> h) const {
     h.promise().scheduler->SetWaitPredicate(h.promise().slot, condition);
 }
 
@@ -152,7 +152,7 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-uint32_t RoutineScheduler::allocate(std::coroutine_handle<Routine::promise_type> h, const void* owner) {
+uint32_t RoutineScheduler::allocate(co::coroutine_handle<Routine::promise_type> h, const void* owner) {
     uint32_t slot;
     if (!m_free.empty()) {
         slot = m_free.back();
@@ -188,7 +188,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
     return handle;
 }
 
-bool RoutineScheduler::StartNested(std::coroutine_handle<Routine::promise_type> child, uint32_t parentSlot) {
+bool RoutineScheduler::StartNested(co::coroutine_handle<Routine::promise_type> child, uint32_t parentSlot) {
     if (!child) return false;
     if (m_tasks[parentSlot].stopped) {
         // the parent stopped itself before this wait: it ends here, and the child never starts

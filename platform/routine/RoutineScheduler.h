@@ -3,7 +3,7 @@
 
 #include "platform/routine/Routine.h"
 
-#include <coroutine>
+#include "platform/routine/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,11 +46,11 @@ public:
     void SetWaitPredicate(uint32_t slot, std::function<bool()> condition);
     void WaitOnRoutine(uint32_t waiterSlot, uint32_t targetSlot, uint32_t targetGeneration);
     void OnFinished(uint32_t slot);
-    bool StartNested(std::coroutine_handle<Routine::promise_type> child, uint32_t parentSlot);
+    bool StartNested(co::coroutine_handle<Routine::promise_type> child, uint32_t parentSlot);
 
 private:
     struct Task {
-        std::coroutine_handle<Routine::promise_type> coroutine;
+        co::coroutine_handle<Routine::promise_type> coroutine;
         const void* owner = nullptr;
         uint32_t generation = 1;
         uint32_t parent = UINT32_MAX;  // nested routines end with their parent
@@ -65,7 +65,7 @@ private:
         bool running = false;
     };
 
-    uint32_t allocate(std::coroutine_handle<Routine::promise_type> h, const void* owner);
+    uint32_t allocate(co::coroutine_handle<Routine::promise_type> h, const void* owner);
     void resume(uint32_t slot);
     bool ready(const Task& t) const;
     void release(uint32_t slot);

@@ -1,5 +1,7 @@
 #include "platform/storage/FileIO.h"
 
+#include "platform/storage/StorageSync.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -139,6 +141,7 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, con
     const std::string folder = FolderOf(path);
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
+    SyncStorage();
     return r;
 }
 
@@ -173,6 +176,7 @@ WriteResult AppendWhole(const std::string& path, std::string_view bytes) {
         return r;
     }
     if (::close(fd.release()) != 0) r.error = Why("cannot close", path, errno);
+    else SyncStorage();
     return r;
 }
 
@@ -232,12 +236,14 @@ size_t RemoveLeftoverTemporaries(const std::string& folder) {
         if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(leftover.c_str()) == 0) ++removed;
     }
     ::closedir(dir);
+    if (removed > 0) SyncStorage();
     return removed;
 }
 
 WriteResult RenameFile(const std::string& from, const std::string& to) {
     WriteResult r;
     if (::rename(from.c_str(), to.c_str()) != 0) r.error = Why("cannot rename", from, errno) + " to '" + to + "'";
+    else SyncStorage();
     return r;
 }
 
@@ -249,6 +255,7 @@ bool FileExists(const std::string& path) {
 WriteResult RemoveFile(const std::string& path) {
     WriteResult r;
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) r.error = Why("cannot remove", path, errno);
+    else SyncStorage();
     return r;
 }
 

@@ -1,0 +1,7 @@
+#include "platform/storage/StorageSync.h"
+
+namespace ff {
+
+void SyncStorage() {}
+
+}  // namespace ff
