@@ -7,19 +7,9 @@
 // picture as it is) and icon-maskable-192.png and icon-maskable-512.png (the ground to every edge, the
 // emblem inside the central circle that any mask shape keeps). The pictures are the same bytes on every
 // run, so the committed copies in platform/web/site/icons/ can be checked against a fresh draw.
+#include "platform/render/PngFile.h"
 #include "presentation/PictureKit.h"
 #include "scenes/LogoArt.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <glm/glm.hpp>
 
@@ -88,7 +78,7 @@ int main(int argc, char** argv) {
     for (const Icon& icon : ICONS) {
         const Flankfall::HudArt::Picture picture = draw(icon);
         const std::string path = (dir / icon.file).string();
-        if (!stbi_write_png(path.c_str(), picture.width, picture.height, 4, picture.rgba.data(), picture.width * 4)) {
+        if (!ff::WritePngFile(path, picture.width, picture.height, picture.rgba.data())) {
             std::fprintf(stderr, "web-icons: cannot write %s\n", path.c_str());
             return 1;
         }
