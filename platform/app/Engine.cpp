@@ -28,6 +28,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace ff {
 
@@ -63,6 +66,7 @@ struct Engine::Parts {
     uint64_t replayEnd = 0;
     bool replayEnded = false;  // the run stopped there
     uint64_t resultsDumped = 0;
+    uint64_t sceneLoadsSeen = 0;
     bool finished = false;
     bool framePacing = true;
     bool screenshotTaken = false;
@@ -94,6 +98,15 @@ Session& Engine::session() { return *m->session; }
 void Engine::SetFramePacing(bool on) { m->framePacing = on; }
 
 namespace {
+
+// What the last scene freed goes back to the system once the next is built: glibc keeps freed heap pages
+// for reuse, and a process that plays match after match would otherwise hold on to what its largest crowd
+// ever took. A scene load is a frame that allocates anyway; no steady frame pays for this.
+void GiveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -349,6 +362,11 @@ bool Engine::Step() {
         world.Frame();
     }
     const uint64_t frame = world.time().frameCount();
+    if (world.sceneLoads() != m->sceneLoadsSeen) {
+        m->sceneLoadsSeen = world.sceneLoads();
+        GiveBackFreedMemory();
+        if (m->dump.isOpen()) m->dump.NoteSceneStart(ResidentMemory());
+    }
     if (m->renderer && !o.screenshotFile.empty() && frame == o.screenshotFrame) {
         std::string error;
         if (m->renderer->SaveScreenshotPNG(o.screenshotFile, &error)) {

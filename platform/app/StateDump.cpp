@@ -7,10 +7,14 @@
 #include "platform/scene/Log.h"
 
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <unistd.h>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -42,22 +46,53 @@ nlohmann::json CollectState(const World& world, const Session& session) {
     return state;
 }
 
+namespace {
+
+nlohmann::json TablesJson(const PhysicsWorld::TableSizes& t) {
+    return {
+        {"colliders", t.colliders},
+        {"bodies", t.bodies},
+        {"joints", t.joints},
+        {"ignoredPairs", t.ignoredPairs},
+        {"ignoredSlots", t.ignoredSlots},
+        {"touchingPairs", t.touchingPairs},
+        {"openTriggers", t.openTriggers},
+        {"openTriggerSlots", t.openTriggerSlots},
+        {"roundShapes", t.roundShapes},
+    };
+}
+
+}  // namespace
+
+// "VmRSS:  31504 kB" and "VmHWM: ..." from /proc/self/status; null where the system has no such file
+nlohmann::json ResidentMemory() {
+    nlohmann::json memory = nullptr;
+#ifdef __linux__
+    std::FILE* f = std::fopen("/proc/self/status", "re");
+    if (!f) return memory;
+    char line[256];
+    long long now = -1, peak = -1;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::strncmp(line, "VmRSS:", 6) == 0) now = std::atoll(line + 6);
+        if (std::strncmp(line, "VmHWM:", 6) == 0) peak = std::atoll(line + 6);
+    }
+    std::fclose(f);
+    if (now >= 0 && peak >= 0) memory = {{"residentKiB", now}, {"residentPeakKiB", peak}};
+#endif
+#ifdef __GLIBC__
+    // what the heap holds in use, against what it keeps from the system
+    if (!memory.is_null()) memory["heapInUseKiB"] = mallinfo2().uordblks / 1024;
+#endif
+    return memory;
+}
+
 nlohmann::json EngineTables(const World& world) {
     nlohmann::json engine = nlohmann::json::object();
     if (const PhysicsWorld* physics = world.Get<PhysicsWorld>()) {
-        const PhysicsWorld::TableSizes t = physics->tableSizes();
-        engine["physics"] = {
-            {"colliders", t.colliders},
-            {"bodies", t.bodies},
-            {"joints", t.joints},
-            {"ignoredPairs", t.ignoredPairs},
-            {"ignoredSlots", t.ignoredSlots},
-            {"touchingPairs", t.touchingPairs},
-            {"openTriggers", t.openTriggers},
-            {"openTriggerSlots", t.openTriggerSlots},
-            {"roundShapes", t.roundShapes},
-        };
+        engine["physics"] = TablesJson(physics->tableSizes());
+        engine["physicsAtSceneStart"] = TablesJson(physics->sceneStartTables());
     }
+    engine["memory"] = ResidentMemory();
     return engine;
 }
 
@@ -197,7 +232,10 @@ void StateDump::fail(const char* what, int err) {
 
 void StateDump::Write(const World& world, const Session& session) {
     if (m_fd < 0 || !m_error.empty()) return;
-    std::string line = StateLine(world, session);
+    nlohmann::json state = CollectState(world, session);
+    state["engine"]["memoryAtSceneStart"] = m_sceneStartMemory;
+    state["stateHash"] = StateHashText(StateHash(state));
+    std::string line = state.dump();
     line += '\n';
     const char* p = line.data();
     size_t left = line.size();

@@ -16,10 +16,16 @@ class Session;
 /// scores, soldiers, items, ...) from the session's state source; every field nobody fills is null.
 /// Beside them, "engine": EngineTables(world).
 nlohmann::json CollectState(const World& world, const Session& session);
-/// The engine's own bookkeeping, not game state: {"physics": {"colliders", "bodies", "joints",
-/// "ignoredPairs", "ignoredSlots", "touchingPairs", "openTriggers", "openTriggerSlots", "roundShapes"}}
-/// (the sizes of the physics world's tables), so a long run can see that none grows from match to match.
+/// The engine's own bookkeeping, not game state, so a long run can see that nothing grows from match to
+/// match: {"physics": {"colliders", "bodies", "joints", "ignoredPairs", "ignoredSlots", "touchingPairs",
+/// "openTriggers", "openTriggerSlots", "roundShapes"}} (the sizes of the physics world's tables now),
+/// "physicsAtSceneStart" (the same, as the current scene's first step found them: see
+/// PhysicsWorld::sceneStartTables) and "memory": {"residentKiB", "residentPeakKiB"} (the process's
+/// resident memory now and the most it has held, and the heap's bytes in use; null where the system does
+/// not say).
 nlohmann::json EngineTables(const World& world);
+/// The "memory" member of EngineTables: read when called.
+nlohmann::json ResidentMemory();
 
 /// Metres per step of the hash's position grid (and seconds per step of its clocks): every number with a
 /// fraction is rounded to a whole multiple of this before it is hashed.
@@ -53,6 +59,9 @@ public:
     /// crash later must not lose the lines so far). After a failed write (a full disk) nothing more is
     /// written and error() says why.
     void Write(const World& world, const Session& session);
+    /// ResidentMemory() as a scene began, written on every later line as engine.memoryAtSceneStart: what
+    /// the process holds before a crowd has gathered, which only a leak moves from match to match.
+    void NoteSceneStart(nlohmann::json memory) { m_sceneStartMemory = std::move(memory); }
     /// Closes the file; false when this or any write failed (error() says why).
     bool Close();
     /// Empty, or the first failure: the file and the real cause.
@@ -64,6 +73,7 @@ private:
     int m_fd = -1;
     std::string m_path;
     std::string m_error;
+    nlohmann::json m_sceneStartMemory;
 };
 
 }  // namespace ff

@@ -112,9 +112,14 @@ int64_t PhysicsWorld::Impl::FindPair(uint64_t key) const {
     }
 }
 
+// The step's lists are sized at once for a crowd this large (a match peaks at about 400 colliders): were
+// they grown as each new record came, every match that set one would move them, and the blocks they left
+// would stay with the process. Beyond it they still grow, by half again.
+constexpr size_t PRESIZED_STEP_COLLIDERS = 768;
+
 void PhysicsWorld::Impl::ReserveStepScratch() {
     if (colliders.size() <= scratchReservedFor) return;
-    scratchReservedFor = colliders.size() + colliders.size() / 2;  // and some room to grow
+    scratchReservedFor = std::max(PRESIZED_STEP_COLLIDERS, colliders.size() + colliders.size() / 2);
     // a crowd's sensors overlap a handful of others each; its bodies touch a few things each
     const size_t pairCount = scratchReservedFor * 8, eventCount = scratchReservedFor * 2;
     triggerHits.reserve(pairCount);

@@ -408,6 +408,10 @@ void PhysicsWorld::Step(float dt) {
         return;
     }
     im.Flush();
+    if (m_world && m_world->sceneLoads() != m_sceneStartOf) {
+        m_sceneStartOf = m_world->sceneLoads();
+        m_sceneStartTables = tableSizes();
+    }
     im.SyncPoses();
     im.triggerHits.clear();
     im.dynamics->stepSimulation(dt, 0, dt);

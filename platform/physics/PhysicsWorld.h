@@ -124,6 +124,10 @@ public:
         size_t roundShapes = 0;  // spheres and capsules kept for the closed-form trigger test, free ones too
     };
     TableSizes tableSizes() const;
+    /// tableSizes() as the first step after the latest scene load found them, before it stepped: a scene
+    /// starts from the same objects each time it is built, so anything more there than at its first build
+    /// was left over by the scenes before it. All zero until a step has followed a scene load.
+    const TableSizes& sceneStartTables() const { return m_sceneStartTables; }
 
     struct Impl;
 
@@ -156,6 +160,8 @@ private:
     Vec3 m_gravity{0.0f, -9.81f, 0.0f};
     double m_accumulator = 0.0;
     uint64_t m_stepCount = 0;
+    TableSizes m_sceneStartTables;
+    uint64_t m_sceneStartOf = 0;  // the scene load m_sceneStartTables belongs to
     bool m_queriesHitTriggers = true;
     bool m_triggersDetectTriggers = false;
     uint32_t m_collisionGroups = 0;  // the last one handed out

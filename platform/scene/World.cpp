@@ -283,6 +283,7 @@ bool World::LoadSceneNow(std::string_view name) {
     m_renderSettings = RenderSettings{};
     m_sceneName = std::string(name);
     Build([&] { it->second(*this); });
+    ++m_sceneLoads;
     return true;
 }
 

@@ -99,6 +99,8 @@ public:
     /// Builds the scene at once (start-up, tests).
     bool LoadSceneNow(std::string_view name);
     const std::string& sceneName() const { return m_sceneName; }
+    /// Scenes built so far: it moves when one scene has given way to the next (or to a fresh copy of itself).
+    uint64_t sceneLoads() const { return m_sceneLoads; }
 
     /// Runs `fn` with Awake deferred until it returns, so a hierarchy is complete before its components wake.
     void Build(const std::function<void()>& fn);
@@ -193,6 +195,7 @@ private:
     std::map<std::string, SceneBuilder, std::less<>> m_scenes;
     std::string m_sceneName;
     std::string m_pendingScene;
+    uint64_t m_sceneLoads = 0;
     std::vector<void*> m_services;  // by serviceSlot
     std::vector<std::function<void()>> m_hooks[int(FramePhase::EndOfFrame) + 1];
     bool m_quitRequested = false;

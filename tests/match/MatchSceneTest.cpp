@@ -95,6 +95,19 @@ TEST(MatchScene, AScriptedMatchPlaysToItsResultAndTheNextOneLoads) {
         EXPECT_TRUE(tables.contains(key) && tables[key].is_number_unsigned()) << key;
     }
     EXPECT_GT(tables.value("colliders", 0), 35) << "the board's tiles at least";
+    // and as the match scene's first step found them, before anything had touched
+    const nlohmann::json& atStart = lines.back()["engine"]["physicsAtSceneStart"];
+    for (auto it = tables.begin(); it != tables.end(); ++it) EXPECT_TRUE(atStart.contains(it.key())) << it.key();
+    EXPECT_GT(atStart.value("colliders", 0), 0);
+    EXPECT_EQ(atStart.value("touchingPairs", 1), 0);
+    EXPECT_EQ(atStart.value("openTriggers", 1), 0);
+#ifdef __linux__
+    // the process's memory: now, at its most, and as the scene began
+    const nlohmann::json& memory = lines.back()["engine"]["memory"];
+    EXPECT_GT(memory.value("residentKiB", 0), 0);
+    EXPECT_GE(memory.value("residentPeakKiB", 0), memory.value("residentKiB", 0));
+    EXPECT_GT(lines.back()["engine"]["memoryAtSceneStart"].value("residentKiB", 0), 0);
+#endif
 
     // the last line of the result, once its bookkeeping is done
     const auto result = std::find_if(lines.rbegin(), lines.rend(), [](const auto& l) { return l["mode"] == "Result"; });

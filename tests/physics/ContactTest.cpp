@@ -111,6 +111,42 @@ TEST_F(PhysicsFixture, IgnoredPairPassesThroughUntilRestored) {
     EXPECT_EQ(Folded().front(), "Enter:ground");
 }
 
+// The tables as a scene's first step finds them are the same at every build of that scene, however large
+// the crowd that gathered in the one before; what the crowd leaves behind (here a ball that is kept across
+// loads, and pairs it was told to ignore) shows there.
+TEST_F(PhysicsFixture, TheTablesAtASceneStartAreThoseOfTheSceneAlone) {
+    int crowd = 0;
+    world.RegisterScene("arena", [&](World&) {
+        GameObject& ground = Ground();
+        GameObject& ball = Ball("resting", {0, 0.5f, 0});
+        physics.IgnoreCollision(*ball.GetComponent<Collider>(), *ground.GetComponent<Collider>());
+    });
+    EXPECT_EQ(physics.sceneStartTables().colliders, 0u) << "no scene has started yet";
+    std::vector<size_t> starts;
+    for (int load = 0; load < 4; ++load) {
+        ASSERT_TRUE(world.LoadSceneNow("arena"));
+        Frames(1);
+        const PhysicsWorld::TableSizes at = physics.sceneStartTables();
+        starts.push_back(at.colliders);
+        EXPECT_EQ(at.ignoredPairs, 1u) << "load " << load;
+        EXPECT_EQ(at.touchingPairs, 0u) << "nothing has touched before the first step";
+        // a crowd that grows with every build of the scene
+        crowd += 20;
+        for (int i = 0; i < crowd; ++i) Ball("b" + std::to_string(i), {float(i % 10) - 5.0f, 1.0f + float(i / 10), 0});
+        Frames(20);
+        EXPECT_GT(physics.tableSizes().touchingPairs, 0u);
+        EXPECT_EQ(physics.sceneStartTables().colliders, starts.back()) << "kept until the next scene's first step";
+    }
+    EXPECT_EQ(starts, std::vector<size_t>(4, 2u));
+
+    // one ball kept across loads: every later start holds it
+    GameObject& kept = Ball("kept", {3, 0.5f, 0});
+    world.DontDestroyOnLoad(kept);
+    ASSERT_TRUE(world.LoadSceneNow("arena"));
+    Frames(1);
+    EXPECT_EQ(physics.sceneStartTables().colliders, 3u);
+}
+
 // A collider that leaves the world takes its ignored pairs with it, however it goes (disabled, its object
 // deactivated or destroyed): a world that makes and ends soldiers all day keeps only the live ones' pairs.
 TEST_F(PhysicsFixture, ALeavingColliderTakesItsIgnoredPairsWithIt) {

@@ -87,9 +87,16 @@ TEST(MatchReplay, SeededMatchEndsOnItsKnownHashAndItsRecordingReplaysEveryFrame)
     const std::vector<std::string>& a = recorded.dump;
     const std::vector<std::string>& b = replayed.dump;
     EXPECT_EQ(a.size(), b.size());
+    // the engine's bookkeeping (the process's memory among it) is no part of the state a replay repeats
+    auto state = [](const std::string& line) {
+        nlohmann::json j = nlohmann::json::parse(line);
+        j.erase("engine");
+        return j;
+    };
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
         if (a[i] == b[i]) continue;
-        const nlohmann::json x = nlohmann::json::parse(a[i]), y = nlohmann::json::parse(b[i]);
+        const nlohmann::json x = state(a[i]), y = state(b[i]);
+        if (x == y) continue;
         std::string fields;
         for (auto it = x.begin(); it != x.end(); ++it) {
             if (it.key() != "stateHash" && y.value(it.key(), nlohmann::json()) != it.value()) fields += " " + it.key();
