@@ -13,6 +13,7 @@
 #include "framework/SafeAreaPadding.h"
 #include "framework/SceneData.h"
 #include "framework/SetLocalize.h"
+#include "framework/TeamPalette.h"
 #include "match/BattleDefines.h"
 #include "platform/render/Draw2D.h"
 #include "platform/scene/GameObject.h"
@@ -55,8 +56,7 @@ struct HudLayout {
     float bannerY = 90.0f;
     int titleFontSize = 64;
     int reasonFontSize = 72;
-    Color blue = Color::FromHex(0x2F7BFF);
-    Color red = Color::FromHex(0xFF4A4A);
+    Color blue, red;  // the palette's
     Color nameColor = Color::FromHex(0xFFE9A8);
 };
 
@@ -68,6 +68,8 @@ constexpr BaseSystem::Range SIZES{1, CANVAS_HEIGHT}, PLACES{-CANVAS_HEIGHT / 2, 
 
 HudLayout readLayout(ff::World& world) {
     HudLayout l;
+    l.blue = BaseSystem::TeamPalette::Of(world).blue;
+    l.red = BaseSystem::TeamPalette::Of(world).red;
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, "Scenes/Presentation.json");
     if (!data.Has("hud")) return l;
     const BaseSystem::SceneData hud = data.Section("hud");
@@ -91,8 +93,6 @@ HudLayout readLayout(ff::World& world) {
     hud.ReadOptional("titleFontSize", l.titleFontSize, FONT_SIZES);
     hud.ReadOptional("reasonFontSize", l.reasonFontSize, FONT_SIZES);
     hud.ReadOptional("nameColor", l.nameColor);
-    hud.ReadOptional("blue", l.blue);
-    hud.ReadOptional("red", l.red);
     return l;
 }
 

@@ -4,6 +4,7 @@
 #include "units/SoldierModel.h"
 
 #include "framework/SceneData.h"
+#include "framework/TeamPalette.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -158,8 +159,8 @@ const SoldierModelData& SoldierModelData::Get(ff::World& world) {
     static const SoldierModelData loaded = [&] {
         SoldierModelData d;
         const BaseSystem::SceneData s = BaseSystem::SceneData::Load(world, "Scenes/Soldier.json").Section("soldier");
-        s.Read("blue", d.blue);
-        s.Read("red", d.red);
+        d.blue = BaseSystem::TeamPalette::Of(world).blue;
+        d.red = BaseSystem::TeamPalette::Of(world).red;
         s.Read("dead", d.dead);
         s.Read("skin", d.skin);
         s.Read("eyes", d.eyes);

@@ -13,6 +13,7 @@
 #include "platform/random/Random.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +28,12 @@ using Type = VfxBank::Type;
 struct Stage : ::testing::Test {
     ff::World world;
     ff::PhysicsWorld physics{world};
+    ff::Resources resources;  // the effects are scene data
     VfxBank* bank = nullptr;
 
     void SetUp() override {
         world.time().SetFixedStep(true);
+        world.Provide<ff::Resources>(&resources);
         RegisterVfxTemplates(world);
         RegisterStageTemplates(world);
         bank = world.Instantiate(VfxBank::TEMPLATE_NAME)->GetComponent<VfxBank>();
