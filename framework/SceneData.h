@@ -47,8 +47,8 @@ struct Range {
 ///   data.ReadFields(CAMERA_FIELDS, m_data);
 template <class S>
 struct Field {
-    using Member = std::variant<float S::*, int S::*, bool S::*, ff::Vec2 S::*, ff::Vec3 S::*, ff::Color S::*,
-                                std::string S::*>;
+    using Member =
+        std::variant<float S::*, int S::*, bool S::*, ff::Vec2 S::*, ff::Vec3 S::*, ff::Color S::*, std::string S::*>;
     std::string_view key;
     Member member;
     Range range{0, 0};  // numbers only

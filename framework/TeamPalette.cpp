@@ -9,10 +9,8 @@ namespace BaseSystem {
 namespace {
 
 constexpr Field<TeamPalette> FIELDS[] = {
-    {"blue", &TeamPalette::blue},
-    {"red", &TeamPalette::red},
-    {"neutral", &TeamPalette::neutral},
-    {"blueTarget", &TeamPalette::blueTarget},
+    {"blue", &TeamPalette::blue},           {"red", &TeamPalette::red},
+    {"neutral", &TeamPalette::neutral},     {"blueTarget", &TeamPalette::blueTarget},
     {"redTarget", &TeamPalette::redTarget},
 };
 

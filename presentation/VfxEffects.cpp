@@ -39,9 +39,9 @@ struct Maker {
     Team team;
 };
 constexpr Maker MAKERS[] = {
-    {"flipTile", Team::Blue},  {"flipTile", Team::Red}, {"guardTile", Team::Blue}, {"guardTile", Team::Red},
-    {"deadSoul", Team::None},  {"attack", Team::None},  {"explosion", Team::None}, {"explosion2", Team::None},
-    {"electricShock", Team::None}, {"heart", Team::None}, {"buff", Team::Blue},     {"buff", Team::Red},
+    {"flipTile", Team::Blue},      {"flipTile", Team::Red}, {"guardTile", Team::Blue}, {"guardTile", Team::Red},
+    {"deadSoul", Team::None},      {"attack", Team::None},  {"explosion", Team::None}, {"explosion2", Team::None},
+    {"electricShock", Team::None}, {"heart", Team::None},   {"buff", Team::Blue},      {"buff", Team::Red},
     {"waterSplash", Team::None},
 };
 static_assert(std::size(MAKERS) == size_t(Type::COUNT));

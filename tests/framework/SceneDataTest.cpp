@@ -161,9 +161,12 @@ struct CameraTunables {
     std::string name;
 };
 constexpr BaseSystem::Field<CameraTunables> CAMERA_FIELDS[] = {
-    {"duration", &CameraTunables::duration, {0, 10}}, {"fov", &CameraTunables::fov, ANY},
-    {"offset", &CameraTunables::offset, {-10, 10}},   {"steps", &CameraTunables::steps, {0, 2}},
-    {"on", &CameraTunables::on},                      {"name", &CameraTunables::name},
+    {"duration", &CameraTunables::duration, {0, 10}},
+    {"fov", &CameraTunables::fov, ANY},
+    {"offset", &CameraTunables::offset, {-10, 10}},
+    {"steps", &CameraTunables::steps, {0, 2}},
+    {"on", &CameraTunables::on},
+    {"name", &CameraTunables::name},
     {"missing", &CameraTunables::missing, ANY},
 };
 
@@ -180,8 +183,8 @@ TEST_F(SceneDataFile, ATableFillsEachMemberItNamesAndWarnsLikeItsReads) {
         EXPECT_EQ(t.steps, 0) << "3 is outside the row's range";
         EXPECT_EQ(t.fov, 60.0f);
         EXPECT_EQ(t.missing, 7.0f);
-        for (const char* path : {"camera.steps: 3 is outside 0..2", "camera.fov: not a finite number",
-                                 "camera.missing: missing"})
+        for (const char* path :
+             {"camera.steps: 3 is outside 0..2", "camera.fov: not a finite number", "camera.missing: missing"})
             EXPECT_TRUE(log.Contains(LogLevel::Warning, path)) << path;
     }
     {

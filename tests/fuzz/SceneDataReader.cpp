@@ -45,7 +45,8 @@ void ReadTable(const SceneData& data) {
         FF_FUZZ_CHECK(t.size == 7.0f || Narrow(t.size));
         FF_FUZZ_CHECK(t.count == 7 || (t.count >= -2 && t.count <= 3));
         FF_FUZZ_CHECK(t.at == ff::Vec3(7.0f) || (Narrow(t.at.x) && Narrow(t.at.y) && Narrow(t.at.z)));
-        for (float channel : {t.tint.r, t.tint.g, t.tint.b, t.tint.a}) FF_FUZZ_CHECK(channel >= 0.0f && channel <= 1.0f);
+        for (float channel : {t.tint.r, t.tint.g, t.tint.b, t.tint.a})
+            FF_FUZZ_CHECK(channel >= 0.0f && channel <= 1.0f);
     }
     data.WarnUnknownKeys<Table>(TABLE, {"other"});
 }

@@ -81,7 +81,8 @@ TEST_F(Stage, TheShippedEffectsReadCleanlyAndATeamEffectTakesItsTeamsColour) {
         return systems.empty() ? ff::Color(0, 0, 0, 0) : systems.front()->settings().startColor;
     };
     const BaseSystem::TeamPalette& palette = BaseSystem::TeamPalette::Of(world);
-    for (auto [blue, red] : {std::pair{Type::FlipTileBlue, Type::FlipTileRed}, {Type::GuardTileBlue, Type::GuardTileRed},
+    for (auto [blue, red] : {std::pair{Type::FlipTileBlue, Type::FlipTileRed},
+                             {Type::GuardTileBlue, Type::GuardTileRed},
                              {Type::BuffBlue, Type::BuffRed}}) {
         SCOPED_TRACE(VfxBank::TypeName(blue));
         const ff::Color b = startColour(blue), r = startColour(red);
