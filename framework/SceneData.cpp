@@ -142,6 +142,15 @@ void SceneData::warn(std::string_view key, std::string_view problem) const {
                    "; keeping the default");
 }
 
+void SceneData::warnUnknown(std::span<const std::string_view> known) const {
+    if (!m_node->is_object()) return;
+    for (auto it = m_node->begin(); it != m_node->end(); ++it) {
+        bool named = false;
+        for (std::string_view k : known) named = named || k == it.key();
+        if (!named) ff::LogWarning("scene data " + m_where + "." + it.key() + ": not a key this reader knows; ignored");
+    }
+}
+
 SceneData SceneData::Section(std::string_view key) const {
     const json* e = entry(key);
     if (!e || !e->is_object()) {

@@ -16,9 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace ff {
@@ -31,6 +35,23 @@ namespace BaseSystem {
 struct Range {
     double min, max;
     bool Contains(double v) const { return v >= min && v <= max; }
+};
+
+/// One row of a reader's table: the key, the member of `S` it fills and, for a number, the range it may take.
+/// A struct's tunables are then listed once, each key in one row:
+///
+///   constexpr BaseSystem::Field<CameraData> CAMERA_FIELDS[] = {
+///       {"duration", &CameraData::duration, {0.1, 30}},
+///       {"offset", &CameraData::offset, {-50, 50}},
+///   };
+///   data.ReadFields(CAMERA_FIELDS, m_data);
+template <class S>
+struct Field {
+    using Member =
+        std::variant<float S::*, int S::*, bool S::*, ff::Vec2 S::*, ff::Vec3 S::*, ff::Color S::*, std::string S::*>;
+    std::string_view key;
+    Member member;
+    Range range{0, 0};  // numbers only
 };
 
 class SceneData {
@@ -89,7 +110,35 @@ public:
         return Has(key) && Read(key, io, maxCount);
     }
 
+    /// Whether ReadFields warns about a key the section leaves out.
+    enum class Absent { Warn, Quiet };
+    /// Reads every row of `fields` into `io`, as Read (or ReadOptional, with Absent::Quiet) would.
+    template <class S>
+    void ReadFields(std::span<const Field<S>> fields, S& io, Absent absent = Absent::Warn) const {
+        for (const Field<S>& f : fields) {
+            if (absent == Absent::Quiet && !Has(f.key)) continue;
+            std::visit([&](auto member) { readField(f.key, io.*member, f.range); }, f.member);
+        }
+    }
+    /// The keys of the section that no row of `fields` (nor one of `others`) names, each with a warning:
+    /// a misspelt key would otherwise leave its field at the default without a word.
+    template <class S>
+    void WarnUnknownKeys(std::span<const Field<S>> fields, std::initializer_list<std::string_view> others = {}) const {
+        std::vector<std::string_view> known(others);
+        for (const Field<S>& f : fields) known.push_back(f.key);
+        warnUnknown(known);
+    }
+
 private:
+    template <class T>
+    void readField(std::string_view key, T& io, Range range) const {
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, std::string> || std::is_same_v<T, ff::Color>)
+            Read(key, io);
+        else
+            Read(key, io, range);
+    }
+    void warnUnknown(std::span<const std::string_view> known) const;
+
     const nlohmann::json* entry(std::string_view key) const;
     void warn(std::string_view key, std::string_view problem) const;
 

@@ -2,6 +2,7 @@
 
 #include "items/ItemTemplates.h"
 
+#include "framework/TeamPalette.h"
 #include "items/Coin.h"
 #include "items/ItemModelKit.h"
 #include "items/StopClock.h"
@@ -41,8 +42,8 @@ ff::GameObject* BuildStopClock(ff::World& world) {
 
     ff::GameObject& root = world.CreateObject("StopClock");
     auto& clock = root.AddComponent<StopClock>();
-    clock.m_handColorTable[0] = ItemModel::ReadColor(data, "handBlue", clock.m_handColorTable[0]);
-    clock.m_handColorTable[1] = ItemModel::ReadColor(data, "handRed", clock.m_handColorTable[1]);
+    clock.m_handColorTable[0] = BaseSystem::TeamPalette::Of(world).blue;
+    clock.m_handColorTable[1] = BaseSystem::TeamPalette::Of(world).red;
     clock.m_handColorTable[2] = ItemModel::ReadColor(data, "handNeutral", clock.m_handColorTable[2]);
 
     ff::GameObject& face = Part(world, root, "Face", nullptr, nullptr, Vec3(0), ff::EulerDegrees(lean, 0, 0));
@@ -93,8 +94,7 @@ ff::GameObject* BuildCoin(ff::World& world, ColorId colorId, const char* name) {
     const float radius = ItemModel::ReadFloat(data, "radius", 0.42f, {0.05, 0.9});
     const Color gold = ItemModel::ReadColor(data, "goldColor", Color::FromHex(0xFFC83A));
     const Color star = ItemModel::ReadColor(data, "starColor", Color::FromHex(0xFFE58A));
-    const Color rim = colorId == ColorId::Blue ? ItemModel::ReadColor(data, "rimBlue", Color::FromHex(0x2F7BFF))
-                                               : ItemModel::ReadColor(data, "rimRed", Color::FromHex(0xFF4A4A));
+    const Color rim = BaseSystem::TeamPalette::Of(world).Teams()[size_t(Index(colorId))];
 
     ff::GameObject& root = world.CreateObject(name);
     auto& rb = root.AddComponent<ff::Rigidbody>();

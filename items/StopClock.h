@@ -31,9 +31,8 @@ public:
     // --- scene data --------------------------------------------------------------------------------------
     /// The hand; it turns about its local forward (z) axis, its rest orientation pointing at twelve.
     ff::Ref<ff::GameObject> m_handObj;
-    /// Hand tint per ColorId: Blue, Red, Neutral.
-    std::array<ff::Color, 3> m_handColorTable = {ff::Color::FromHex(0x2F7BFF), ff::Color::FromHex(0xFF4A4A),
-                                                 ff::Color::FromHex(0x3A3A3A)};
+    /// Hand tint per ColorId: Blue, Red (the team colours, set by the template), Neutral.
+    std::array<ff::Color, 3> m_handColorTable = {ff::Color(), ff::Color(), ff::Color::FromHex(0x3A3A3A)};
 
     /// The owning team (the tile's release sets it before the clock's first frame). Tints the hand when the
     /// hand has a renderer; otherwise only records the colour.

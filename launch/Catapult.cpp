@@ -1,5 +1,7 @@
 #include "launch/Catapult.h"
 
+#include "framework/TeamPalette.h"
+
 #include "launch/JumpTarget.h"
 #include "launch/LaunchLinks.h"
 #include "match/FlankfallMaster.h"
@@ -49,7 +51,8 @@ void Catapult::Start() {
         for (ColorId team : {ColorId::Blue, ColorId::Red})
             if (master->GetCatapult(team) == this) m_myColorId = team;
     }
-    const ff::Color tint = m_myColorId == ColorId::Red ? ff::Color::FromHex(0xFF4A4A) : ff::Color::FromHex(0x2F7BFF);
+    const BaseSystem::TeamPalette& palette = BaseSystem::TeamPalette::Of(world());
+    const ff::Color tint = m_myColorId == ColorId::Red ? palette.red : palette.blue;
     for (const ff::Ref<ff::MeshRenderer>& part : m_teamParts)
         if (ff::MeshRenderer* renderer = part.get()) renderer->material().SetColor(tint);
     m_animator = gameObject().GetComponent<ff::Animator>();

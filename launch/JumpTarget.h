@@ -34,9 +34,8 @@ public:
     static constexpr float EDGE_Z = 7.0f;
 
     // --- scene data ---------------------------------------------------------------------------------
-    /// Tint per team, indexed by ColorId (Blue, Red, Neutral).
-    std::array<ff::Color, 3> m_colors = {ff::Color::FromHex(0x2F7BFF), ff::Color::FromHex(0xFF4A4A),
-                                         ff::Color::FromHex(0xD8D2C4)};
+    /// Tint per team, indexed by ColorId (Blue, Red, Neutral): the palette's marker shades, set by the template.
+    std::array<ff::Color, 3> m_colors;
     /// Template the flight arc is built from.
     std::string m_jumpLocusPrefab = "JumpLocus";
 

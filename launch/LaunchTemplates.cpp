@@ -1,6 +1,7 @@
 #include "launch/LaunchTemplates.h"
 
 #include "framework/SceneData.h"
+#include "framework/TeamPalette.h"
 #include "launch/Catapult.h"
 #include "launch/CatapultModel.h"
 #include "launch/JumpLocus.h"
@@ -129,9 +130,7 @@ ff::GameObject* buildJumpTarget(ff::World& world) {
     outlineRenderer.SetCastShadows(false);
 
     JumpTarget& target = root.AddComponent<JumpTarget>();
-    data.ReadOptional("blue", target.m_colors[0]);
-    data.ReadOptional("red", target.m_colors[1]);
-    data.ReadOptional("neutral", target.m_colors[2]);
+    target.m_colors = BaseSystem::TeamPalette::Of(world).Targets();
     return &root;
 }
 

@@ -1,6 +1,7 @@
 #include "match/MatchTemplates.h"
 
 #include "framework/SceneData.h"
+#include "framework/TeamPalette.h"
 #include "match/Tile.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,8 +20,6 @@ namespace {
 struct TileLook {
     ff::Vec3 size{1.9f, 0.44f, 1.9f};
     float bevel = 0.09f;
-    std::array<ff::Color, 3> colors = {ff::Color::FromHex(0x2F7BFF), ff::Color::FromHex(0xFF4A4A),
-                                       ff::Color::FromHex(0xD8D2C4)};
     std::shared_ptr<ff::Mesh> halfSlab;
     std::array<std::shared_ptr<ff::Material>, 3> materials;
 
@@ -29,9 +28,7 @@ struct TileLook {
         const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, "Scenes/Match.json").Section("tile");
         data.Read("size", size, {0.1, 4});  // a tile of the 5 x 7 board
         data.Read("bevel", bevel, {0, 0.5});
-        data.Read("blue", colors[0]);
-        data.Read("red", colors[1]);
-        data.Read("neutral", colors[2]);
+        const std::array<ff::Color, 3> colors = BaseSystem::TeamPalette::Of(world).Teams();
         // each face is the half of the slab on its side, so the rim shows both colours like a counter
         halfSlab = ff::Mesh::Box({size.x, size.y * 0.5f, size.z}, bevel);
         const char* names[3] = {"TileBlue", "TileRed", "TileNeutral"};

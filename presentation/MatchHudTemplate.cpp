@@ -13,6 +13,7 @@
 #include "framework/SafeAreaPadding.h"
 #include "framework/SceneData.h"
 #include "framework/SetLocalize.h"
+#include "framework/TeamPalette.h"
 #include "match/BattleDefines.h"
 #include "platform/render/Draw2D.h"
 #include "platform/scene/GameObject.h"
@@ -55,8 +56,7 @@ struct HudLayout {
     float bannerY = 90.0f;
     int titleFontSize = 64;
     int reasonFontSize = 72;
-    Color blue = Color::FromHex(0x2F7BFF);
-    Color red = Color::FromHex(0xFF4A4A);
+    Color blue, red;  // the palette's
     Color nameColor = Color::FromHex(0xFFE9A8);
 };
 
@@ -66,33 +66,38 @@ constexpr double CANVAS_WIDTH = ProjectName::CommonDefines::GAME_CANVAS_WIDTH;
 constexpr double CANVAS_HEIGHT = ProjectName::CommonDefines::GAME_CANVAS_HEIGHT;
 constexpr BaseSystem::Range SIZES{1, CANVAS_HEIGHT}, PLACES{-CANVAS_HEIGHT / 2, CANVAS_HEIGHT / 2}, FONT_SIZES{1, 400};
 
+constexpr BaseSystem::Field<HudLayout> HUD_FIELDS[] = {
+    {"sortingOrder", &HudLayout::sortingOrder, {-32768, 32767}},
+    {"bandTop", &HudLayout::bandTop, {0, CANVAS_HEIGHT / 2}},
+    {"boxSize", &HudLayout::boxSize, SIZES},
+    {"boxInset", &HudLayout::boxInset, {0, CANVAS_WIDTH / 2}},
+    {"scoreFontSize", &HudLayout::scoreFontSize, FONT_SIZES},
+    {"barHeight", &HudLayout::barHeight, {1, CANVAS_HEIGHT / 2}},
+    {"clockSize", &HudLayout::clockSize, SIZES},
+    {"clockGap", &HudLayout::clockGap, {0, CANVAS_HEIGHT / 2}},
+    {"clockFontSize", &HudLayout::clockFontSize, FONT_SIZES},
+    {"nameY", &HudLayout::nameY, PLACES},
+    {"nameFontSize", &HudLayout::nameFontSize, FONT_SIZES},
+    {"vsFontSize", &HudLayout::vsFontSize, FONT_SIZES},
+    {"flagSize", &HudLayout::flagSize, SIZES},
+    {"promptY", &HudLayout::promptY, PLACES},
+    {"promptFontSize", &HudLayout::promptFontSize, FONT_SIZES},
+    {"bannerWidth", &HudLayout::bannerWidth, {1, CANVAS_WIDTH * 2}},
+    {"bannerY", &HudLayout::bannerY, PLACES},
+    {"titleFontSize", &HudLayout::titleFontSize, FONT_SIZES},
+    {"reasonFontSize", &HudLayout::reasonFontSize, FONT_SIZES},
+    {"nameColor", &HudLayout::nameColor},
+};
+
 HudLayout readLayout(ff::World& world) {
     HudLayout l;
+    l.blue = BaseSystem::TeamPalette::Of(world).blue;
+    l.red = BaseSystem::TeamPalette::Of(world).red;
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, "Scenes/Presentation.json");
     if (!data.Has("hud")) return l;
     const BaseSystem::SceneData hud = data.Section("hud");
-    hud.ReadOptional("sortingOrder", l.sortingOrder, {-32768, 32767});
-    hud.ReadOptional("bandTop", l.bandTop, {0, CANVAS_HEIGHT / 2});
-    hud.ReadOptional("boxSize", l.boxSize, SIZES);
-    hud.ReadOptional("boxInset", l.boxInset, {0, CANVAS_WIDTH / 2});
-    hud.ReadOptional("scoreFontSize", l.scoreFontSize, FONT_SIZES);
-    hud.ReadOptional("barHeight", l.barHeight, {1, CANVAS_HEIGHT / 2});
-    hud.ReadOptional("clockSize", l.clockSize, SIZES);
-    hud.ReadOptional("clockGap", l.clockGap, {0, CANVAS_HEIGHT / 2});
-    hud.ReadOptional("clockFontSize", l.clockFontSize, FONT_SIZES);
-    hud.ReadOptional("nameY", l.nameY, PLACES);
-    hud.ReadOptional("nameFontSize", l.nameFontSize, FONT_SIZES);
-    hud.ReadOptional("vsFontSize", l.vsFontSize, FONT_SIZES);
-    hud.ReadOptional("flagSize", l.flagSize, SIZES);
-    hud.ReadOptional("promptY", l.promptY, PLACES);
-    hud.ReadOptional("promptFontSize", l.promptFontSize, FONT_SIZES);
-    hud.ReadOptional("bannerWidth", l.bannerWidth, {1, CANVAS_WIDTH * 2});
-    hud.ReadOptional("bannerY", l.bannerY, PLACES);
-    hud.ReadOptional("titleFontSize", l.titleFontSize, FONT_SIZES);
-    hud.ReadOptional("reasonFontSize", l.reasonFontSize, FONT_SIZES);
-    hud.ReadOptional("nameColor", l.nameColor);
-    hud.ReadOptional("blue", l.blue);
-    hud.ReadOptional("red", l.red);
+    hud.ReadFields<HudLayout>(HUD_FIELDS, l, BaseSystem::SceneData::Absent::Quiet);
+    hud.WarnUnknownKeys<HudLayout>(HUD_FIELDS);
     return l;
 }
 

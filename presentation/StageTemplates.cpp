@@ -198,7 +198,8 @@ void buildSea(ff::World& w, const SceneData& data, ff::Transform& root, ff::Draw
     plane.AddComponent<WaterPlane>();
 }
 
-void buildGround(ff::World& w, const SceneData& data, ff::Transform& root) {
+// Returns the depth of the camps, which the props stand along.
+float buildGround(ff::World& w, const SceneData& data, ff::Transform& root) {
     const SceneData ground = section(data, "ground");
     const Color sand = read(ground, "sand", Color::FromHex(0xE2C48E));
     const Color grass = read(ground, "camp", Color::FromHex(0x8CCB6A));
@@ -234,6 +235,7 @@ void buildGround(ff::World& w, const SceneData& data, ff::Transform& root) {
     ff::GameObject& field = solid(w, "GameField", ff::Mesh::Plane(1.0f, 1.0f, 1), material(Color(1, 0, 1, 0.4f), "Field", true),
                                   {0.0f, 0.05f, 0.0f}, &o.transform());
     g.m_gameFieldDebugRenderer = field.GetComponent<ff::MeshRenderer>();
+    return campDepth;
 }
 
 void buildClouds(ff::World& w, const SceneData& data, ff::Transform& root, ff::Draw2D* draw) {
@@ -262,10 +264,7 @@ ff::GameObject* buildArena(ff::World& w) {
     ff::GameObject& root = w.CreateObject("Arena");
     buildSun(w, data, root.transform());
     buildSea(w, data, root.transform(), draw);
-    buildGround(w, data, root.transform());
-    float campDepth = 8.5f;
-    if (data.Has("ground") && data.Section("ground").Has("campDepth"))
-        data.Section("ground").Read("campDepth", campDepth, CAMP_DEPTHS);
+    const float campDepth = buildGround(w, data, root.transform());
     BuildStageProps(w, section(data, "props"), campDepth, root.transform());
     buildClouds(w, data, root.transform(), draw);
     return &root;

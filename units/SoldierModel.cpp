@@ -4,6 +4,7 @@
 #include "units/SoldierModel.h"
 
 #include "framework/SceneData.h"
+#include "framework/TeamPalette.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -154,24 +155,33 @@ void SoldierMarks::build() {
     add(ColorId::Red, *head, "MarkCrestRed", marks.crest, {0, 0.43f, -0.01f}, none);
 }
 
+namespace {
+
+using Data = SoldierModelData;
+constexpr BaseSystem::Field<Data> FIELDS[] = {
+    {"dead", &Data::dead},
+    {"skin", &Data::skin},
+    {"eyes", &Data::eyes},
+    {"belt", &Data::belt},
+    {"mass", &Data::mass, {0.05, 50}},
+    {"capsuleRadius", &Data::capsuleRadius, {0.05, 0.9}},  // within half a tile
+    {"capsuleHeight", &Data::capsuleHeight, {0.1, 4}},
+    {"groundSensorRadius", &Data::groundSensorRadius, {0.01, 0.9}},
+    {"groundSensorHeight", &Data::groundSensorHeight, {-0.5, 0.5}},
+    {"battleSensorRadius", &Data::battleSensorRadius, {0.1, 5}},
+    {"walkCycle", &Data::walkCycle, {0.1, 5}},
+    {"walkStride", &Data::walkStride, {0.1, 5}},  // up to a few metres a second
+};
+
+}  // namespace
+
 const SoldierModelData& SoldierModelData::Get(ff::World& world) {
     static const SoldierModelData loaded = [&] {
         SoldierModelData d;
         const BaseSystem::SceneData s = BaseSystem::SceneData::Load(world, "Scenes/Soldier.json").Section("soldier");
-        s.Read("blue", d.blue);
-        s.Read("red", d.red);
-        s.Read("dead", d.dead);
-        s.Read("skin", d.skin);
-        s.Read("eyes", d.eyes);
-        s.Read("belt", d.belt);
-        s.Read("mass", d.mass, {0.05, 50});
-        s.Read("capsuleRadius", d.capsuleRadius, {0.05, 0.9});  // within half a tile
-        s.Read("capsuleHeight", d.capsuleHeight, {0.1, 4});
-        s.Read("groundSensorRadius", d.groundSensorRadius, {0.01, 0.9});
-        s.Read("groundSensorHeight", d.groundSensorHeight, {-0.5, 0.5});
-        s.Read("battleSensorRadius", d.battleSensorRadius, {0.1, 5});
-        s.Read("walkCycle", d.walkCycle, {0.1, 5});
-        s.Read("walkStride", d.walkStride, {0.1, 5});  // up to a few metres a second
+        d.blue = BaseSystem::TeamPalette::Of(world).blue;
+        d.red = BaseSystem::TeamPalette::Of(world).red;
+        s.ReadFields<SoldierModelData>(FIELDS, d);
         // a broken file must not give a soldier that cannot walk or sense
         const SoldierModelData fallback;
         if (!(d.mass > 0.0f)) d.mass = fallback.mass;

@@ -26,8 +26,7 @@ class Soldier;
 
 /// The template's tunables, with the values used when the scene data leaves them out.
 struct SoldierModelData {
-    ff::Color blue = ff::Color::FromHex(0x2F7BFF);
-    ff::Color red = ff::Color::FromHex(0xFF4A4A);
+    ff::Color blue, red;  ///< the team colours (the palette's)
     ff::Color dead = ff::Color::FromHex(0x8C8C8C);
     ff::Color skin = ff::Color::FromHex(0xFFD7B0);
     ff::Color eyes = ff::Color::FromHex(0x1E1E28);

@@ -1,6 +1,7 @@
 // Scene data read from a real file under a temporary assets folder: well-formed entries fill the fields,
 // missing or malformed ones warn with their path and keep the default.
 #include "framework/SceneData.h"
+#include "framework/TeamPalette.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/Log.h"
 #include "platform/scene/World.h"
@@ -148,6 +149,71 @@ TEST_F(SceneDataFile, AMissingOrDamagedFileWarnsAndGivesDefaults) {
     EXPECT_FALSE(text.Read("v", v, ANY));
     EXPECT_EQ(v, 2);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "inline"));
+}
+
+// a reader's table: each row fills its member as the single Read of its kind would, and the keys no row names
+// are told
+struct CameraTunables {
+    float duration = 1.0f, fov = 60.0f, missing = 7.0f;
+    ff::Vec3 offset{1.0f};
+    int steps = 0;
+    bool on = false;
+    std::string name;
+};
+constexpr BaseSystem::Field<CameraTunables> CAMERA_FIELDS[] = {
+    {"duration", &CameraTunables::duration, {0, 10}},
+    {"fov", &CameraTunables::fov, ANY},
+    {"offset", &CameraTunables::offset, {-10, 10}},
+    {"steps", &CameraTunables::steps, {0, 2}},
+    {"on", &CameraTunables::on},
+    {"name", &CameraTunables::name},
+    {"missing", &CameraTunables::missing, ANY},
+};
+
+TEST_F(SceneDataFile, ATableFillsEachMemberItNamesAndWarnsLikeItsReads) {
+    const SceneData cam = SceneData::Load(m_world, "Scenes/Test.json").Section("camera");
+    {
+        ff::ScopedLogCapture log;
+        CameraTunables t;
+        cam.ReadFields<CameraTunables>(CAMERA_FIELDS, t);
+        EXPECT_EQ(t.duration, 2.5f);
+        EXPECT_EQ(t.offset, ff::Vec3(0, 4, -6));
+        EXPECT_TRUE(t.on);
+        EXPECT_EQ(t.name, "cam");
+        EXPECT_EQ(t.steps, 0) << "3 is outside the row's range";
+        EXPECT_EQ(t.fov, 60.0f);
+        EXPECT_EQ(t.missing, 7.0f);
+        for (const char* path :
+             {"camera.steps: 3 is outside 0..2", "camera.fov: not a finite number", "camera.missing: missing"})
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, path)) << path;
+    }
+    {
+        ff::ScopedLogCapture log;
+        CameraTunables t;
+        cam.ReadFields<CameraTunables>(CAMERA_FIELDS, t, SceneData::Absent::Quiet);
+        EXPECT_EQ(t.duration, 2.5f);
+        EXPECT_FALSE(log.Contains(LogLevel::Warning, "camera.missing")) << "an absent key is no fault here";
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, "camera.fov: not a finite number")) << "a bad one still is";
+    }
+    ff::ScopedLogCapture log;
+    cam.WarnUnknownKeys<CameraTunables>(CAMERA_FIELDS, {"size"});
+    for (const char* key : {"camera.big", "camera.short"}) EXPECT_TRUE(log.Contains(LogLevel::Warning, key)) << key;
+    for (const char* key : {"camera.duration", "camera.size", "camera.name"})
+        EXPECT_FALSE(log.Contains(LogLevel::Warning, key)) << key;
+}
+
+TEST_F(SceneDataFile, ThePaletteIsItsFilesTeamsEntryAndKeepsAColourItCannotRead) {
+    std::ofstream(m_dir / "Scenes" / "Palette.json")
+        << R"({"teams": {"blue": "#000000", "red": "#GG0000", "neutral": [0.5, 0.5, 0.5]}})";
+    ff::ScopedLogCapture log;
+    const BaseSystem::TeamPalette& palette = BaseSystem::TeamPalette::Of(m_world);
+    EXPECT_EQ(palette.blue, ff::Color(0, 0, 0, 1));
+    EXPECT_EQ(palette.red, ff::Color::FromHex(0xFF4A4A));
+    EXPECT_EQ(palette.Teams()[2], ff::Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(palette.Targets()[2], palette.neutral) << "the marker's neutral is the board's";
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Scenes/Palette.json.teams.red"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "teams.blueTarget: missing"));
+    EXPECT_EQ(&BaseSystem::TeamPalette::Of(m_world), &palette) << "read once";
 }
 
 }  // namespace

@@ -23,7 +23,36 @@ bool Narrow(float v) {
     return v >= -2.0f && v <= 3.0f;
 }
 
+// a struct read through a key -> field table, as the effects and the palette are: every field in its range or
+// still at its default, whatever the keys hold
+struct Table {
+    float size = 7.0f;
+    int count = 7;
+    bool on = true;
+    ff::Vec3 at{7.0f};
+    ff::Color tint{};
+    std::string name = "default";
+};
+constexpr BaseSystem::Field<Table> TABLE[] = {
+    {"size", &Table::size, NARROW}, {"count", &Table::count, NARROW}, {"on", &Table::on},
+    {"at", &Table::at, NARROW},     {"tint", &Table::tint},           {"name", &Table::name},
+};
+
+void ReadTable(const SceneData& data) {
+    for (SceneData::Absent absent : {SceneData::Absent::Warn, SceneData::Absent::Quiet}) {
+        Table t;
+        data.ReadFields<Table>(TABLE, t, absent);
+        FF_FUZZ_CHECK(t.size == 7.0f || Narrow(t.size));
+        FF_FUZZ_CHECK(t.count == 7 || (t.count >= -2 && t.count <= 3));
+        FF_FUZZ_CHECK(t.at == ff::Vec3(7.0f) || (Narrow(t.at.x) && Narrow(t.at.y) && Narrow(t.at.z)));
+        for (float channel : {t.tint.r, t.tint.g, t.tint.b, t.tint.a})
+            FF_FUZZ_CHECK(channel >= 0.0f && channel <= 1.0f);
+    }
+    data.WarnUnknownKeys<Table>(TABLE, {"other"});
+}
+
 void ReadEverything(const SceneData& data, int depth) {
+    ReadTable(data);
     const nlohmann::json* node = data.node();
     FF_FUZZ_CHECK(node);
     if (!node->is_object()) return;

@@ -6,6 +6,7 @@
 #include "presentation/VfxBank.h"
 #include "presentation/WaterPlane.h"
 
+#include "framework/TeamPalette.h"
 #include "match/BattleDefines.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,11 +14,15 @@
 #include "platform/random/Random.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,10 +32,12 @@ using Type = VfxBank::Type;
 struct Stage : ::testing::Test {
     ff::World world;
     ff::PhysicsWorld physics{world};
+    ff::Resources resources;  // the effects are scene data
     VfxBank* bank = nullptr;
 
     void SetUp() override {
         world.time().SetFixedStep(true);
+        world.Provide<ff::Resources>(&resources);
         RegisterVfxTemplates(world);
         RegisterStageTemplates(world);
         bank = world.Instantiate(VfxBank::TEMPLATE_NAME)->GetComponent<VfxBank>();
@@ -62,6 +69,29 @@ TEST_F(Stage, EveryTypeBurstsWhereItIsMade) {
         EXPECT_GT(particles, 0) << "a burst on its first frame";
     }
     EXPECT_EQ(bank->Create(Type::COUNT, {}, ff::Quat(1, 0, 0, 0), nullptr, 0.0f), nullptr);
+}
+
+// the effects are the shipped scene data: read without a word, a team's entry made in that team's colour
+TEST_F(Stage, TheShippedEffectsReadCleanlyAndATeamEffectTakesItsTeamsColour) {
+    ff::ScopedLogCapture log;
+    auto startColour = [&](Type type) {
+        ff::GameObject* fx = bank->Create(type, {}, ff::Quat(1, 0, 0, 0), nullptr, 0.0f);
+        std::vector<ff::ParticleSystem*> systems;
+        fx->GetComponentsInChildren(systems);
+        return systems.empty() ? ff::Color(0, 0, 0, 0) : systems.front()->settings().startColor;
+    };
+    const BaseSystem::TeamPalette& palette = BaseSystem::TeamPalette::Of(world);
+    for (auto [blue, red] : {std::pair{Type::FlipTileBlue, Type::FlipTileRed},
+                             {Type::GuardTileBlue, Type::GuardTileRed},
+                             {Type::BuffBlue, Type::BuffRed}}) {
+        SCOPED_TRACE(VfxBank::TypeName(blue));
+        const ff::Color b = startColour(blue), r = startColour(red);
+        EXPECT_GT(b.b, b.r) << "Blue's shade is blue";
+        EXPECT_GT(r.r, r.b) << "Red's shade is red";
+        EXPECT_GE(b.b, palette.blue.b) << "a shade lighter than the team colour, or the colour itself";
+    }
+    for (int i = 0; i < int(Type::COUNT); ++i) startColour(Type(i));
+    EXPECT_FALSE(log.Contains(ff::LogLevel::Warning, "")) << "the shipped effects and palette warn about nothing";
 }
 
 TEST_F(Stage, LifetimesAndParents) {
