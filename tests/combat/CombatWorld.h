@@ -9,7 +9,7 @@
 #include "match/Ids.h"
 #include "match/MatchTemplates.h"
 #include "match/Tile.h"
-#include "platform/app/EngineServices.h"
+#include "tests/framework/TestServices.h"
 #include "platform/app/Session.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -43,23 +43,8 @@ using Flankfall::FlankfallMaster;
 using Flankfall::Soldier;
 
 struct CombatWorld {
-    /// An English 540 x 960 screen with input, launch options, a data folder with analytics and the store's
-    /// review service, a seeded random generator, resources and Bullet.
-    static ff::ServiceOptions Services(const TempFolder& folder) {
-        ff::ServiceOptions s;
-        s.screen = true;
-        s.language = "English";
-        s.session = ff::LaunchOptions{};
-        s.dataFolder = ff::DataFolder(folder.path());
-        s.analytics = s.storeReview = true;
-        s.random = true;
-        s.seed = 5;
-        s.resources = s.input = s.physics = true;
-        return s;
-    }
-
     TempFolder folder;
-    ff::EngineServices services{Services(folder)};
+    ff::EngineServices services{MatchServices(folder.path(), 5)};
     ff::World& world = services.world();
     ff::Screen& screen = *services.screen();
     ff::Session* session = services.session();

@@ -9,7 +9,7 @@
 #include "launch/LaunchTemplates.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/math/Rotation.h"
-#include "platform/app/EngineServices.h"
+#include "tests/framework/TestServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
@@ -27,17 +27,7 @@ using Flankfall::JumpLocus;
 using Flankfall::JumpTarget;
 
 struct LaunchWorld {
-    /// A seeded random generator, resources, the animation system and Bullet, at the fixed step.
-    static ff::ServiceOptions Services() {
-        ff::ServiceOptions s;
-        s.random = true;
-        s.seed = 11;
-        s.resources = s.physics = true;
-        s.animation = true;
-        return s;
-    }
-
-    ff::EngineServices services{Services()};
+    ff::EngineServices services{RulesServices(11, /*animation=*/true)};
     ff::World& world = services.world();
     ff::PhysicsWorld& physics = *services.physics();
     ff::AnimationSystem& animation = *services.animation();

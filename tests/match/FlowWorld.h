@@ -8,7 +8,7 @@
 #include "framework/InitializeSystem.h"
 #include "framework/SceneNames.h"
 #include "match/Ids.h"
-#include "platform/app/EngineServices.h"
+#include "tests/framework/TestServices.h"
 #include "platform/app/Session.h"
 #include "platform/audio/AudioDevice.h"
 #include "presentation/SoundController.h"
@@ -26,25 +26,10 @@
 namespace fftest {
 
 struct FlowWorld {
-    /// An English 540 x 960 screen with input, launch options, a data folder with analytics and the store's
-    /// review service, a seeded random generator, resources and Bullet.
-    static ff::ServiceOptions Services(const TempFolder& folder) {
-        ff::ServiceOptions s;
-        s.screen = true;
-        s.language = "English";
-        s.session = ff::LaunchOptions{};
-        s.dataFolder = ff::DataFolder(folder.path());
-        s.analytics = s.storeReview = true;
-        s.random = true;
-        s.seed = 11;
-        s.resources = s.input = s.physics = true;
-        return s;
-    }
-
     TempFolder folder;
     /// The sound controller's voices on OpenAL's loopback device (see WithSound); a device outlives the world.
     std::unique_ptr<ff::AudioDevice> audio;
-    ff::EngineServices services{Services(folder)};
+    ff::EngineServices services{MatchServices(folder.path(), 11)};
     ff::World& world = services.world();
     ff::Screen& screen = *services.screen();
     ff::Session* session = services.session();

@@ -8,7 +8,7 @@
 #include "match/Tile.h"
 #include "units/Soldier.h"
 #include "units/UnitTemplates.h"
-#include "platform/app/EngineServices.h"
+#include "tests/framework/TestServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
@@ -28,16 +28,7 @@ using Flankfall::IVec2;
 using Flankfall::Tile;
 
 struct MatchWorld {
-    /// A seeded random generator, resources and Bullet, at the fixed step.
-    static ff::ServiceOptions Services() {
-        ff::ServiceOptions s;
-        s.random = true;
-        s.seed = 7;
-        s.resources = s.physics = true;
-        return s;
-    }
-
-    ff::EngineServices services{Services()};
+    ff::EngineServices services{RulesServices(7, /*animation=*/false)};
     ff::World& world = services.world();
     ff::PhysicsWorld& physics = *services.physics();
     ff::Random& random = *services.random();

@@ -9,7 +9,7 @@
 #include "match/Tile.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/physics/Collider.h"
-#include "platform/app/EngineServices.h"
+#include "tests/framework/TestServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
@@ -39,17 +39,7 @@ struct MasterClock : ff::Component {
 };
 
 struct SoldierWorld {
-    /// A seeded random generator, resources, the animation system and Bullet, at the fixed step.
-    static ff::ServiceOptions Services() {
-        ff::ServiceOptions s;
-        s.random = true;
-        s.seed = 5;
-        s.resources = s.physics = true;
-        s.animation = true;
-        return s;
-    }
-
-    ff::EngineServices services{Services()};
+    ff::EngineServices services{RulesServices(5, /*animation=*/true)};
     ff::World& world = services.world();
     ff::PhysicsWorld& physics = *services.physics();
     ff::AnimationSystem& animation = *services.animation();
