@@ -4,6 +4,7 @@
 
 #include "match/FlankfallMaster.h"
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "scenes/GameContent.h"
 
 #include <cstdint>
@@ -27,18 +28,13 @@ struct MatchRun {
 inline Flankfall::FlankfallMaster* StartMatchInPlay(Engine& engine, const MatchRun& run, const char* label) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / run.dataFolder;
     std::filesystem::remove_all(dir);
-    LaunchOptions o;
-    o.video = run.video;
-    o.videoGiven = true;
+    LaunchOptions o = HeadlessLaunch(dir.string(), run.video);
     o.screenWidth = run.width;
     o.screenHeight = run.height;
-    o.audio = AudioMode::None;
     o.skipLogo = true;
-    o.fixedStep = true;
     o.seed = run.seed;
     o.autoplay = true;
     o.frames = run.frames;
-    o.dataDir = dir.string();
     std::string error;
     if (!engine.Start(o, error)) {
         std::printf("%s: cannot start: %s\n", label, error.c_str());

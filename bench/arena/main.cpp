@@ -2,6 +2,7 @@
 // loop with many idle components and with many running routines. Prints one line per measurement.
 #include "AllocationCounter.h"
 
+#include "platform/app/EngineServices.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -119,9 +120,11 @@ Figures Summarise(std::vector<double>& us, double totalSeconds) {
 }
 
 void RunArena(int n) {
-    World world;
-    world.time().SetFixedStep(true);
-    PhysicsWorld physics(world);
+    ServiceOptions options;
+    options.physics = true;
+    EngineServices services(options);
+    World& world = services.world();
+    PhysicsWorld& physics = *services.physics();
     for (int layer = 0; layer < PhysicsWorld::LAYER_COUNT; ++layer) {
         physics.SetLayerCollision(LAYER_SENSOR, layer, layer == LAYER_SOLDIER);
     }

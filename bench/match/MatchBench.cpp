@@ -10,10 +10,8 @@
 #include "match/MatchTemplates.h"
 #include "match/Tile.h"
 #include "platform/app/Engine.h"
-#include "platform/app/Session.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
-#include "platform/resources/Resources.h"
+#include "platform/app/EngineServices.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "scenes/GameContent.h"
@@ -30,17 +28,20 @@ using Flankfall::ColorId;
 using Flankfall::FlankfallMaster;
 
 // A real board under a master whose own lifecycle is off.
+ff::ServiceOptions BoardServices() {
+    ff::ServiceOptions s;
+    s.random = true;
+    s.seed = 3;
+    s.resources = s.physics = true;
+    return s;
+}
+
 struct Board {
-    ff::World world;
-    ff::PhysicsWorld physics{world};
-    ff::Random random{3};
-    ff::Resources resources;
+    ff::EngineServices services{BoardServices()};
+    ff::World& world = services.world();
     FlankfallMaster* master = nullptr;
 
     Board() {
-        world.time().SetFixedStep(true);
-        world.Provide<ff::Random>(&random);
-        world.Provide<ff::Resources>(&resources);
         Flankfall::RegisterMatchTemplates(world);
         master = &world.CreateObject("FlankfallMaster").AddComponent<FlankfallMaster>();
         master->SetEnabled(false);
@@ -103,18 +104,13 @@ void HeadlessMatch(benchmark::State& state) {
     int seed = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
-        ff::LaunchOptions o;
-        o.video = ff::VideoMode::None;
-        o.videoGiven = true;
-        o.audio = ff::AudioMode::None;
+        ff::LaunchOptions o = ff::HeadlessLaunch(dir.string());
         o.skipLogo = true;
-        o.fixedStep = true;
         o.seed = uint64_t(seed % SEEDS + 1);
         ++seed;
         o.autoplay = true;
         o.matches = 1;
         o.frames = 60 * 90;
-        o.dataDir = dir.string();
         const auto begin = std::chrono::steady_clock::now();
         ff::Engine engine(Flankfall::MakeGameContent());
         std::string error;

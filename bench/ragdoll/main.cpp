@@ -6,13 +6,8 @@
 #include "match/FlankfallMaster.h"
 #include "match/Ids.h"
 #include "match/MatchTemplates.h"
-#include "platform/app/Session.h"
-#include "platform/input/Input.h"
-#include "platform/input/Screen.h"
+#include "platform/app/EngineServices.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
-#include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 #include "units/AttackId.h"
 #include "units/RagdollMaker.h"
@@ -22,7 +17,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -36,25 +30,22 @@ constexpr int ROUNDS = 8;
 constexpr int SOLDIERS = 10;
 constexpr int SETTLE_FRAMES = 240;
 
+ff::ServiceOptions StageServices() {
+    ff::ServiceOptions s;
+    s.screen = true;
+    s.language = "English";
+    s.session = ff::LaunchOptions{};
+    s.random = true;
+    s.seed = 9;
+    s.resources = s.input = s.physics = true;
+    return s;
+}
+
 struct Stage {
-    ff::Screen screen;
-    std::unique_ptr<ff::Session> session;
-    ff::World world;
-    ff::PhysicsWorld physics{world};
-    ff::Random random{9};
-    ff::Resources resources;
-    std::unique_ptr<ff::Input> input;
+    ff::EngineServices services{StageServices()};
+    ff::World& world = services.world();
 
     Stage() {
-        screen.SetSize(540, 960);
-        screen.SetSystemLanguage("English");
-        session = std::make_unique<ff::Session>(ff::LaunchOptions{});
-        world.time().SetFixedStep(true);
-        world.Provide<ff::Screen>(&screen);
-        world.Provide<ff::Session>(session.get());
-        world.Provide<ff::Random>(&random);
-        world.Provide<ff::Resources>(&resources);
-        input = std::make_unique<ff::Input>(world, screen);
         BaseSystem::InitializeSystem::RuntimeInitializeApplication(world);
         Flankfall::RegisterMatchTemplates(world);
         Flankfall::RegisterUnitTemplates(world);

@@ -1,5 +1,6 @@
 // One frame of a busy match: 35 tiles, 40 soldiers of 8 parts, two flight arcs and a HUD canvas of 20
 // elements, drawn offscreen at 540 x 960. Prints the main thread's CPU time per frame and the draw calls.
+#include "platform/app/EngineServices.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
@@ -124,20 +125,16 @@ void Animate(std::vector<Body>& bodies, std::vector<LineRenderer*>& lines, int f
 }  // namespace
 
 int main() {
-    std::string error;
-    GraphicsConfig config;
-    config.mode = GraphicsConfig::Mode::Offscreen;
-    auto device = CreateGraphicsDevice(config, error);
-    if (!device) {
-        std::cerr << error << "\n";
+    ServiceOptions options;
+    options.fixedStep = false;  // each frame is stepped by 1/60 s below
+    options.video = VideoMode::Offscreen;
+    EngineServices services(options);
+    if (!services.ok()) {
+        std::cerr << services.error() << "\n";
         return 1;
     }
-    auto world = std::make_unique<World>();
-    auto renderer = Renderer::Create(*world, *device, &error);
-    if (!renderer) {
-        std::cerr << error << "\n";
-        return 1;
-    }
+    World* world = &services.world();
+    Renderer* renderer = services.renderer();
     world->renderSettings().shadowDistance = 50.0f;
     std::vector<Body> bodies;
     std::vector<LineRenderer*> lines;
@@ -179,7 +176,5 @@ int main() {
     std::cout << "  draw calls per frame: " << s.drawCalls << " (shadow " << s.shadowDrawCalls << ", scene "
               << s.sceneDrawCalls << ", ui " << s.uiDrawCalls << "), triangles " << s.triangles << ", objects "
               << s.objects << "\n";
-    renderer.reset();
-    world.reset();
     return 0;
 }

@@ -10,6 +10,7 @@
 //   startup            five runs, each in a new process
 //   startup --once     one run in this process (what the five runs are)
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/app/Session.h"
 #include "platform/render/Renderer.h"
 #include "scenes/GameContent.h"
@@ -100,13 +101,8 @@ int Once(Clock::time_point begin) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("ff-bench-startup-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
-    ff::LaunchOptions o;
-    o.video = ff::VideoMode::Offscreen;
-    o.videoGiven = true;
-    o.audio = ff::AudioMode::None;
-    o.fixedStep = true;
+    ff::LaunchOptions o = ff::HeadlessLaunch(dir.string(), ff::VideoMode::Offscreen);
     o.frames = 2;
-    o.dataDir = dir.string();
     ff::Engine engine(Flankfall::MakeGameContent());
     std::string error;
     if (!engine.Start(o, error)) {

@@ -1,21 +1,13 @@
 #include "platform/app/Engine.h"
 
+#include "platform/app/EngineServices.h"
 #include "platform/app/QuitSignal.h"
 #include "platform/app/Session.h"
 #include "platform/app/StateDump.h"
-#include "platform/animation/AnimationSystem.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Renderer.h"
-#include "platform/resources/Resources.h"
-#include "platform/services/Analytics.h"
-#include "platform/services/StoreReview.h"
-#include "platform/services/Vibration.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/FolderLock.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/input/SystemLanguage.h"
@@ -38,23 +30,15 @@ struct Engine::Parts {
     LaunchOptions options;
     GameContent content;
     bool sdlStarted = false;
-    // Devices are declared before the world so they outlive it (the world's components use them).
-    std::unique_ptr<AudioDevice> audio;
-    std::unique_ptr<GraphicsDevice> graphics;
-    std::unique_ptr<Screen> screen;
-    DataFolder dataFolder;
     FolderLock folderLock;  // held until the process ends: one game writes in a data folder at a time
-    std::unique_ptr<Analytics> analytics;
-    std::unique_ptr<StoreReview> storeReview;
-    std::unique_ptr<Vibration> vibration;
-    std::unique_ptr<Random> random;
-    Resources resources;
-    std::unique_ptr<World> world;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<Input> input;
-    std::unique_ptr<AnimationSystem> animation;
-    std::unique_ptr<PhysicsWorld> physics;
-    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<EngineServices> services;
+    // the services' own, once built
+    World* world = nullptr;
+    Session* session = nullptr;
+    Screen* screen = nullptr;
+    Input* input = nullptr;
+    GraphicsDevice* graphics = nullptr;
+    Renderer* renderer = nullptr;
     StateDump dump;
     // a replayed recording made at a variable step: the frame deltas it ran with, from frame stepsFrom
     std::vector<float> replaySteps;
@@ -73,16 +57,7 @@ struct Engine::Parts {
     std::string screenshotError;  // why the asked-for picture could not be written
 
     ~Parts() {
-        // the renderer unhooks itself from the world and its components; the world's components then go
-        // before the other services they registered with
-        renderer.reset();
-        input.reset();
-        animation.reset();
-        world.reset();
-        physics.reset();
-        graphics.reset();
-        audio.reset();
-        screen.reset();
+        services.reset();  // in the order the world needs (EngineServices.h), before SDL goes
         if (sdlStarted) SDL_Quit();
     }
 };
@@ -257,14 +232,14 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         outError = folder.error;
         return false;
     }
-    m->dataFolder = folder.folder;
-    m->folderLock = FolderLock::Take(m->dataFolder.path());
+    DataFolder& dataFolder = folder.folder;
+    m->folderLock = FolderLock::Take(dataFolder.path());
     if (m->folderLock.state() == FolderLock::State::Busy) {
-        LogWarning("another flankfall is running on the data folder '" + m->dataFolder.path() +
+        LogWarning("another flankfall is running on the data folder '" + dataFolder.path() +
                    "': this one plays without saving");
-        m->dataFolder.SetReadOnly(true);
+        dataFolder.SetReadOnly(true);
     } else if (m->folderLock.held()) {
-        m->dataFolder.ClearLeftoverTemporaries();  // no other game writes here: any left are a dead one's
+        dataFolder.ClearLeftoverTemporaries();  // no other game writes here: any left are a dead one's
     } else {
         LogWarning(m->folderLock.error() + ": a second game on this data folder would not be noticed");
     }
@@ -278,54 +253,40 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     }
     m->sdlStarted = true;
 
-    m->audio = AudioDevice::Open(o.audio, &outError);
-    if (!m->audio) return false;
-
-    m->screen = std::make_unique<Screen>();
-    m->screen->SetSize(o.screenWidth, o.screenHeight);
-    if (o.video != VideoMode::None) {
-        GraphicsConfig config;
-        config.mode = o.video == VideoMode::Window ? GraphicsConfig::Mode::Window : GraphicsConfig::Mode::Offscreen;
-        config.width = o.screenWidth;
-        config.height = o.screenHeight;
-        m->graphics = CreateGraphicsDevice(config, outError);
-        if (!m->graphics) return false;
-        m->screen->SetSize(m->graphics->pixelWidth(), m->graphics->pixelHeight());
-        if (!checkRecordedScreen(recording, o.inputFile, m->screen->width(), m->screen->height(), outError)) return false;
-        if (o.video == VideoMode::Window) m->screen->SetDpi(Screen::QueryDisplayDpi().value_or(Screen::DEFAULT_DPI));
+    ServiceOptions services;
+    services.fixedStep = o.fixedStep;
+    services.targetFrameRate = 60;
+    services.audio = o.audio;
+    services.video = o.video;
+    services.screen = true;
+    services.screenWidth = o.screenWidth;
+    services.screenHeight = o.screenHeight;
+    if (!o.language.empty()) services.language = *CanonicalLanguageName(o.language);
+    services.safeArea = o.safeArea;
+    services.session = o;
+    services.dataFolder = dataFolder;
+    services.analytics = services.storeReview = services.vibration = true;
+    services.random = true;
+    services.seed = o.seed;
+    services.resources = services.input = services.animation = services.physics = true;
+    services.skipUndrawnPoses = true;
+    services.uiForScreenSize = true;
+    m->services = std::make_unique<EngineServices>(services);
+    EngineServices& built = *m->services;
+    if (!built.ok()) {
+        outError = built.error();
+        return false;
     }
-    m->screen->SetSafeAreaOverride(o.safeArea);
-    if (!o.language.empty()) m->screen->SetSystemLanguage(*CanonicalLanguageName(o.language));
-
-    m->world = std::make_unique<World>();
+    m->world = &built.world();
+    m->session = built.session();
+    m->screen = built.screen();
+    m->input = built.input();
+    m->graphics = built.graphics();
+    m->renderer = built.renderer();
     World& world = *m->world;
-    world.time().SetFixedStep(o.fixedStep);
-    world.Provide<Screen>(m->screen.get());
-    m->session = std::make_unique<Session>(o);
-    world.Provide<Session>(m->session.get());
-    world.Provide<DataFolder>(&m->dataFolder);
-    m->analytics = std::make_unique<Analytics>(m->dataFolder);
-    world.Provide<Analytics>(m->analytics.get());
-    m->storeReview = std::make_unique<StoreReview>();
-    world.Provide<StoreReview>(m->storeReview.get());
-    m->vibration = std::make_unique<Vibration>();
-    world.Provide<Vibration>(m->vibration.get());
-    m->random = o.seed ? std::make_unique<Random>(*o.seed) : std::make_unique<Random>();
-    world.Provide<Random>(m->random.get());
-    world.Provide<Resources>(&m->resources);
-    world.time().SetTargetFrameRate(60);
-    m->audio->Install(world);
-    m->input = std::make_unique<Input>(world, *m->screen);
-    m->animation = std::make_unique<AnimationSystem>(world);
-    m->animation->SetDrawing(m->graphics != nullptr);
-    m->physics = std::make_unique<PhysicsWorld>(world);
-    if (m->graphics) {
-        m->renderer = Renderer::Create(world, *m->graphics, &outError);
-        if (!m->renderer) return false;
-    } else {
-        // without a renderer the UI lays out for the --screen size, so touches meet the same rectangles
-        UiSystem::Install(world).SetScreenSizeOverride(Vec2(float(o.screenWidth), float(o.screenHeight)));
-    }
+    if (m->graphics &&
+        !checkRecordedScreen(recording, o.inputFile, m->screen->width(), m->screen->height(), outError))
+        return false;
     if (!o.inputFile.empty()) m->replayEnd = RecordingEnd(script, recording);
     if (!script.touches.empty()) m->input->SetScript(std::move(script.touches));
     if (!recording.focus.empty()) m->input->SetFocusScript(recording.focus);

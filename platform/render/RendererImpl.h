@@ -116,4 +116,6 @@ bool PrepareMesh(Renderer::Impl& impl, const Mesh& mesh);
 /// Fills a buffer that is written anew each frame with `bytes` of `data` and leaves it bound to
 /// GL_ARRAY_BUFFER. `capacity` (bytes) is the buffer's size, grown in doublings as needed.
 void UploadStream(unsigned int buffer, size_t& capacity, const void* data, size_t bytes);
+/// Points the mesh's instance attributes at the instance buffer from `firstInstance` on (binds its VAO).
+void PointInstances(Renderer::Impl& impl, const Mesh& mesh, uint32_t firstInstance);
 }  // namespace ff

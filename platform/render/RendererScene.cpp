@@ -1,4 +1,5 @@
-// The frame: gathering, the shadow map, the opaque and transparent passes.
+// The frame: gathering, batching, and the opaque and transparent passes (the shadow map's in
+// RendererShadowPass.cpp, the 2D pass in Renderer2D.cpp).
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Light.h"
@@ -65,6 +66,8 @@ const Material& Mat(const Renderer::Impl& m, const Material* material) {
     return material ? *material : m.defaultMaterial;
 }
 
+}  // namespace
+
 void PointInstances(Renderer::Impl& m, const Mesh& mesh, uint32_t firstInstance) {
     glBindVertexArray(mesh.gpu()->vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.instanceVbo);
@@ -75,8 +78,6 @@ void PointInstances(Renderer::Impl& m, const Mesh& mesh, uint32_t firstInstance)
     glVertexAttribPointer(ATTR_INSTANCE_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                           reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
 }
-
-}  // namespace
 
 void Renderer::RenderFrame() {
     Impl& m = *m_impl;
@@ -140,18 +141,59 @@ void Renderer::RenderFrame() {
     m_stats.drawCalls = m_stats.shadowDrawCalls + m_stats.sceneDrawCalls + m_stats.uiDrawCalls;
 }
 
-void Renderer::drawScene(const Camera* camera, const Light* light) {
-    Impl& m = *m_impl;
-    RenderQueue& q = m.queue;
-    const float aspect = float(m.fbWidth) / float(m.fbHeight);
-    const Mat4 view = camera->viewMatrix();
-    const Mat4 viewProj = camera->projectionMatrix(aspect) * view;
-    const Vec3 camPos = q.cameraPosition;
-    const RenderSettings& settings = m_world.renderSettings();
-    const float shadowDistance = std::max(0.0f, settings.shadowDistance);
-    const auto batchStart = std::chrono::steady_clock::now();
+namespace {
 
-    // --- opaque batches ---------------------------------------------------------------------------------
+// What the opaque and the transparent pass share: the view, and the lit program's state as the last draw
+// left it, so a draw sets only what differs from the one before it, across both passes.
+struct LitPass {
+    Renderer::Impl& m;
+    RenderStats& stats;
+    Mat4 viewProj;
+    Vec3 camPos;
+    bool shadowMapDrawn;
+    uint32_t firstTransparent;  // where the transparent meshes' instances start
+
+    static constexpr float UNSET = std::numeric_limits<float>::quiet_NaN();  // equal to nothing
+    int boundFlags = -1;
+    Vec4 boundST = Vec4(UNSET);
+    unsigned int boundTexture = ~0u;
+
+    void bindTexture(const Texture* texture) {
+        const unsigned int id = PrepareTexture(m, texture).id();
+        if (id != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, id);
+            boundTexture = id;
+        }
+    }
+    void drawBatch(const InstanceBatch& b) {
+        const LitProgram& lit = m.programs.lit;
+        const Material& mat = *b.material;
+        int flags = 0;
+        if (mat.unlit()) flags |= LIT_UNLIT;
+        if (b.receiveShadows) flags |= LIT_RECEIVE_SHADOWS;
+        if (shadowMapDrawn) flags |= LIT_SHADOWS_ON;
+        if (flags != boundFlags) {
+            glUniform1i(lit.flags, flags);
+            boundFlags = flags;
+        }
+        const Vec2 s = mat.textureScale(), o = mat.textureOffset();
+        if (const Vec4 st(s, o); st != boundST) {
+            glUniform4f(lit.texST, st.x, st.y, st.z, st.w);
+            boundST = st;
+        }
+        bindTexture(mat.texture().get());
+        PointInstances(m, *b.mesh, b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu()->indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(b.instanceCount));
+        ++stats.sceneDrawCalls;
+        stats.triangles += int(b.mesh->triangleCount() * b.instanceCount);
+    }
+};
+
+// The queue's meshes as draws: opaque instances sorted into batches of one look, the transparent meshes one
+// instance each after them (m.transparentScratch lists them), and, with `shadows`, the casters' batches.
+void BuildBatches(Renderer::Impl& m, bool shadows) {
+    const RenderQueue& q = m.queue;
     m.instances.clear();
     m.opaqueBatches.clear();
     m.sortKeys.clear();
@@ -185,39 +227,28 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     const auto firstTransparent = uint32_t(m.instances.size());
     for (uint32_t i : transparentMeshes) m.instances.push_back({q.meshes[i].model, Mat(m, q.meshes[i].material).color()});
 
-    // --- shadow casters: the opaque batches that cast, and each transparent caster -------------------------
+    // shadow casters: the opaque batches that cast, and each transparent caster
     // (the depth map is the nearest of all it is drawn with, whatever their order or grouping)
     m.shadowBatches.clear();
-    const bool shadows = light && light->shadows() && shadowDistance > 0.0f;
-    if (shadows) {
-        for (const InstanceBatch& b : m.opaqueBatches) {
-            if (b.casters)
-                m.shadowBatches.push_back({b.mesh, nullptr, b.firstInstance + b.instanceCount - b.casters, b.casters,
-                                           false, b.casters});
-        }
-        for (uint32_t k = 0; k < transparentMeshes.size(); ++k) {
-            const RenderQueue::MeshItem& item = q.meshes[transparentMeshes[k]];
-            if (item.castShadows) m.shadowBatches.push_back({item.mesh, nullptr, firstTransparent + k, 1, false, 1});
-        }
+    if (!shadows) return;
+    for (const InstanceBatch& b : m.opaqueBatches) {
+        if (b.casters)
+            m.shadowBatches.push_back(
+                {b.mesh, nullptr, b.firstInstance + b.instanceCount - b.casters, b.casters, false, b.casters});
     }
-
-    m_stats.buildMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - batchStart).count();
-    if (!m.instances.empty())
-        UploadStream(m.instanceVbo, m.instanceCapacity, m.instances.data(), m.instances.size() * sizeof(InstanceData));
-
-    Mat4 lightViewProj(1.0f);
-    bool shadowMapDrawn = false;
-    if (shadows && !m.shadowBatches.empty()) {
-        drawShadowMap(*light, *camera, aspect, shadowDistance, lightViewProj);
-        shadowMapDrawn = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
-        glViewport(0, 0, m.fbWidth, m.fbHeight);
+    for (uint32_t k = 0; k < transparentMeshes.size(); ++k) {
+        const RenderQueue::MeshItem& item = q.meshes[transparentMeshes[k]];
+        if (item.castShadows) m.shadowBatches.push_back({item.mesh, nullptr, firstTransparent + k, 1, false, 1});
     }
+}
 
-    // --- lit program state --------------------------------------------------------------------------------
+// The lit program with the frame's view, light, ambient and shadow map.
+void UseLitProgram(const LitPass& pass, const Light* light, const RenderSettings& settings, float shadowDistance,
+                   const Mat4& lightViewProj) {
+    const Renderer::Impl& m = pass.m;
     const LitProgram& lit = m.programs.lit;
     glUseProgram(lit.id);
-    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, &pass.viewProj[0][0]);
     glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
     const Vec3 lightDir = light ? glm::normalize(light->transform().forward()) : Vec3(0, -1, 0);
     const Color lc = light ? light->color() : Color(0, 0, 0);
@@ -227,56 +258,30 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
     glUniform3f(lit.sky, settings.ambientSky.r, settings.ambientSky.g, settings.ambientSky.b);
     glUniform3f(lit.ground, settings.ambientGround.r, settings.ambientGround.g, settings.ambientGround.b);
     glUniform1f(lit.shadowStrength, light ? std::clamp(light->shadowStrength(), 0.0f, 1.0f) : 0.0f);
-    glUniform3f(lit.cameraPos, camPos.x, camPos.y, camPos.z);
+    glUniform3f(lit.cameraPos, pass.camPos.x, pass.camPos.y, pass.camPos.z);
     glUniform2f(lit.shadowRange, shadowDistance * 0.85f, shadowDistance);
     glUniform1f(lit.shadowTexel, 1.0f / float(m.shadowSize));
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowMapDrawn ? m.shadowTexture : 0);
+    glBindTexture(GL_TEXTURE_2D, pass.shadowMapDrawn ? m.shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
+}
 
-    // the state of the last draw: a batch sets only what differs from it
-    constexpr float UNSET = std::numeric_limits<float>::quiet_NaN();  // equal to nothing
-    int boundFlags = -1;
-    Vec4 boundST(UNSET);
-    unsigned int boundTexture = ~0u;
-    auto bindTexture = [&](const Texture* texture) {
-        const unsigned int id = PrepareTexture(m, texture).id();
-        if (id != boundTexture) {
-            glBindTexture(GL_TEXTURE_2D, id);
-            boundTexture = id;
-        }
-    };
-    auto drawBatch = [&](const InstanceBatch& b) {
-        const Material& mat = *b.material;
-        int flags = 0;
-        if (mat.unlit()) flags |= LIT_UNLIT;
-        if (b.receiveShadows) flags |= LIT_RECEIVE_SHADOWS;
-        if (shadowMapDrawn) flags |= LIT_SHADOWS_ON;
-        if (flags != boundFlags) {
-            glUniform1i(lit.flags, flags);
-            boundFlags = flags;
-        }
-        const Vec2 s = mat.textureScale(), o = mat.textureOffset();
-        if (const Vec4 st(s, o); st != boundST) {
-            glUniform4f(lit.texST, st.x, st.y, st.z, st.w);
-            boundST = st;
-        }
-        bindTexture(mat.texture().get());
-        PointInstances(m, *b.mesh, b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu()->indexCount, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(b.instanceCount));
-        ++m_stats.sceneDrawCalls;
-        m_stats.triangles += int(b.mesh->triangleCount() * b.instanceCount);
-    };
-
+// The opaque batches, in their sorted order, with depth writes.
+void DrawOpaquePass(LitPass& pass) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);  // toy pieces are thin in places; drawing both sides keeps them whole
-    for (const InstanceBatch& b : m.opaqueBatches) drawBatch(b);
+    for (const InstanceBatch& b : pass.m.opaqueBatches) pass.drawBatch(b);
+}
 
-    // --- transparent: meshes and streamed triangles together, far to near -----------------------------------
+// Transparent meshes and streamed triangles together, far to near, blended, without depth writes.
+void DrawTransparentPass(LitPass& pass) {
+    Renderer::Impl& m = pass.m;
+    const RenderQueue& q = m.queue;
+    const std::vector<uint32_t>& transparentMeshes = m.transparentScratch;
+    const Vec3 camPos = pass.camPos;
     std::vector<FarItem>& far = m.farScratch;
     far.clear();
     for (uint32_t k = 0; k < transparentMeshes.size(); ++k) {
@@ -332,8 +337,8 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         blend = int(additive);
     };
-    Vec4 streamST(UNSET);
-    Color streamTint(UNSET, UNSET, UNSET, UNSET);
+    Vec4 streamST(LitPass::UNSET);
+    Color streamTint(LitPass::UNSET, LitPass::UNSET, LitPass::UNSET, LitPass::UNSET);
     for (size_t i = 0; i < far.size();) {
         const FarItem& f = far[i++];
         if (f.mesh) {
@@ -341,10 +346,10 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
             const Material& mat = Mat(m, item.material);
             setBlend(mat.blend() == Material::Blend::Additive);
             if (streamBound) {
-                glUseProgram(lit.id);
+                glUseProgram(m.programs.lit.id);
                 streamBound = false;
             }
-            drawBatch({item.mesh, &mat, firstTransparent + f.index, 1, item.receiveShadows, 0});
+            pass.drawBatch({item.mesh, &mat, pass.firstTransparent + f.index, 1, item.receiveShadows, 0});
             continue;
         }
         const StreamLook look = lookOf(q.triangles[f.index]);
@@ -354,7 +359,7 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
         const StreamProgram& sp = m.programs.stream;
         if (!streamBound) {
             glUseProgram(sp.id);
-            glUniformMatrix4fv(sp.viewProj, 1, GL_FALSE, &viewProj[0][0]);
+            glUniformMatrix4fv(sp.viewProj, 1, GL_FALSE, &pass.viewProj[0][0]);
             glBindVertexArray(m.streamVao);
             streamBound = true;
         }
@@ -367,114 +372,49 @@ void Renderer::drawScene(const Camera* camera, const Light* light) {
             glUniform4f(sp.tint, look.tint.r, look.tint.g, look.tint.b, look.tint.a);
             streamTint = look.tint;
         }
-        bindTexture(look.texture);
+        pass.bindTexture(look.texture);
         glDrawArrays(GL_TRIANGLES, GLint(f.first), GLsizei(count));
-        ++m_stats.sceneDrawCalls;
-        m_stats.triangles += int(count / 3);
+        ++pass.stats.sceneDrawCalls;
+        pass.stats.triangles += int(count / 3);
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void Renderer::drawShadowMap(const Light& light, const Camera& camera, float aspect, float shadowDistance,
-                             Mat4& outLightViewProj) {
+}  // namespace
+
+// The 3D scene, pass by pass: the batches, the shadow map (RendererShadowPass.cpp), the opaque pass and the
+// transparent pass.
+void Renderer::drawScene(const Camera* camera, const Light* light) {
     Impl& m = *m_impl;
-    if (m.shadowBuiltSize != m.shadowSize) {
-        if (!m.shadowTexture) glGenTextures(1, &m.shadowTexture);
-        glBindTexture(GL_TEXTURE_2D, m.shadowTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m.shadowSize, m.shadowSize, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        if (!m.shadowFbo) glGenFramebuffers(1, &m.shadowFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTexture, 0);
-        const GLenum none = GL_NONE;
-        glDrawBuffers(1, &none);
-        glReadBuffer(GL_NONE);
-        m.shadowBuiltSize = m.shadowSize;
+    const float aspect = float(m.fbWidth) / float(m.fbHeight);
+    const Mat4 view = camera->viewMatrix();
+    const RenderSettings& settings = m_world.renderSettings();
+    const float shadowDistance = std::max(0.0f, settings.shadowDistance);
+    const bool shadows = light && light->shadows() && shadowDistance > 0.0f;
+
+    const auto batchStart = std::chrono::steady_clock::now();
+    BuildBatches(m, shadows);
+    const auto firstTransparent = uint32_t(m.instances.size() - m.transparentScratch.size());
+    m_stats.buildMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - batchStart).count();
+    if (!m.instances.empty())
+        UploadStream(m.instanceVbo, m.instanceCapacity, m.instances.data(), m.instances.size() * sizeof(InstanceData));
+
+    Mat4 lightViewProj(1.0f);
+    bool shadowMapDrawn = false;
+    if (shadows && !m.shadowBatches.empty()) {
+        drawShadowMap(*light, *camera, aspect, shadowDistance, lightViewProj);
+        shadowMapDrawn = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, m.sceneFbo);
+        glViewport(0, 0, m.fbWidth, m.fbHeight);
     }
 
-    // Light space: a rotation only, so boxes stay boxes. The map covers where the view (up to the shadow
-    // distance) and the casters overlap, which keeps the texels on what can actually be shadowed.
-    const Vec3 dir = glm::normalize(light.transform().forward());
-    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    const Mat4 lightRot = glm::lookAtLH(Vec3(0.0f), dir, up);
-    Vec3 vMin(1e30f), vMax(-1e30f);
-    {
-        const float nearD = camera.nearClipPlane();
-        const float farD = std::max(nearD + 0.01f, std::min(shadowDistance, camera.farClipPlane()));
-        const float t = std::tan(glm::radians(camera.fieldOfView()) * 0.5f);
-        const Transform& ct = camera.transform();
-        for (float d : {nearD, farD})
-            for (float sx : {-1.0f, 1.0f})
-                for (float sy : {-1.0f, 1.0f}) {
-                    const Vec3 local(sx * t * aspect * d, sy * t * d, d);
-                    const Vec3 p = Vec3(lightRot * Vec4(ct.TransformPoint(local / ct.lossyScale()), 1.0f));
-                    vMin = glm::min(vMin, p);
-                    vMax = glm::max(vMax, p);
-                }
-    }
-    Vec3 cMin(1e30f), cMax(-1e30f);
-    const RenderQueue& q = m.queue;
-    for (const InstanceBatch& b : m.shadowBatches) {
-        const Vec3 lo = b.mesh->boundsMin(), hi = b.mesh->boundsMax();
-        const Vec4 centre((lo + hi) * 0.5f, 1.0f);
-        const Vec3 half = (hi - lo) * 0.5f;
-        for (uint32_t k = 0; k < b.instanceCount; ++k) {
-            // the light-space box round the turned box: its centre moved, its half size through |rotation|
-            const Mat4 toLight = lightRot * m.instances[b.firstInstance + k].model;
-            const Vec3 p(toLight * centre);
-            const Vec3 reach = glm::abs(Vec3(toLight[0])) * half.x + glm::abs(Vec3(toLight[1])) * half.y +
-                               glm::abs(Vec3(toLight[2])) * half.z;
-            cMin = glm::min(cMin, p - reach);
-            cMax = glm::max(cMax, p + reach);
-        }
-    }
-    (void)q;
-    Vec2 lo(std::max(vMin.x, cMin.x), std::max(vMin.y, cMin.y));
-    Vec2 hi(std::min(vMax.x, cMax.x), std::min(vMax.y, cMax.y));
-    if (hi.x <= lo.x || hi.y <= lo.y) {  // nothing casts into view: a harmless empty map
-        lo = Vec2(vMin);
-        hi = Vec2(vMax);
-    }
-    // square extent on a coarse step, corner on the texel grid: the map does not swim as things move
-    float extent = std::max(hi.x - lo.x, hi.y - lo.y);
-    extent = std::ceil(extent / 2.0f + 0.01f) * 2.0f;
-    const float texel = extent / float(m.shadowSize);
-    const Vec2 centre = (lo + hi) * 0.5f;
-    Vec2 start = centre - Vec2(extent * 0.5f);
-    start = glm::floor(start / texel) * texel;
-    const float zNear = cMin.z - 1.0f, zFar = std::max(cMax.z, vMax.z) + 1.0f;
-    const Mat4 proj = glm::orthoLH_NO(start.x, start.x + extent, start.y, start.y + extent, zNear, zFar);
-    outLightViewProj = proj * lightRot;
-
-    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-    glViewport(0, 0, m.shadowSize, m.shadowSize);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(m.programs.depth.id);
-    glUniformMatrix4fv(m.programs.depth.viewProj, 1, GL_FALSE, &outLightViewProj[0][0]);
-    for (const InstanceBatch& b : m.shadowBatches) {
-        PointInstances(m, *b.mesh, b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, b.mesh->gpu()->indexCount, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(b.instanceCount));
-        ++m_stats.shadowDrawCalls;
-    }
-    glBindVertexArray(0);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glUseProgram(m.programs.lit.id);
-    glUniform1f(m.programs.lit.normalOffset, texel * 1.5f);
+    LitPass pass{m, m_stats, camera->projectionMatrix(aspect) * view, m.queue.cameraPosition, shadowMapDrawn,
+                 firstTransparent};
+    UseLitProgram(pass, light, settings, shadowDistance, lightViewProj);
+    DrawOpaquePass(pass);
+    DrawTransparentPass(pass);
 }
 
 }  // namespace ff

@@ -9,7 +9,7 @@
 #include "match/Tile.h"
 #include "persistence/GameSaveData.h"
 #include "persistence/LocalSaveData.h"
-#include "platform/animation/AnimationSystem.h"
+#include "platform/app/EngineServices.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
@@ -44,35 +44,27 @@ using Flankfall::Tile;
 struct MarksWorld : ::testing::Test {
     static constexpr int WIDTH = 240, HEIGHT = 320;
     TempFolder folder;
-    std::unique_ptr<ff::GraphicsDevice> device;
-    std::unique_ptr<ff::World> world;
-    std::unique_ptr<ff::PhysicsWorld> physics;
-    std::unique_ptr<ff::AnimationSystem> animation;
-    std::unique_ptr<ff::Renderer> renderer;
-    std::unique_ptr<ff::DataFolder> data;
-    ff::Resources resources;
-    ff::Random random{3};
+    std::unique_ptr<ff::EngineServices> services;
+    ff::World* world = nullptr;
+    ff::Renderer* renderer = nullptr;
     ff::Camera* camera = nullptr;
     std::vector<uint8_t> pixels;
 
     void SetUp() override {
-        std::string error;
-        ff::GraphicsConfig config;
-        config.mode = ff::GraphicsConfig::Mode::Offscreen;
-        config.width = WIDTH;
-        config.height = HEIGHT;
-        device = ff::CreateGraphicsDevice(config, error);
-        ASSERT_NE(device, nullptr) << error;
-        world = std::make_unique<ff::World>();
-        world->time().SetFixedStep(true);
-        data = std::make_unique<ff::DataFolder>(folder.path());
-        world->Provide<ff::DataFolder>(data.get());
-        world->Provide<ff::Resources>(&resources);
-        world->Provide<ff::Random>(&random);
-        physics = std::make_unique<ff::PhysicsWorld>(*world);
-        animation = std::make_unique<ff::AnimationSystem>(*world);
-        renderer = ff::Renderer::Create(*world, *device, &error);
-        ASSERT_NE(renderer, nullptr) << error;
+        // offscreen, with a data folder, resources, a seeded random generator, Bullet and the animation
+        ff::ServiceOptions options;
+        options.video = ff::VideoMode::Offscreen;
+        options.screenWidth = WIDTH;
+        options.screenHeight = HEIGHT;
+        options.dataFolder = ff::DataFolder(folder.path());
+        options.resources = true;
+        options.random = true;
+        options.seed = 3;
+        options.physics = options.animation = true;
+        services = std::make_unique<ff::EngineServices>(options);
+        ASSERT_TRUE(services->ok()) << services->error();
+        world = &services->world();
+        renderer = services->renderer();
         ASSERT_NE(KettleLib::LocalSaveData::Create(*world), nullptr);
         Flankfall::RegisterMatchTemplates(*world);
         Flankfall::RegisterUnitTemplates(*world);
@@ -89,13 +81,7 @@ struct MarksWorld : ::testing::Test {
         sun.transform().SetRotation(ff::EulerDegrees(52.0f, 28.0f, 0.0f));
         sun.AddComponent<ff::Light>().SetShadows(true);
     }
-    void TearDown() override {
-        renderer.reset();
-        animation.reset();
-        physics.reset();
-        world.reset();
-        device.reset();
-    }
+    void TearDown() override { services.reset(); }
 
     static void SetMarks(bool on) {
         KettleLib::LocalSaveData::instance()->SetInt(ProjectName::GameSaveData::CONFIG_COLOUR_MARKS_KEY, on ? 1 : 0);

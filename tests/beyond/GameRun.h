@@ -5,6 +5,7 @@
 #include "match/FlankfallMaster.h"
 #include "persistence/GameSaveData.h"
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/app/Session.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
@@ -25,14 +26,9 @@ class GameRun {
 public:
     explicit GameRun(const std::string& dataDir, bool colourMarks = false) : m_engine(Flankfall::MakeGameContent()) {
         FlankfallMaster::ResetRunCounters();
-        ff::LaunchOptions o;
-        o.video = ff::VideoMode::None;
-        o.videoGiven = true;
-        o.audio = ff::AudioMode::None;
+        ff::LaunchOptions o = ff::HeadlessLaunch(dataDir);
         o.skipLogo = true;
-        o.fixedStep = true;
         o.seed = 7;
-        o.dataDir = dataDir;
         o.colourMarks = colourMarks;
         std::string error;
         m_started = m_engine.Start(o, error);

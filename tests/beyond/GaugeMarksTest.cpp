@@ -2,6 +2,7 @@
 // fills part by their patterns with the marks on, and are two flat, nearly equal greys with them off.
 #include "persistence/GameSaveData.h"
 #include "persistence/LocalSaveData.h"
+#include "platform/app/EngineServices.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
@@ -26,22 +27,17 @@ namespace {
 TEST(GaugeMarks, InGreyscaleTheTwoFillsPartByTheirPatternsOnlyWithTheMarksOn) {
     constexpr int W = 540, H = 960;
     TempFolder folder;
-    std::string error;
-    ff::GraphicsConfig config;
-    config.mode = ff::GraphicsConfig::Mode::Offscreen;
-    config.width = W;
-    config.height = H;
-    std::unique_ptr<ff::GraphicsDevice> device = ff::CreateGraphicsDevice(config, error);
-    ASSERT_NE(device, nullptr) << error;
-    ff::Screen screen;
-    screen.SetSize(W, H);
-    ff::DataFolder data(folder.path());
-    auto world = std::make_unique<ff::World>();
-    world->time().SetFixedStep(true);
-    world->Provide<ff::Screen>(&screen);
-    world->Provide<ff::DataFolder>(&data);
-    std::unique_ptr<ff::Renderer> renderer = ff::Renderer::Create(*world, *device, &error);
-    ASSERT_NE(renderer, nullptr) << error;
+    // offscreen, with the screen and a data folder
+    ff::ServiceOptions options;
+    options.video = ff::VideoMode::Offscreen;
+    options.screen = true;
+    options.screenWidth = W;
+    options.screenHeight = H;
+    options.dataFolder = ff::DataFolder(folder.path());
+    ff::EngineServices services(options);
+    ASSERT_TRUE(services.ok()) << services.error();
+    ff::World* world = &services.world();
+    ff::Renderer* renderer = services.renderer();
     renderer->SetMultisample(0);
     KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Create(*world);
     ASSERT_NE(store, nullptr);
@@ -100,9 +96,6 @@ TEST(GaugeMarks, InGreyscaleTheTwoFillsPartByTheirPatternsOnlyWithTheMarksOn) {
     EXPECT_GT(seen[1][0].spread, 20.0f);
     EXPECT_GT(seen[1][1].spread, 20.0f);
     EXPECT_GT(seen[1][0].mean - seen[1][1].mean, 40.0f) << "Blue's pale stripes over Red's dark rings";
-
-    renderer.reset();
-    world.reset();
 }
 
 }  // namespace

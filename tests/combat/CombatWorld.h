@@ -9,6 +9,7 @@
 #include "match/Ids.h"
 #include "match/MatchTemplates.h"
 #include "match/Tile.h"
+#include "tests/framework/TestServices.h"
 #include "platform/app/Session.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -43,31 +44,20 @@ using Flankfall::Soldier;
 
 struct CombatWorld {
     TempFolder folder;
-    ff::Screen screen;
-    std::unique_ptr<ff::Session> session;
-    ff::World world;
-    ff::PhysicsWorld physics{world};
-    ff::Random random{5};
-    ff::Resources resources;
-    ff::DataFolder data{folder.path()};
-    ff::Analytics analytics{data};
-    std::unique_ptr<ff::Input> input;
-    std::unique_ptr<ff::StoreReview> store = std::make_unique<ff::StoreReview>();
+    ff::EngineServices services{MatchServices(folder.path(), 5)};
+    ff::World& world = services.world();
+    ff::Screen& screen = *services.screen();
+    ff::Session* session = services.session();
+    ff::PhysicsWorld& physics = *services.physics();
+    ff::Random& random = *services.random();
+    ff::Resources& resources = *services.resources();
+    ff::DataFolder& data = *services.dataFolder();
+    ff::Analytics& analytics = *services.analytics();
+    ff::Input* input = services.input();
+    ff::StoreReview* store = services.storeReview();
     int m_spawned = 0;
 
     CombatWorld() {
-        screen.SetSize(540, 960);
-        screen.SetSystemLanguage("English");
-        session = std::make_unique<ff::Session>(ff::LaunchOptions{});
-        world.time().SetFixedStep(true);
-        world.Provide<ff::Screen>(&screen);
-        world.Provide<ff::Session>(session.get());
-        world.Provide<ff::Random>(&random);
-        world.Provide<ff::Resources>(&resources);
-        world.Provide<ff::DataFolder>(&data);
-        world.Provide<ff::Analytics>(&analytics);
-        world.Provide<ff::StoreReview>(store.get());
-        input = std::make_unique<ff::Input>(world, screen);
         BaseSystem::InitializeSystem::RuntimeInitializeApplication(world);
         Flankfall::RegisterMatchTemplates(world);
         Flankfall::RegisterUnitTemplates(world);

@@ -1,30 +1,36 @@
 #pragma once
 // A world with the platform services the framework reads (screen, input, launch options) and, on demand,
-// the framework itself built by the real start-up hook. Steps frames at the fixed 1/60 s.
+// the framework itself built by the real start-up hook. Steps frames at the fixed 1/60 s. Test worlds that
+// need more (physics, sound, ...) add it to Services() and build through the second constructor.
 
 #include "framework/InitializeSystem.h"
 #include "framework/SystemManager.h"
+#include "platform/app/EngineServices.h"
 #include "platform/app/Session.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/scene/World.h"
 
-#include <memory>
-
 namespace fftest {
 
 struct FrameworkWorld {
-    explicit FrameworkWorld(int width = 1080, int height = 1920, bool touch = false) {
-        screen.SetSize(width, height);
-        screen.SetSystemLanguage("English");
+    /// The framework's services: an English screen of this size, a session (touch pass or not) and input.
+    static ff::ServiceOptions Services(int width = 1080, int height = 1920, bool touch = false) {
+        ff::ServiceOptions s;
+        s.screen = true;
+        s.screenWidth = width;
+        s.screenHeight = height;
+        s.language = "English";
         ff::LaunchOptions options;
         options.touch = touch;
-        session = std::make_unique<ff::Session>(options);
-        world.time().SetFixedStep(true);
-        world.Provide<ff::Screen>(&screen);
-        world.Provide<ff::Session>(session.get());
-        input = std::make_unique<ff::Input>(world, screen);
+        s.session = options;
+        s.input = true;
+        return s;
     }
+
+    explicit FrameworkWorld(int width = 1080, int height = 1920, bool touch = false)
+        : FrameworkWorld(Services(width, height, touch)) {}
+    explicit FrameworkWorld(const ff::ServiceOptions& options) : services(options) {}
 
     /// Runs the start-up hook, as the application does before the first scene.
     BaseSystem::SystemManager& StartFramework() {
@@ -36,10 +42,11 @@ struct FrameworkWorld {
         for (int i = 0; i < n; ++i) world.Frame();
     }
 
-    ff::Screen screen;
-    ff::World world;
-    std::unique_ptr<ff::Session> session;
-    std::unique_ptr<ff::Input> input;
+    ff::EngineServices services;
+    ff::Screen& screen = *services.screen();
+    ff::World& world = services.world();
+    ff::Session* session = services.session();
+    ff::Input* input = services.input();
 };
 
 }  // namespace fftest

@@ -2,6 +2,7 @@
 // match scene, the dump, the screenshot, quitting, and refusing bad files before anything starts.
 #include "framework/InputManager.h"
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/app/Session.h"
 #include "scenes/GameContent.h"
 #include "platform/scene/World.h"
@@ -35,12 +36,7 @@ struct EngineFixture : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
 
     LaunchOptions Options(VideoMode video) const {
-        LaunchOptions o;
-        o.video = video;
-        o.videoGiven = true;
-        o.audio = AudioMode::None;
-        o.dataDir = (dir / "data").string();
-        return o;
+        return HeadlessLaunch((dir / "data").string(), video);
     }
     std::vector<nlohmann::json> DumpLines(const fs::path& file) const {
         std::ifstream in(file);

@@ -37,13 +37,23 @@ using Flankfall::ColorId;
 using Flankfall::FlankfallMaster;
 
 struct ItemWorld {
-    FrameworkWorld fw;
+    static ff::ServiceOptions Services() {
+        ff::ServiceOptions s = FrameworkWorld::Services();
+        s.audio = ff::AudioMode::Loopback;
+        s.audioOptional = true;
+        s.random = true;
+        s.seed = 11;
+        s.resources = s.animation = s.physics = true;
+        return s;
+    }
+
+    FrameworkWorld fw{Services()};
     ff::World& world = fw.world;
-    ff::PhysicsWorld physics{world};
-    ff::AnimationSystem animation{world};
-    ff::Random random{11};
-    ff::Resources resources;
-    std::unique_ptr<ff::AudioDevice> audio = ff::AudioDevice::Open(ff::AudioMode::Loopback);
+    ff::PhysicsWorld& physics = *fw.services.physics();
+    ff::AnimationSystem& animation = *fw.services.animation();
+    ff::Random& random = *fw.services.random();
+    ff::Resources& resources = *fw.services.resources();
+    ff::AudioDevice* audio = fw.services.audio();
     FlankfallMaster* master = nullptr;
 
     /// The whole match scene (catapults, markers, starting soldiers, the computer opponent), or the master
@@ -52,9 +62,6 @@ struct ItemWorld {
 
     /// With `startPlay` the match is brought into play (about two seconds of setup and the start touch).
     explicit ItemWorld(bool startPlay = true, Scene scene = Scene::Bare) {
-        world.Provide<ff::Random>(&random);
-        world.Provide<ff::Resources>(&resources);
-        if (audio) audio->Install(world);
         fw.StartFramework();
         if (scene == Scene::Whole) {
             Flankfall::InstallGameContent(world);

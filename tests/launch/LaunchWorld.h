@@ -9,6 +9,7 @@
 #include "launch/LaunchTemplates.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/math/Rotation.h"
+#include "tests/framework/TestServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
@@ -26,16 +27,14 @@ using Flankfall::JumpLocus;
 using Flankfall::JumpTarget;
 
 struct LaunchWorld {
-    ff::World world;
-    ff::PhysicsWorld physics{world};
-    ff::AnimationSystem animation{world};
-    ff::Random random{11};
-    ff::Resources resources;
+    ff::EngineServices services{RulesServices(11, /*animation=*/true)};
+    ff::World& world = services.world();
+    ff::PhysicsWorld& physics = *services.physics();
+    ff::AnimationSystem& animation = *services.animation();
+    ff::Random& random = *services.random();
+    ff::Resources& resources = *services.resources();
 
     LaunchWorld() {
-        world.time().SetFixedStep(true);
-        world.Provide<ff::Random>(&random);
-        world.Provide<ff::Resources>(&resources);
         Flankfall::RegisterLaunchTemplates(world);
     }
 

@@ -35,20 +35,27 @@ using Flankfall::Soldier;
 
 struct ThrowWorld {
     static constexpr int WIDTH = 1080, HEIGHT = 1920;
-    FrameworkWorld fw{WIDTH, HEIGHT, /*touch=*/true};
+    static ff::ServiceOptions Services() {
+        ff::ServiceOptions s = FrameworkWorld::Services(WIDTH, HEIGHT, /*touch=*/true);
+        s.audio = ff::AudioMode::Loopback;
+        s.audioOptional = true;
+        s.random = true;
+        s.seed = 5;
+        s.resources = s.animation = s.physics = true;
+        return s;
+    }
+
+    FrameworkWorld fw{Services()};
     ff::World& world = fw.world;
-    ff::PhysicsWorld physics{world};
-    ff::AnimationSystem animation{world};
-    ff::Random random{5};
-    ff::Resources resources;
-    std::unique_ptr<ff::AudioDevice> audio = ff::AudioDevice::Open(ff::AudioMode::Loopback);
+    ff::PhysicsWorld& physics = *fw.services.physics();
+    ff::AnimationSystem& animation = *fw.services.animation();
+    ff::Random& random = *fw.services.random();
+    ff::Resources& resources = *fw.services.resources();
+    ff::AudioDevice* audio = fw.services.audio();
     FlankfallMaster* master = nullptr;
 
     ThrowWorld() {
         FlankfallMaster::ResetRunCounters();
-        world.Provide<ff::Random>(&random);
-        world.Provide<ff::Resources>(&resources);
-        if (audio) audio->Install(world);
         fw.StartFramework();
         Flankfall::InstallGameContent(world);
         EXPECT_TRUE(world.LoadSceneNow(ProjectName::SceneNames::MATCH));

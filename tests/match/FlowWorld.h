@@ -8,6 +8,7 @@
 #include "framework/InitializeSystem.h"
 #include "framework/SceneNames.h"
 #include "match/Ids.h"
+#include "tests/framework/TestServices.h"
 #include "platform/app/Session.h"
 #include "platform/audio/AudioDevice.h"
 #include "presentation/SoundController.h"
@@ -26,35 +27,24 @@ namespace fftest {
 
 struct FlowWorld {
     TempFolder folder;
-    ff::Screen screen;
-    std::unique_ptr<ff::Session> session;
-    ff::World world;
-    ff::PhysicsWorld physics{world};
-    ff::Random random{11};
-    ff::Resources resources;
-    ff::DataFolder data{folder.path()};
-    ff::Analytics analytics{data};
-    std::unique_ptr<ff::Input> input;
-    std::unique_ptr<ff::StoreReview> store = std::make_unique<ff::StoreReview>();
-    /// The sound controller's voices on OpenAL's loopback device (see WithSound).
+    /// The sound controller's voices on OpenAL's loopback device (see WithSound); a device outlives the world.
     std::unique_ptr<ff::AudioDevice> audio;
+    ff::EngineServices services{MatchServices(folder.path(), 11)};
+    ff::World& world = services.world();
+    ff::Screen& screen = *services.screen();
+    ff::Session* session = services.session();
+    ff::PhysicsWorld& physics = *services.physics();
+    ff::Random& random = *services.random();
+    ff::Resources& resources = *services.resources();
+    ff::DataFolder& data = *services.dataFolder();
+    ff::Analytics& analytics = *services.analytics();
+    ff::Input* input = services.input();
+    ff::StoreReview* store = services.storeReview();
     /// Called on each new master before it wakes (the scene data a test wants to change).
     std::function<void(FlankfallMaster&)> prepare;
 
     FlowWorld() {
         FlankfallMaster::ResetRunCounters();
-        screen.SetSize(540, 960);
-        screen.SetSystemLanguage("English");
-        session = std::make_unique<ff::Session>(ff::LaunchOptions{});
-        world.time().SetFixedStep(true);
-        world.Provide<ff::Screen>(&screen);
-        world.Provide<ff::Session>(session.get());
-        world.Provide<ff::Random>(&random);
-        world.Provide<ff::Resources>(&resources);
-        world.Provide<ff::DataFolder>(&data);
-        world.Provide<ff::Analytics>(&analytics);
-        world.Provide<ff::StoreReview>(store.get());
-        input = std::make_unique<ff::Input>(world, screen);
         BaseSystem::InitializeSystem::RuntimeInitializeApplication(world);
         Flankfall::RegisterMatchTemplates(world);
         world.RegisterScene(std::string(ProjectName::SceneNames::MATCH), [this](ff::World& w) {

@@ -4,6 +4,7 @@
 
 #include "match/FlankfallMaster.h"
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/app/Session.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
@@ -47,14 +48,9 @@ void drag(std::vector<ff::ScriptedTouch>& script, uint64_t frame, float dx, floa
 TEST(MatchScene, AScriptedMatchPlaysToItsResultAndTheNextOneLoads) {
     Flankfall::FlankfallMaster::ResetRunCounters();
     TempFolder folder;
-    ff::LaunchOptions o;
-    o.video = ff::VideoMode::None;
-    o.videoGiven = true;
-    o.audio = ff::AudioMode::None;
+    ff::LaunchOptions o = ff::HeadlessLaunch(folder / "data");
     o.skipLogo = true;
-    o.fixedStep = true;
     o.seed = 42;
-    o.dataDir = folder / "data";
     o.dumpFile = folder / "dump.jsonl";
     o.dumpEvery = 30;
     o.frames = 60 * 75;

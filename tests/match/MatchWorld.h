@@ -8,6 +8,7 @@
 #include "match/Tile.h"
 #include "units/Soldier.h"
 #include "units/UnitTemplates.h"
+#include "tests/framework/TestServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
@@ -27,17 +28,15 @@ using Flankfall::IVec2;
 using Flankfall::Tile;
 
 struct MatchWorld {
-    ff::World world;
-    ff::PhysicsWorld physics{world};
-    ff::Random random{7};
-    ff::Resources resources;
+    ff::EngineServices services{RulesServices(7, /*animation=*/false)};
+    ff::World& world = services.world();
+    ff::PhysicsWorld& physics = *services.physics();
+    ff::Random& random = *services.random();
+    ff::Resources& resources = *services.resources();
     FlankfallMaster* master = nullptr;
 
     /// `withSoldiers` false leaves the soldier template out: a release then only counts (and warns).
     explicit MatchWorld(bool withSoldiers = true) {
-        world.time().SetFixedStep(true);
-        world.Provide<ff::Random>(&random);
-        world.Provide<ff::Resources>(&resources);
         Flankfall::RegisterMatchTemplates(world);
         if (withSoldiers) Flankfall::RegisterUnitTemplates(world);
         ff::GameObject& o = world.CreateObject("FlankfallMaster");

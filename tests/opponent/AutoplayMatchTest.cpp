@@ -4,6 +4,7 @@
 #include "launch/EnemyAI.h"
 #include "match/FlankfallMaster.h"
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/app/Session.h"
 #include "platform/scene/World.h"
 #include "scenes/GameContent.h"
@@ -59,16 +60,12 @@ TEST(AutoplayMatch, SeededMatchReachesItsResultWithBothTeamsThrowing) {
 
 TEST(AutoplayMatch, MatchesBackToBackGoThroughTheExitTouchAndTheReload) {
     TempDir dir;
-    ff::LaunchOptions o;
-    o.video = ff::VideoMode::None;
-    o.videoGiven = true;
-    o.audio = ff::AudioMode::None;
+    ff::LaunchOptions o = ff::HeadlessLaunch(dir.path.string());
     o.seed = 5;
     o.skipLogo = true;
     o.autoplay = true;
     o.matches = 2;
     o.frames = 60 * 200;
-    o.dataDir = dir.path.string();
     ff::Engine engine(MakeGameContent());
     std::string error;
     ASSERT_TRUE(engine.Start(o, error)) << error;

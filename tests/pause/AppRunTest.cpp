@@ -3,6 +3,7 @@
 // an app sent to the background during the logo, whose match then starts held.
 #include "persistence/GameSaveData.h"
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/input/Input.h"
 #include "platform/scene/World.h"
@@ -18,13 +19,9 @@
 namespace {
 
 ff::LaunchOptions Options(const std::string& dataDir) {
-    ff::LaunchOptions o;
-    o.video = ff::VideoMode::None;
-    o.videoGiven = true;
-    o.audio = ff::AudioMode::None;
+    ff::LaunchOptions o = ff::HeadlessLaunch(dataDir);
     o.skipLogo = true;
     o.seed = 7;
-    o.dataDir = dataDir;
     return o;
 }
 

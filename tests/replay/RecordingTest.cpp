@@ -1,6 +1,7 @@
 // What a recording keeps so that its replay feeds the game the same values: exact positions, the real
 // mouse, the screen, the seed and the frame times; and what a replay does with a header that does not fit.
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/app/Session.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -246,13 +247,9 @@ TEST(Recording, TheHeaderKeepsScreenSeedAndFrameTimesAndAReplayRunsWithThem) {
     ASSERT_TRUE(LoadTouchScript(file).ok()) << "a recording is still a touch script";
 
     // headless, unseeded: the recording's seed and its frame times, then the fixed step
-    LaunchOptions o;
-    o.video = VideoMode::None;
-    o.videoGiven = true;
-    o.audio = AudioMode::None;
+    LaunchOptions o = HeadlessLaunch(dir / "data");
     o.inputFile = file;
     o.playOn = true;  // on past the recording's end, where the fixed step takes over
-    o.dataDir = dir / "data";
     fs::create_directories(o.dataDir);
     Engine engine(Flankfall::MakeGameContent());
     std::string error;
@@ -272,12 +269,8 @@ TEST(Recording, AReplayOnAnotherScreenIsRefusedWithTheSizeToUse) {
     const std::string file = dir / "phone.json";
     ASSERT_TRUE(WriteFileAtomic(file, R"({"screen":[1080,2340],"seed":3,"fixedStep":true,"touches":[
         {"frame":4,"finger":0,"phase":"began","x":540,"y":1600}]})"));
-    LaunchOptions o;
-    o.video = VideoMode::None;
-    o.videoGiven = true;
-    o.audio = AudioMode::None;
+    LaunchOptions o = HeadlessLaunch(dir / "data");
     o.inputFile = file;
-    o.dataDir = dir / "data";
     fs::create_directories(o.dataDir);
     {
         Engine engine(Flankfall::MakeGameContent());

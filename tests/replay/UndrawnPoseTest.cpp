@@ -3,6 +3,7 @@
 // writes every pose, as a drawn game does: the same state at every frame.
 #include "platform/animation/AnimationSystem.h"
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/app/StateDump.h"
 #include "platform/scene/World.h"
 #include "scenes/GameContent.h"
@@ -36,17 +37,12 @@ Played Play(uint64_t seed, bool writeEveryPose) {
         Played p;
         {
             TempFolder folder;
-            ff::LaunchOptions o;
-            o.video = ff::VideoMode::None;
-            o.videoGiven = true;
-            o.audio = ff::AudioMode::None;
+            ff::LaunchOptions o = ff::HeadlessLaunch(folder.path());
             o.skipLogo = true;
-            o.fixedStep = true;
             o.seed = seed;
             o.autoplay = true;
             o.matches = 1;
             o.frames = 60 * 90;
-            o.dataDir = folder.path();
             ff::Engine engine(Flankfall::MakeGameContent());
             std::string error;
             if (engine.Start(o, error)) {

@@ -6,6 +6,7 @@
 #include "match/MatchInvariants.h"
 #include "match/Tile.h"
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/app/Session.h"
 #include "platform/scene/World.h"
 #include "scenes/GameContent.h"
@@ -53,15 +54,10 @@ struct CheckedGame {
 
     CheckedGame() {
         Flankfall::FlankfallMaster::ResetRunCounters();
-        ff::LaunchOptions o;
-        o.video = ff::VideoMode::None;
-        o.videoGiven = true;
-        o.audio = ff::AudioMode::None;
+        ff::LaunchOptions o = ff::HeadlessLaunch(folder / "data");
         o.skipLogo = true;
-        o.fixedStep = true;
         o.autoplay = true;
         o.seed = 5;
-        o.dataDir = folder / "data";
         o.frames = 60 * 90;
         std::string error;
         EXPECT_TRUE(engine.Start(o, error)) << error;

@@ -1,7 +1,7 @@
 // The soldier template as the player sees it: team colours, a face above the body, every clip's pose
 // drawn without breaking the figure apart. Set FF_SOLDIER_PREVIEW to a file path to get the frame as raw
 // RGBA (width, height as two 32-bit ints first) for a look by eye.
-#include "platform/animation/AnimationSystem.h"
+#include "platform/app/EngineServices.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/Camera.h"
@@ -34,28 +34,23 @@ using Flankfall::Soldier;
 
 struct LookFixture : ::testing::Test {
     static constexpr int WIDTH = 960, HEIGHT = 420;
-    std::unique_ptr<GraphicsDevice> device;
-    Resources resources;
-    std::unique_ptr<World> world;
-    std::unique_ptr<AnimationSystem> animation;
-    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<EngineServices> services;
+    World* world = nullptr;
+    Renderer* renderer = nullptr;
     Camera* camera = nullptr;
     std::vector<uint8_t> pixels;
 
     void SetUp() override {
-        std::string error;
-        GraphicsConfig config;
-        config.mode = GraphicsConfig::Mode::Offscreen;
-        config.width = WIDTH;
-        config.height = HEIGHT;
-        device = CreateGraphicsDevice(config, error);
-        ASSERT_NE(device, nullptr) << error;
-        world = std::make_unique<World>();
-        world->time().SetFixedStep(true);
-        world->Provide<Resources>(&resources);
-        animation = std::make_unique<AnimationSystem>(*world);
-        renderer = Renderer::Create(*world, *device, &error);
-        ASSERT_NE(renderer, nullptr) << error;
+        // offscreen, with resources and the animation
+        ServiceOptions options;
+        options.video = VideoMode::Offscreen;
+        options.screenWidth = WIDTH;
+        options.screenHeight = HEIGHT;
+        options.resources = options.animation = true;
+        services = std::make_unique<EngineServices>(options);
+        ASSERT_TRUE(services->ok()) << services->error();
+        world = &services->world();
+        renderer = services->renderer();
         Flankfall::RegisterUnitTemplates(*world);
 
         GameObject& cam = world->CreateObject("Camera");
@@ -70,12 +65,7 @@ struct LookFixture : ::testing::Test {
         GameObject& floor = world->CreateObject("Floor");
         floor.AddComponent<MeshRenderer>(Mesh::Plane(40.0f, 40.0f, 1), std::make_shared<Material>(Color::FromHex(0xD8D2C4)));
     }
-    void TearDown() override {
-        renderer.reset();
-        animation.reset();
-        world.reset();
-        device.reset();
-    }
+    void TearDown() override { services.reset(); }
 
     /// A soldier of `color` at x, facing the camera, holding `state` at `normalizedTime`.
     Soldier* Pose(ColorId color, float x, std::string_view state, float normalizedTime) {

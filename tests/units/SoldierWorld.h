@@ -9,6 +9,7 @@
 #include "match/Tile.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/physics/Collider.h"
+#include "tests/framework/TestServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
@@ -38,17 +39,15 @@ struct MasterClock : ff::Component {
 };
 
 struct SoldierWorld {
-    ff::World world;
-    ff::PhysicsWorld physics{world};
-    ff::AnimationSystem animation{world};
-    ff::Random random{5};
-    ff::Resources resources;
+    ff::EngineServices services{RulesServices(5, /*animation=*/true)};
+    ff::World& world = services.world();
+    ff::PhysicsWorld& physics = *services.physics();
+    ff::AnimationSystem& animation = *services.animation();
+    ff::Random& random = *services.random();
+    ff::Resources& resources = *services.resources();
     FlankfallMaster* master = nullptr;
 
     explicit SoldierWorld(bool withBoard = true) {
-        world.time().SetFixedStep(true);
-        world.Provide<ff::Random>(&random);
-        world.Provide<ff::Resources>(&resources);
         Flankfall::RegisterMatchTemplates(world);
         Flankfall::RegisterUnitTemplates(world);
         ff::GameObject& o = world.CreateObject("FlankfallMaster");

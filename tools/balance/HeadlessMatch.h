@@ -9,6 +9,7 @@
 #include "launch/OpponentsLoader.h"
 #include "match/FlankfallMaster.h"
 #include "platform/app/Engine.h"
+#include "platform/app/HeadlessLaunch.h"
 #include "platform/scene/World.h"
 #include "scenes/GameContent.h"
 
@@ -46,15 +47,10 @@ inline MatchOutcome PlayHeadlessMatch(const MatchSetup& setup) {
     SetOpponentOverride(setup.opponentIndex);
     AutoPlayer::SetSkillOverride(setup.skill);
     {
-        ff::LaunchOptions o;
-        o.video = ff::VideoMode::None;
-        o.videoGiven = true;
-        o.audio = ff::AudioMode::None;
-        o.fixedStep = true;
+        ff::LaunchOptions o = ff::HeadlessLaunch(setup.dataDir);
         o.seed = setup.seed;
         o.skipLogo = true;
         o.autoplay = true;
-        o.dataDir = setup.dataDir;
         ff::Engine engine(MakeGameContent());
         if (!engine.Start(o, out.error)) {
             SetOpponentOverride(std::nullopt);

@@ -6,7 +6,7 @@
 // Each match is a fresh engine with seed (seed + 1000 x opponent + match), so any row can be replayed.
 #include "tools/balance/HeadlessMatch.h"
 
-#include "platform/resources/Resources.h"
+#include "platform/app/EngineServices.h"
 
 #include <unistd.h>
 
@@ -85,10 +85,10 @@ int main(int argc, char** argv) {
     // the ladder's length, from the real file
     int ladderSize = 1;
     {
-        ff::World world;
-        ff::Resources resources;
-        world.Provide<ff::Resources>(&resources);
-        ladderSize = int(Flankfall::LoadOpponentsData(world).data.size());
+        ff::ServiceOptions options;
+        options.resources = true;
+        ff::EngineServices services(options);
+        ladderSize = int(Flankfall::LoadOpponentsData(services.world()).data.size());
     }
     std::vector<int> opponents;
     if (o.opponent) opponents.push_back(*o.opponent);

@@ -1,0 +1,118 @@
+#include "platform/app/EngineServices.h"
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/app/Session.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/random/Random.h"
+#include "platform/render/GraphicsDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/scene/World.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/StoreReview.h"
+#include "platform/services/Vibration.h"
+#include "platform/ui/UiSystem.h"
+
+namespace ff {
+
+EngineServices::EngineServices(const ServiceOptions& options) : m_world(std::make_unique<World>()) {
+    if (!build(options) && m_error.empty()) m_error = "the engine services could not be built";
+}
+
+EngineServices::~EngineServices() {
+    // the renderer unhooks itself from the world and its components; the world's components then go
+    // before the other services they registered with
+    m_renderer.reset();
+    m_input.reset();
+    m_animation.reset();
+    m_world.reset();
+    m_physics.reset();
+    m_graphics.reset();
+    m_audio.reset();
+    m_screen.reset();
+}
+
+bool EngineServices::build(const ServiceOptions& o) {
+    // the devices first: a run that cannot have them stops before the world has anything to do
+    if (o.audio) {
+        m_audio = AudioDevice::Open(*o.audio, &m_error);
+        if (!m_audio) {
+            if (!o.audioOptional) return false;
+            m_error.clear();
+        }
+    }
+    if (o.screen) {
+        m_screen = std::make_unique<Screen>();
+        m_screen->SetSize(o.screenWidth, o.screenHeight);
+    }
+    if (o.video != VideoMode::None) {
+        GraphicsConfig config;
+        config.mode = o.video == VideoMode::Window ? GraphicsConfig::Mode::Window : GraphicsConfig::Mode::Offscreen;
+        config.width = o.screenWidth;
+        config.height = o.screenHeight;
+        m_graphics = CreateGraphicsDevice(config, m_error);
+        if (!m_graphics) return false;
+        if (m_screen) {
+            m_screen->SetSize(m_graphics->pixelWidth(), m_graphics->pixelHeight());
+            if (o.video == VideoMode::Window) m_screen->SetDpi(Screen::QueryDisplayDpi().value_or(Screen::DEFAULT_DPI));
+        }
+    }
+    if (m_screen) {
+        m_screen->SetSafeAreaOverride(o.safeArea);
+        if (!o.language.empty()) m_screen->SetSystemLanguage(o.language);
+    }
+
+    World& world = *m_world;
+    world.time().SetFixedStep(o.fixedStep);
+    if (m_screen) world.Provide<Screen>(m_screen.get());
+    if (o.session) {
+        m_session = std::make_unique<Session>(*o.session);
+        world.Provide<Session>(m_session.get());
+    }
+    if (o.dataFolder) {
+        m_dataFolder = *o.dataFolder;
+        world.Provide<DataFolder>(&*m_dataFolder);
+        if (o.analytics) {
+            m_analytics = std::make_unique<Analytics>(*m_dataFolder);
+            world.Provide<Analytics>(m_analytics.get());
+        }
+    }
+    if (o.storeReview) {
+        m_storeReview = std::make_unique<StoreReview>();
+        world.Provide<StoreReview>(m_storeReview.get());
+    }
+    if (o.vibration) {
+        m_vibration = std::make_unique<Vibration>();
+        world.Provide<Vibration>(m_vibration.get());
+    }
+    if (o.random) {
+        m_random = o.seed ? std::make_unique<Random>(*o.seed) : std::make_unique<Random>();
+        world.Provide<Random>(m_random.get());
+    }
+    if (o.resources) {
+        m_resources = std::make_unique<Resources>();
+        world.Provide<Resources>(m_resources.get());
+    }
+    if (o.targetFrameRate > 0) world.time().SetTargetFrameRate(o.targetFrameRate);
+
+    // the systems, in the order their hooks run within a phase
+    if (m_audio) m_audio->Install(world);
+    if (o.input && m_screen) m_input = std::make_unique<Input>(world, *m_screen);
+    if (o.animation) {
+        m_animation = std::make_unique<AnimationSystem>(world);
+        if (o.skipUndrawnPoses && !m_graphics) m_animation->SetDrawing(false);
+    }
+    if (o.physics) m_physics = std::make_unique<PhysicsWorld>(world);
+    if (m_graphics) {
+        m_renderer = Renderer::Create(world, *m_graphics, &m_error);
+        if (!m_renderer) return false;
+    } else if (o.uiForScreenSize) {
+        UiSystem::Install(world).SetScreenSizeOverride(Vec2(float(o.screenWidth), float(o.screenHeight)));
+    }
+    return true;
+}
+
+}  // namespace ff
