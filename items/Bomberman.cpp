@@ -1,7 +1,9 @@
 #include "items/Bomberman.h"
 
-#include "items/ItemLinks.h"
 #include "match/BattleDefines.h"
+#include "match/FlankfallMaster.h"
+#include "match/MatchEvents.h"
+#include "match/Tile.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -9,6 +11,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "units/Soldier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +27,12 @@ namespace {
 
 bool IsGroundLayer(int layer) {
     return layer == CommonDefines::OBJ_LAYER_GROUND || layer == CommonDefines::OBJ_LAYER_TILE;
+}
+
+// `v` scaled to length 1, or the zero vector when `v` has (almost) no length
+ff::Vec3 safeNormalize(ff::Vec3 v) {
+    const float length = glm::length(v);
+    return length > 1e-6f ? v / length : ff::Vec3(0.0f);
 }
 
 }  // namespace
@@ -83,7 +92,9 @@ ff::Routine Bomberman::CoUpdate_BornFromTile() {
 
 ff::Routine Bomberman::CoUpdate_Idle() {
     m_isCountDown = true;
-    m_seId = ItemLinks::PlayBombTimer(TIMER_SOUND_PRIORITY);
+    MatchEvent::BombFuseLit lit{*this, TIMER_SOUND_PRIORITY};
+    PublishFor(lit);
+    m_seId = lit.soundSerial;
     while (m_lifeTime > 0.0f) {
         // plain game time: a team pause does not hold the fuse
         m_lifeTime = std::max(0.0f, m_lifeTime - time().deltaTime());
@@ -92,9 +103,9 @@ ff::Routine Bomberman::CoUpdate_Idle() {
     }
 
     stopTimerSound();
-    ItemLinks::CreateExplosion(false, transform().position(), EXPLOSION_LIFETIME, EXPLOSION_SCALE);
+    Publish(MatchEvent::BombExploded{transform().position(), false, EXPLOSION_LIFETIME, EXPLOSION_SCALE});
     co_await ff::NextFrame{};
-    ItemLinks::CreateExplosion(true, transform().position(), EXPLOSION_LIFETIME, EXPLOSION_SCALE);
+    Publish(MatchEvent::BombExploded{transform().position(), true, EXPLOSION_LIFETIME, EXPLOSION_SCALE});
     co_await ff::Seconds{BLAST_DELAY};
 
     explode();
@@ -102,7 +113,11 @@ ff::Routine Bomberman::CoUpdate_Idle() {
 }
 
 ff::Routine Bomberman::CoObserveGamePlaying() {
-    while (ItemLinks::IsGamePlaying()) co_await ff::NextFrame{};
+    for (;;) {
+        const FlankfallMaster* master = FlankfallMaster::Instance();
+        if (!master || !master->IsGamePlaying()) break;
+        co_await ff::NextFrame{};
+    }
     // play is over: the bomb stays as it is, number and all, and never goes off
     StopAllRoutines();
     stopTimerSound();
@@ -110,7 +125,7 @@ ff::Routine Bomberman::CoObserveGamePlaying() {
 
 void Bomberman::stopTimerSound() {
     if (m_seId < 0) return;
-    ItemLinks::StopSound(m_seId);
+    Publish(MatchEvent::BombFuseOut{m_seId});
     m_seId = -1;
 }
 
@@ -144,13 +159,18 @@ void Bomberman::explode() {
         ff::GameObject& object = collider->gameObject();
         if (&object == &gameObject()) continue;
         const ff::Vec3 position = object.transform().position();
-        if (ItemLinks::DamageSoldierIn(object, attackId, BLAST_DAMAGE, ItemLinks::SafeNormalize(position - pushFrom),
-                                       BLAST_FORCE)) {
+        if (Soldier* soldier = object.GetComponentInParent<Soldier>()) {
+            soldier->PutDamage(attackId, BLAST_DAMAGE, safeNormalize(position - pushFrom), BLAST_FORCE, nullptr);
             continue;
         }
-        if (const std::optional<ItemLinks::ClaimedTile> tile = ItemLinks::ClaimedTileOn(object)) {
-            ItemLinks::ReverseTileOne(ColorId::Neutral, tile->location,
-                                      SnapTurnAxis(ItemLinks::SafeNormalize(tile->position - center)));
+        // a claimed tile that knows its cell turns back to neutral
+        const Tile* tile = object.GetComponent<Tile>();
+        if (!tile || tile->GetColorId() == ColorId::Neutral) continue;
+        const std::optional<IVec2> location = tile->Location();
+        if (!location) continue;
+        if (FlankfallMaster* master = FlankfallMaster::Instance()) {
+            master->ReverseTileOne(ColorId::Neutral, location->x, location->y,
+                                   SnapTurnAxis(safeNormalize(position - center)));
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "items/StopClock.h"
 
-#include "items/ItemLinks.h"
+#include "match/FlankfallMaster.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/RenderComponent.h"
 #include "platform/scene/GameObject.h"
@@ -48,7 +48,7 @@ ff::Routine StopClock::CoUpdate_BornFromTile() {
 ff::Routine StopClock::CoUpdate_Countdown() {
     const ColorId enemyColorId = m_colorId == ColorId::Blue ? ColorId::Red : ColorId::Blue;
     // a second clock against an already frozen team changes nothing here, and the first to finish lifts it
-    ItemLinks::SetTeamColorPause(enemyColorId, true);
+    if (FlankfallMaster* master = FlankfallMaster::Instance()) master->SetTeamColorPause(enemyColorId, true);
     m_isFreezing = true;
     float time = COUNTDOWN_TIME;
     ff::GameObject* hand = m_handObj.get();
@@ -61,7 +61,7 @@ ff::Routine StopClock::CoUpdate_Countdown() {
             hand->transform().SetLocalRotation(handRest * ff::AngleAxis(f * 360.0f, {0, 0, 1}));
         co_await ff::NextFrame{};
     } while (time > 0.0f);
-    ItemLinks::SetTeamColorPause(enemyColorId, false);
+    if (FlankfallMaster* master = FlankfallMaster::Instance()) master->SetTeamColorPause(enemyColorId, false);
     m_isFreezing = false;
     StartRoutine(CoUpdate_Disappear());
 }

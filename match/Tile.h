@@ -84,11 +84,9 @@ private:
     void paintFace(int side, ColorId colorId);
     /// Shows the mark of the face's colour on `side` when the marks are on (made on first need).
     void showMark(int side);
-    // calls into the soldier, the stop clock and the sound (TileLinks.cpp)
+    // what may be shoved off, and the colour of a clock let out
     static bool shovable(const ff::Rigidbody& body, ff::Vec3 contactPoint, float baseHeight);
     static void setClockColor(StopClock* clock, ColorId colorId);
-    void playReverseSound();
-    void playItemSound();
 
     struct Touching {
         const ff::Rigidbody* key = nullptr;  // identity only; `body` says whether it still exists

@@ -1,6 +1,9 @@
 #include "presentation/GameCamera.h"
 
+#include "match/MatchEvents.h"
 #include "platform/math/Rotation.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 
@@ -9,6 +12,24 @@
 #include <numbers>
 
 namespace Flankfall {
+
+namespace {
+
+// the result camera: a Blue win takes the winner's view, a loss or a draw the loser's
+void onResultDance(MatchEvent::ResultDance& e) {
+    ff::Camera* camera = ff::Camera::Main(e.world);
+    GameCamera* gameCamera = camera ? camera->gameObject().GetComponent<GameCamera>() : nullptr;
+    if (!gameCamera) return;
+    if (e.winner == ColorId::Blue) {
+        gameCamera->StartWinnerCamera();
+    } else {
+        gameCamera->StartLoserCamera();
+    }
+}
+
+}  // namespace
+
+void GameCamera::Awake() { Listen<MatchEvent::ResultDance, onResultDance>(); }
 
 void GameCamera::StartWinnerCamera() { StartRoutine(CoCameraWork(m_winnerData)); }
 

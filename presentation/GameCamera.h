@@ -1,6 +1,7 @@
 #pragma once
 // The match camera's end-of-match move: from wherever it stands it glides to a fixed place over 2.2 s,
-// easing in and out, while its view sways slowly between two angles until the scene is reloaded.
+// easing in and out, while its view sways slowly between two angles until the scene is reloaded. The main
+// camera's GameCamera starts it when the match's result is staged (its event, MatchEvents.h).
 
 #include "platform/math/Types.h"
 #include "platform/routine/Routine.h"
@@ -24,6 +25,9 @@ public:
 
     Data m_winnerData;  ///< the view after a Blue win (scene data)
     Data m_loserData;   ///< the view after a Red win or a draw (scene data)
+
+    /// Listens for the result of the match (once for the process).
+    void Awake() override;
 
     /// Starts CoCameraWork(m_winnerData) / CoCameraWork(m_loserData) on this component.
     void StartWinnerCamera();

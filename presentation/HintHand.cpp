@@ -3,7 +3,6 @@
 #include "framework/InputManager.h"
 #include "framework/TouchInfo.h"
 #include "launch/Catapult.h"
-#include "launch/LaunchLinks.h"
 #include "match/FlankfallMaster.h"
 #include "persistence/GameSaveData.h"
 #include "persistence/LocalSaveData.h"
@@ -192,7 +191,7 @@ void HintHand::Update() {
         m_loopTime = 0.0f;
         return;
     }
-    const Catapult* catapult = TeamCatapult(world(), ColorId::Blue);
+    const Catapult* catapult = Catapult::OfTeam(world(), ColorId::Blue);
     if (catapult && catapult->isLaunchCommand()) {
         finish();
         return;

@@ -53,8 +53,6 @@ void fill(std::string& out, std::string_view pattern, std::span<const int> value
 }
 
 // One more: a count read from an edited save may be anything, and must neither go below zero nor overflow.
-int oneMore(int count) { return count < 0 ? 1 : count == INT_MAX ? INT_MAX : count + 1; }
-
 constexpr std::string_view RECORD_PATTERN = "won {0} \u00B7 lost {1}";
 
 }  // namespace
@@ -70,13 +68,6 @@ std::string ResultUI::RecordText(int won, int lost) {
 void ResultUI::RecordText(int won, int lost, std::string& out) {
     const int counts[] = {won, lost};
     fill(out, localised("RESULT_RECORD", RECORD_PATTERN), counts);
-}
-
-void ResultUI::RecordOutcome(ColorId winnerTeamId) {
-    ProjectName::GameSaveData* save = ProjectName::GameSaveData::Instance();
-    if (!save) return;
-    if (winnerTeamId == ColorId::Blue) save->SetTotalWonNum(oneMore(save->TotalWonNum()));
-    if (winnerTeamId == ColorId::Red) save->SetTotalLostNum(oneMore(save->TotalLostNum()));
 }
 
 bool ResultUI::ReasonText(EndReason endReason, std::span<const int> score, std::string& out) {

@@ -46,9 +46,6 @@ public:
     static std::string RecordText(int won, int lost);
     /// The same line written into `out` (replacing what it held), in the room `out` already has.
     static void RecordText(int won, int lost, std::string& out);
-    /// Counts a finished match in the save data: a Blue win adds one to the wins, a Red win one to the
-    /// losses, and a draw (Neutral) neither. Call once per match, at its result. No save data: nothing.
-    static void RecordOutcome(ColorId winnerTeamId);
 
 private:
     // the reason and the record are written here: made with the panel, the result frame needs no heap for them

@@ -1,6 +1,7 @@
 // The "SoundController" resource template: the controller with the game's nine synthesised clips, in SEID
 // order. The clips are made once per process and shared by every copy.
 #include "presentation/GameSounds.h"
+#include "presentation/MatchSounds.h"
 #include "presentation/SoundController.h"
 
 #include "platform/audio/AudioClip.h"
@@ -29,6 +30,8 @@ const std::vector<std::shared_ptr<const ff::AudioClip>>& gameClips() {
 }  // namespace
 
 void RegisterSoundControllerTemplate(ff::World& world) {
+    // from here on the match is heard (and its master makes the sound controller at setup)
+    Flankfall::MatchSounds::Listen();
     world.RegisterTemplate(SoundController::TEMPLATE_NAME, [](ff::World& w) -> ff::GameObject* {
         ff::GameObject& object = w.CreateObject(SoundController::TEMPLATE_NAME);
         SoundController& controller = object.AddComponent<SoundController>();

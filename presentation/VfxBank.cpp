@@ -1,6 +1,7 @@
 #include "presentation/VfxBank.h"
 
 #include "platform/scene/GameObject.h"
+#include "presentation/MatchEffects.h"
 #include "platform/scene/World.h"
 
 #include <string>
@@ -24,7 +25,10 @@ const char* VfxBank::TypeName(Type type) {
 
 std::string VfxBank::DefaultPrefabName(Type type) { return std::string("Vfx_") + TypeName(type); }
 
-void VfxBank::Awake() { RegisterInstance(this); }
+void VfxBank::Awake() {
+    RegisterInstance(this);
+    Flankfall::MatchEffects::Listen();
+}
 
 ff::GameObject* VfxBank::Create(Type _type, ff::Vec3 position, ff::Quat rotation, ff::Transform* parent,
                                 float lifeTime) {

@@ -1,4 +1,4 @@
-// The catapult's calls into the soldiers, the effects bank and the sound controller.
+// The catapult's riders: the waiting line, seating one on the spoon, recalling a guard, the release.
 
 #include "launch/Catapult.h"
 
@@ -9,8 +9,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
-#include "presentation/SoundController.h"
-#include "presentation/VfxBank.h"
 #include "units/CollisionCounter.h"
 #include "units/Soldier.h"
 
@@ -90,18 +88,14 @@ void Catapult::fireRider() {
     rider->LaunchFromCatapult(m_targetPosition);
 }
 
-void Catapult::playLaunchSound() {
-    using ProjectName::SoundController;
-    if (SoundController* sound = SoundController::Instance()) sound->Play(ProjectName::SEID::Launch, 2, 1.0f, 0.0f);
-}
-
-ff::GameObject* Catapult::createShock() {
-    VfxBank* bank = VfxBank::Instance();
-    if (!bank) return nullptr;
-    ff::GameObject* shock = bank->Create(VfxBank::Type::ElectricShock, ff::Vec3(0.0f, SHOCK_HEIGHT, 0.0f),
-                                         ff::Quat(1, 0, 0, 0), &transform(), SHOCK_LIFETIME);
-    if (shock) shock->transform().SetLocalScale(ff::Vec3(SHOCK_SCALE));
-    return shock;
+Catapult* Catapult::OfTeam(const ff::World& world, ColorId colorId) {
+    if (const FlankfallMaster* master = FlankfallMaster::Instance()) {
+        if (Catapult* catapult = master->GetCatapult(colorId)) return catapult;
+    }
+    // a scene without a master (a preview, a tool) still pairs each side's parts by colour
+    for (Catapult* catapult : world.FindObjectsOfType<Catapult>())
+        if (catapult->m_myColorId == colorId) return catapult;
+    return nullptr;
 }
 
 }  // namespace Flankfall

@@ -1,11 +1,12 @@
 // The match scene "Flankfall": the arena, the camera, the HUD, the effects bank, the two catapults and the
 // master, each a copy of its template, wired together from the scene data in assets/Scenes/Match.json.
 
+#include "scenes/MatchScene.h"
+
 #include "framework/SceneData.h"
 #include "match/FlankfallMaster.h"
 #include "match/Ids.h"
 #include "match/MatchInvariants.h"
-#include "match/MatchTemplates.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -77,7 +78,7 @@ void BuildMatchScene(ff::World& world) {
         buildBareStage(world, !hasCamera, !hasArena);
         if (hasArena) instantiateIfAny(world, "Arena");
         if (hasCamera) instantiateIfAny(world, "MainCamera");
-        ff::GameObject* hud = instantiateIfAny(world, "MatchHUD");
+        instantiateIfAny(world, "MatchHUD");
         if (world.HasTemplate("HintHand")) instantiateIfAny(world, "HintHand");
         instantiateIfAny(world, "VfxBank");
         instantiateIfAny(world, "PauseOverlay");
@@ -96,7 +97,7 @@ void BuildMatchScene(ff::World& world) {
         // the soak and sanitizer builds hold every frame of the match to its rules
         masterObject.AddComponent<MatchInvariantChecker>();
 #endif
-        wireMatchScene(world, master, hud, catapults);
+        wireMatchScene(world, master, catapults);
     });
 }
 
