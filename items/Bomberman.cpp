@@ -1,5 +1,6 @@
 #include "items/Bomberman.h"
 
+#include "items/TileRise.h"
 #include "match/BattleDefines.h"
 #include "match/FlankfallMaster.h"
 #include "match/MatchEvents.h"
@@ -65,15 +66,11 @@ void Bomberman::setTimerText() {
 ff::Routine Bomberman::CoUpdate_BornFromTile() {
     if (ff::Rigidbody* rb = m_rigidbody.get()) rb->SetKinematic(true);
     const ff::Vec3 startPos = transform().position();
-    const ff::Vec3 endPos(startPos.x, RISE_HEIGHT, startPos.z);
-    float time = 0.0f;
+    TileRise rise(startPos, ff::Vec3(startPos.x, RISE_HEIGHT, startPos.z), RISE_TIME);
     do {
-        time += this->time().deltaTime();
-        // the ratio is clamped before the ease, so the last step lands exactly at the top
-        const float f = std::sin(std::clamp(time / RISE_TIME, 0.0f, 1.0f) * std::numbers::pi_v<float> * 0.5f);
-        transform().SetPosition(startPos + (endPos - startPos) * f);
+        rise.Step(transform(), time().deltaTime());
         co_await ff::NextFrame{};
-    } while (time < RISE_TIME);
+    } while (rise.Rising());
 
     if (ff::Rigidbody* rb = m_rigidbody.get()) {
         // dynamic first: a kinematic body takes no velocity, and would keep the speed of its last rise step

@@ -1,5 +1,6 @@
 #include "items/Coin.h"
 
+#include "items/TileRise.h"
 #include "match/FlankfallMaster.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Rigidbody.h"
@@ -34,13 +35,11 @@ ff::Routine Coin::CoUpdate_BornFromTile() {
     const ff::Vec3 startPos = transform().position();
     ff::Vec3 endPos = startPos + speed * RISE_TIME;
     endPos.y = RISE_HEIGHT;
-    float time = 0.0f;
+    TileRise rise(startPos, endPos, RISE_TIME);
     do {
-        time += this->time().deltaTime();
-        const float f = std::sin(std::clamp(time / RISE_TIME, 0.0f, 1.0f) * std::numbers::pi_v<float> * 0.5f);
-        transform().SetPosition(startPos + (endPos - startPos) * f);
+        rise.Step(transform(), time().deltaTime());
         co_await ff::NextFrame{};
-    } while (time < RISE_TIME);
+    } while (rise.Rising());
 
     if (rb) {
         rb->SetKinematic(false);

@@ -1,5 +1,6 @@
 #include "items/StopClock.h"
 
+#include "items/TileRise.h"
 #include "match/FlankfallMaster.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/RenderComponent.h"
@@ -33,15 +34,11 @@ void StopClock::Start() {
 
 ff::Routine StopClock::CoUpdate_BornFromTile() {
     const ff::Vec3 startPos = transform().position();
-    const ff::Vec3 endPos(startPos.x, RISE_HEIGHT, startPos.z);
-    float time = 0.0f;
+    TileRise rise(startPos, ff::Vec3(startPos.x, RISE_HEIGHT, startPos.z), RISE_TIME);
     do {
-        time += this->time().deltaTime();
-        // the ratio is clamped before the ease, so the clock ends exactly at its height
-        const float f = std::sin(std::clamp(time / RISE_TIME, 0.0f, 1.0f) * std::numbers::pi_v<float> * 0.5f);
-        transform().SetPosition(startPos + (endPos - startPos) * f);
+        rise.Step(transform(), time().deltaTime());
         co_await ff::NextFrame{};
-    } while (time < RISE_TIME);
+    } while (rise.Rising());
     StartRoutine(CoUpdate_Countdown());
 }
 
