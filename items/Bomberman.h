@@ -2,7 +2,9 @@
 // The bomb character: a round black bomb on little legs that a captured tile may release. It rises out of
 // the tile, drops onto the board, counts down ten seconds of game time on a floating number with a ticking
 // sound, then blows up: every soldier within 4 units takes a full life of damage and every claimed tile
-// within 4 units turns back to neutral. It belongs to no team; blows push it about.
+// within 4 units turns back to neutral. It belongs to no team; blows push it about. The rise is the items'
+// TileRise; the tick and the blasts are match events (match/MatchEvents.h) that the sound controller and
+// the effects bank answer.
 
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"

@@ -3,6 +3,10 @@
 // ready, and on a launch command plays its throw; at the release frame of the throw (AnimEvent_Fire) it
 // sends the rider flying to the commanded point. It keeps turning towards its team's landing marker, and
 // while its team is frozen by a stop clock its animation stands still under an electric-shock effect.
+//
+// The throw and the pause are in Catapult.cpp, the riders (seating, recall, release) in CatapultRiders.cpp.
+// The throw's sound and the shock are the answers to its match events (presentation/MatchSounds.cpp,
+// presentation/MatchEffects.cpp).
 
 #include "match/BattleDefines.h"
 #include "platform/math/Types.h"
