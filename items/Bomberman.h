@@ -8,6 +8,7 @@
 
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
+#include "units/BlowTarget.h"
 #include "platform/scene/Ref.h"
 #include "units/AttackId.h"
 
@@ -22,7 +23,7 @@ class TextMesh;
 
 namespace Flankfall {
 
-class Bomberman : public ff::Component {
+class Bomberman : public ff::Component, public BlowTarget {
 public:
     /// Length of the countdown, in seconds of game time.
     static constexpr float TIMER = 10.0f;
@@ -62,7 +63,7 @@ public:
 
     /// A blow hit the bomb: pushes it along `forceDir` by `forceValue` x 0.2 (an impulse) and plays its
     /// "damage" reaction. Nothing for a `forceValue` of 0 or less.
-    void PutDamage(ff::Vec3 forceDir, float forceValue);
+    void PutDamage(ff::Vec3 forceDir, float forceValue) override;
     /// Shows the seconds left with one decimal ("10.0", "9.9", ... "0.0").
     void setTimerText();
 

@@ -3,8 +3,6 @@
 #include "units/Soldier.h"
 
 #include "framework/DebugLog.h"
-#include "items/Bomberman.h"
-#include "items/Coin.h"
 #include "launch/Catapult.h"
 #include "match/FlankfallMaster.h"
 #include "match/MatchEvents.h"
@@ -19,6 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/World.h"
+#include "units/BlowTarget.h"
 #include "units/CollisionCounter.h"
 #include "units/CollisionCounterForBattle.h"
 #include "units/CorpseSettler.h"
@@ -170,7 +169,7 @@ void Soldier::AnimEvent_FightCollision(int param) {
                 // every collider of one enemy gets the same id, so it is damaged once per blow
                 target->PutDamage(attackId, float(power) * ATTACK_POWER_ONE, forward, float(power - 1), this);
                 ++hits;
-            } else if (Bomberman* bomb = o.GetComponentInParent<Bomberman>()) {
+            } else if (BlowTarget* bomb = o.GetComponentInParent<BlowTarget>()) {
                 bomb->PutDamage(forward, float(power - 1));
             }
         }
@@ -268,12 +267,12 @@ void Soldier::ChangeSides(ColorId newColorId) {
     Publish(MatchEvent::SoldierChangedSides{*this, newColorId, m_headTr ? &m_headTr->transform() : nullptr});
 }
 
-void Soldier::TemptationByCoin(Coin* coin) {
+void Soldier::TemptationByCoin(ff::Component* coin) {
     if (!coin) return;
     if (m_status != Status::ToCatapult && m_status != Status::GuardTheTile && m_status != Status::Fight) return;
     const ff::Vec3 here = transform().position();
     float oldDistance = std::numeric_limits<float>::max();
-    if (Coin* wanted = m_wantedCoin.get()) {
+    if (const ff::Component* wanted = m_wantedCoin.get()) {
         const ff::Vec3 d = wanted->transform().position() - here;
         oldDistance = glm::dot(d, d);
     }
@@ -291,7 +290,7 @@ ff::Routine Soldier::CoUpdate_ChaseCoin() {
     AnimBool(m_animator.get(), ids.ANIM_PARAM_IS_PRAYING, false);
     AnimFloat(m_animator.get(), ids.ANIM_PARAM_WALK_SPEED, 1.0f);
     for (;;) {
-        Coin* coin = m_wantedCoin.get();
+        const ff::Component* coin = m_wantedCoin.get();
         if (!coin || coin->transform().position().y <= 0.0f) {
             changeStatus(Status::ToCatapult);
             co_return;

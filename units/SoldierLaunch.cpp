@@ -20,7 +20,7 @@
 #include "units/SoldierIds.h"
 
 #include "launch/JumpLocus.h"
-#include "items/Bomberman.h"
+#include "units/BlowTarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +202,7 @@ bool Soldier::findKickTarget() const {
             if (other->m_myColorId != m_myColorId) return true;
             continue;
         }
-        if (object.GetComponent<Bomberman>()) return true;
+        if (object.GetComponent<BlowTarget>()) return true;  // the bomb
     }
     return false;
 }
