@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "presentation/HudArt.h"
 #include "presentation/PictureKit.h"
+#include "presentation/UiBuilder.h"
 
 #include <glm/glm.hpp>
 
@@ -265,14 +266,7 @@ void HintHand::finish() {
 
 void RegisterHintHandTemplate(ff::World& world) {
     world.RegisterTemplate(HintHand::TEMPLATE_NAME, [](ff::World& w) -> ff::GameObject* {
-        ff::GameObject& root = w.CreateObject(HintHand::TEMPLATE_NAME);
-        ff::Canvas& canvas = root.AddComponent<ff::Canvas>();
-        canvas.SetSortingOrder(SORTING_ORDER);
-        ff::CanvasScaler& scaler = root.AddComponent<ff::CanvasScaler>();
-        scaler.SetUiScaleMode(ff::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-        scaler.SetReferenceResolution({ProjectName::CommonDefines::GAME_CANVAS_WIDTH,
-                                       ProjectName::CommonDefines::GAME_CANVAS_HEIGHT});
-        scaler.SetScreenMatchMode(ff::CanvasScaler::ScreenMatchMode::Expand);
+        ff::GameObject& root = UiBuilder::CanvasRoot(w, HintHand::TEMPLATE_NAME, SORTING_ORDER);
         HintHand& hint = root.AddComponent<HintHand>();
 
         ff::Draw2D* draw = w.Get<ff::Draw2D>();  // none without rendering: the hint still keeps its time

@@ -9,6 +9,7 @@
 #include "presentation/TextBlinkUI.h"
 #include "presentation/TextShadow.h"
 #include "presentation/TimerUI.h"
+#include "presentation/UiBuilder.h"
 
 #include "framework/SafeAreaPadding.h"
 #include "framework/SceneData.h"
@@ -111,40 +112,14 @@ struct Builder {
 
     ff::GameObject& element(ff::Transform& parent, const char* name, Vec2 anchor, Vec2 pivot, Vec2 position,
                             Vec2 size) {
-        ff::GameObject& o = world.CreateObject(name, &parent);
-        ff::RectTransform& rt = ff::RectTransform::Of(o);
-        rt.SetAnchors(anchor, anchor);
-        rt.SetPivot(pivot);
-        rt.SetAnchoredPosition(position);
-        rt.SetSizeDelta(size);
-        return o;
+        return UiBuilder::Element(world, parent, name, anchor, pivot, position, size);
     }
     ff::Image& image(ff::GameObject& o, const HudArt::Picture* picture, Color tint = Color()) {
-        ff::Image& img = o.AddComponent<ff::Image>();
-        img.SetRaycastTarget(false);
-        img.SetColor(tint);
-        if (draw && picture) img.SetSprite(HudArt::Upload(*draw, *picture));
-        return img;
+        return UiBuilder::Picture(o, draw, picture, tint);
     }
-    // A text with its drop shadow (the shadow is made first, so it draws underneath).
     ff::Text& text(ff::Transform& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size, int fontSize,
                    Color colour, float shadowOffset = 3.0f) {
-        ff::GameObject& shadowObject = element(parent, (std::string(name) + "Shadow").c_str(), anchor, {0.5f, 0.5f},
-                                               position + Vec2(shadowOffset, -shadowOffset), size);
-        ff::Text& shadow = shadowObject.AddComponent<ff::Text>();
-        ff::GameObject& o = element(parent, name, anchor, {0.5f, 0.5f}, position, size);
-        ff::Text& t = o.AddComponent<ff::Text>();
-        for (ff::Text* each : {&shadow, &t}) {
-            each->SetFontSize(fontSize);
-            each->SetAlignment(ff::TextAnchor::MiddleCenter);
-            each->SetHorizontalOverflow(ff::Text::HorizontalWrap::Overflow);
-            each->SetVerticalOverflow(ff::Text::VerticalWrap::Overflow);
-            each->SetRaycastTarget(false);
-        }
-        t.SetColor(colour);
-        shadow.SetColor(Color(0.03f, 0.05f, 0.1f, 0.55f));
-        shadowObject.AddComponent<TextShadow>().m_source = &t;
-        return t;
+        return UiBuilder::ShadowedText(world, parent, name, anchor, position, size, fontSize, colour, shadowOffset);
     }
     void localise(ff::Text& t, const char* key, const char* fallback) {
         t.SetText(fallback);
@@ -307,17 +282,9 @@ void RegisterMatchHudTemplate(ff::World& world) {
     world.RegisterTemplate(MatchHud::TEMPLATE_NAME, [](ff::World& w) -> ff::GameObject* {
         const HudLayout l = readLayout(w);
         Builder b{w, w.Get<ff::Draw2D>()};
-        ff::GameObject& root = w.CreateObject(MatchHud::TEMPLATE_NAME);
-        ff::Canvas& canvas = root.AddComponent<ff::Canvas>();
-        canvas.SetSortingOrder(l.sortingOrder);
-        ff::CanvasScaler& scaler = root.AddComponent<ff::CanvasScaler>();
-        scaler.SetUiScaleMode(ff::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-        scaler.SetReferenceResolution({ProjectName::CommonDefines::GAME_CANVAS_WIDTH,
-                                       ProjectName::CommonDefines::GAME_CANVAS_HEIGHT});
-        // the whole 720 x 1280 stays on screen; a taller phone gets more height, not a cropped width
-        scaler.SetScreenMatchMode(ff::CanvasScaler::ScreenMatchMode::Expand);
+        ff::GameObject& root = UiBuilder::CanvasRoot(w, MatchHud::TEMPLATE_NAME, l.sortingOrder);
         MatchHud& hud = root.AddComponent<MatchHud>();
-        hud.m_canvas = &canvas;
+        hud.m_canvas = root.GetComponent<ff::Canvas>();
 
         ff::GameObject& safe = w.CreateObject(MatchHud::SAFE_AREA_NAME, &root.transform());
         ff::RectTransform::Of(safe).StretchToParent();

@@ -5,6 +5,7 @@
 #include "presentation/PauseOverlay.h"
 #include "presentation/TextBlinkUI.h"
 #include "presentation/TextShadow.h"
+#include "presentation/UiBuilder.h"
 
 #include "framework/SafeAreaPadding.h"
 #include "match/BattleDefines.h"
@@ -73,34 +74,13 @@ HudArt::Picture cardPicture(int width, int height, Color fill, Color rim, float 
 }
 
 ff::GameObject& element(ff::World& world, ff::Transform& parent, const std::string& name, Vec2 position, Vec2 size) {
-    ff::GameObject& o = world.CreateObject(name, &parent);
-    ff::RectTransform& rt = ff::RectTransform::Of(o);
-    rt.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt.SetPivot({0.5f, 0.5f});
-    rt.SetAnchoredPosition(position);
-    rt.SetSizeDelta(size);
-    return o;
+    return UiBuilder::Element(world, parent, name, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
 }
 
-// A centred line of text with its drop shadow beneath (made first, so it draws underneath).
+// A centred line of text with its drop shadow beneath.
 ff::Text& text(ff::World& world, ff::Transform& parent, const std::string& name, Vec2 position, Vec2 size,
                int fontSize, Color colour, std::string_view words) {
-    ff::GameObject& shadowObject = element(world, parent, name + "Shadow", position + Vec2(3.0f, -3.0f), size);
-    ff::Text& shadow = shadowObject.AddComponent<ff::Text>();
-    ff::GameObject& o = element(world, parent, name, position, size);
-    ff::Text& t = o.AddComponent<ff::Text>();
-    for (ff::Text* each : {&shadow, &t}) {
-        each->SetFontSize(fontSize);
-        each->SetAlignment(ff::TextAnchor::MiddleCenter);
-        each->SetHorizontalOverflow(ff::Text::HorizontalWrap::Overflow);
-        each->SetVerticalOverflow(ff::Text::VerticalWrap::Overflow);
-        each->SetRaycastTarget(false);
-        each->SetText(words);
-    }
-    t.SetColor(colour);
-    shadow.SetColor(Color(0.03f, 0.05f, 0.1f, 0.55f));
-    shadowObject.AddComponent<TextShadow>().m_source = &t;
-    return t;
+    return UiBuilder::ShadowedText(world, parent, name, {0.5f, 0.5f}, position, size, fontSize, colour, 3.0f, words);
 }
 
 // A toggle: a rounded plate the size of its touch area with its caption on it.
@@ -126,14 +106,7 @@ ff::RectTransform& button(ff::World& world, ff::Draw2D* draw, ff::Transform& par
 void RegisterPauseOverlayTemplate(ff::World& world) {
     world.RegisterTemplate(PauseOverlay::TEMPLATE_NAME, [](ff::World& w) -> ff::GameObject* {
         ff::Draw2D* draw = w.Get<ff::Draw2D>();
-        ff::GameObject& root = w.CreateObject(PauseOverlay::TEMPLATE_NAME);
-        ff::Canvas& canvas = root.AddComponent<ff::Canvas>();
-        canvas.SetSortingOrder(PauseOverlay::SORTING_ORDER);
-        ff::CanvasScaler& scaler = root.AddComponent<ff::CanvasScaler>();
-        scaler.SetUiScaleMode(ff::CanvasScaler::ScaleMode::ScaleWithScreenSize);
-        scaler.SetReferenceResolution(
-            {ProjectName::CommonDefines::GAME_CANVAS_WIDTH, ProjectName::CommonDefines::GAME_CANVAS_HEIGHT});
-        scaler.SetScreenMatchMode(ff::CanvasScaler::ScreenMatchMode::Expand);
+        ff::GameObject& root = UiBuilder::CanvasRoot(w, PauseOverlay::TEMPLATE_NAME, PauseOverlay::SORTING_ORDER);
         PauseOverlay& overlay = root.AddComponent<PauseOverlay>();
 
         ff::GameObject& panel = w.CreateObject(PauseOverlay::PANEL_NAME, &root.transform());
