@@ -5,8 +5,8 @@
 // while its team is frozen by a stop clock its animation stands still under an electric-shock effect.
 //
 // The throw and the pause are in Catapult.cpp, the riders (seating, recall, release) in CatapultRiders.cpp.
-// The throw's sound and the shock are the answers to its match events (presentation/MatchSounds.cpp,
-// presentation/MatchEffects.cpp).
+// The throw's sound and the shock are the answers to its match events (presentation/sound/MatchSounds.cpp,
+// presentation/effects/MatchEffects.cpp).
 
 #include "match/BattleDefines.h"
 #include "platform/math/Types.h"

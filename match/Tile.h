@@ -2,7 +2,7 @@
 // One of the 35 board tiles: a thick slab with a face on each side. It shows its colour, rolls over when
 // the rules give it a new one, shoves what stands on it while it turns, and, when it was captured by
 // flanking, releases a soldier of the capturing team (or now and then an item) a moment later. Its turn and
-// its release are match events (match/MatchEvents.h), heard in presentation/MatchSounds.cpp; its colour-blind
+// its release are match events (match/MatchEvents.h), heard in presentation/sound/MatchSounds.cpp; its colour-blind
 // marks are built from match/ColourMarkKit.h.
 
 #include "match/BattleDefines.h"

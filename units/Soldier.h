@@ -7,7 +7,7 @@
 // SoldierLaunch.cpp, guarding, combat and death in SoldierCombat.cpp, body motion in SoldierBody.cpp, the
 // model and its colour marks in SoldierModel.cpp. What it does that is seen or heard (a landing, a guard, a
 // blow, a death, a side change) it publishes as a match event (match/MatchEvents.h); the effects and the
-// sounds are presentation/MatchEffects.cpp and presentation/MatchSounds.cpp.
+// sounds are presentation/effects/MatchEffects.cpp and presentation/sound/MatchSounds.cpp.
 //
 // Every step of its behaviour that belongs to the team advances by FlankfallMaster::DeltaTime(team) (0
 // while the team is paused by a stop clock); waits of a fixed number of seconds run on plain game time.

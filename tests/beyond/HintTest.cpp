@@ -4,7 +4,7 @@
 #include "GameRun.h"
 
 #include "launch/Catapult.h"
-#include "presentation/HintHand.h"
+#include "presentation/hud/HintHand.h"
 #include "tests/storage/TempFolder.h"
 
 namespace beyond {

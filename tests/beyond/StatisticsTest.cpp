@@ -5,8 +5,8 @@
 #include "framework/LocalizeTextManager.h"
 #include "persistence/LocalSaveData.h"
 #include "persistence/MatchRecord.h"
-#include "presentation/MatchHud.h"
-#include "presentation/ResultUI.h"
+#include "presentation/hud/MatchHud.h"
+#include "presentation/hud/ResultUI.h"
 #include "platform/ui/Text.h"
 #include "tests/storage/TempFolder.h"
 

@@ -10,7 +10,7 @@
 #include "match/Ids.h"
 #include "platform/app/Session.h"
 #include "platform/audio/AudioDevice.h"
-#include "presentation/SoundController.h"
+#include "presentation/sound/SoundController.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/services/Analytics.h"
