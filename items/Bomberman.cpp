@@ -1,7 +1,10 @@
 #include "items/Bomberman.h"
 
-#include "items/ItemLinks.h"
+#include "items/TileRise.h"
 #include "match/BattleDefines.h"
+#include "match/FlankfallMaster.h"
+#include "match/MatchEvents.h"
+#include "match/Tile.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -9,6 +12,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "units/Soldier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +28,12 @@ namespace {
 
 bool IsGroundLayer(int layer) {
     return layer == CommonDefines::OBJ_LAYER_GROUND || layer == CommonDefines::OBJ_LAYER_TILE;
+}
+
+// `v` scaled to length 1, or the zero vector when `v` has (almost) no length
+ff::Vec3 safeNormalize(ff::Vec3 v) {
+    const float length = glm::length(v);
+    return length > 1e-6f ? v / length : ff::Vec3(0.0f);
 }
 
 }  // namespace
@@ -56,15 +66,11 @@ void Bomberman::setTimerText() {
 ff::Routine Bomberman::CoUpdate_BornFromTile() {
     if (ff::Rigidbody* rb = m_rigidbody.get()) rb->SetKinematic(true);
     const ff::Vec3 startPos = transform().position();
-    const ff::Vec3 endPos(startPos.x, RISE_HEIGHT, startPos.z);
-    float time = 0.0f;
+    TileRise rise(startPos, ff::Vec3(startPos.x, RISE_HEIGHT, startPos.z), RISE_TIME);
     do {
-        time += this->time().deltaTime();
-        // the ratio is clamped before the ease, so the last step lands exactly at the top
-        const float f = std::sin(std::clamp(time / RISE_TIME, 0.0f, 1.0f) * std::numbers::pi_v<float> * 0.5f);
-        transform().SetPosition(startPos + (endPos - startPos) * f);
+        rise.Step(transform(), time().deltaTime());
         co_await ff::NextFrame{};
-    } while (time < RISE_TIME);
+    } while (rise.Rising());
 
     if (ff::Rigidbody* rb = m_rigidbody.get()) {
         // dynamic first: a kinematic body takes no velocity, and would keep the speed of its last rise step
@@ -83,7 +89,9 @@ ff::Routine Bomberman::CoUpdate_BornFromTile() {
 
 ff::Routine Bomberman::CoUpdate_Idle() {
     m_isCountDown = true;
-    m_seId = ItemLinks::PlayBombTimer(TIMER_SOUND_PRIORITY);
+    MatchEvent::BombFuseLit lit{*this, TIMER_SOUND_PRIORITY};
+    PublishFor(lit);
+    m_seId = lit.soundSerial;
     while (m_lifeTime > 0.0f) {
         // plain game time: a team pause does not hold the fuse
         m_lifeTime = std::max(0.0f, m_lifeTime - time().deltaTime());
@@ -92,9 +100,9 @@ ff::Routine Bomberman::CoUpdate_Idle() {
     }
 
     stopTimerSound();
-    ItemLinks::CreateExplosion(false, transform().position(), EXPLOSION_LIFETIME, EXPLOSION_SCALE);
+    Publish(MatchEvent::BombExploded{transform().position(), false, EXPLOSION_LIFETIME, EXPLOSION_SCALE});
     co_await ff::NextFrame{};
-    ItemLinks::CreateExplosion(true, transform().position(), EXPLOSION_LIFETIME, EXPLOSION_SCALE);
+    Publish(MatchEvent::BombExploded{transform().position(), true, EXPLOSION_LIFETIME, EXPLOSION_SCALE});
     co_await ff::Seconds{BLAST_DELAY};
 
     explode();
@@ -102,7 +110,11 @@ ff::Routine Bomberman::CoUpdate_Idle() {
 }
 
 ff::Routine Bomberman::CoObserveGamePlaying() {
-    while (ItemLinks::IsGamePlaying()) co_await ff::NextFrame{};
+    for (;;) {
+        const FlankfallMaster* master = FlankfallMaster::Instance();
+        if (!master || !master->IsGamePlaying()) break;
+        co_await ff::NextFrame{};
+    }
     // play is over: the bomb stays as it is, number and all, and never goes off
     StopAllRoutines();
     stopTimerSound();
@@ -110,7 +122,7 @@ ff::Routine Bomberman::CoObserveGamePlaying() {
 
 void Bomberman::stopTimerSound() {
     if (m_seId < 0) return;
-    ItemLinks::StopSound(m_seId);
+    Publish(MatchEvent::BombFuseOut{m_seId});
     m_seId = -1;
 }
 
@@ -144,13 +156,18 @@ void Bomberman::explode() {
         ff::GameObject& object = collider->gameObject();
         if (&object == &gameObject()) continue;
         const ff::Vec3 position = object.transform().position();
-        if (ItemLinks::DamageSoldierIn(object, attackId, BLAST_DAMAGE, ItemLinks::SafeNormalize(position - pushFrom),
-                                       BLAST_FORCE)) {
+        if (Soldier* soldier = object.GetComponentInParent<Soldier>()) {
+            soldier->PutDamage(attackId, BLAST_DAMAGE, safeNormalize(position - pushFrom), BLAST_FORCE, nullptr);
             continue;
         }
-        if (const std::optional<ItemLinks::ClaimedTile> tile = ItemLinks::ClaimedTileOn(object)) {
-            ItemLinks::ReverseTileOne(ColorId::Neutral, tile->location,
-                                      SnapTurnAxis(ItemLinks::SafeNormalize(tile->position - center)));
+        // a claimed tile that knows its cell turns back to neutral
+        const Tile* tile = object.GetComponent<Tile>();
+        if (!tile || tile->GetColorId() == ColorId::Neutral) continue;
+        const std::optional<IVec2> location = tile->Location();
+        if (!location) continue;
+        if (FlankfallMaster* master = FlankfallMaster::Instance()) {
+            master->ReverseTileOne(ColorId::Neutral, location->x, location->y,
+                                   SnapTurnAxis(safeNormalize(position - center)));
         }
     }
 }

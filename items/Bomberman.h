@@ -2,10 +2,13 @@
 // The bomb character: a round black bomb on little legs that a captured tile may release. It rises out of
 // the tile, drops onto the board, counts down ten seconds of game time on a floating number with a ticking
 // sound, then blows up: every soldier within 4 units takes a full life of damage and every claimed tile
-// within 4 units turns back to neutral. It belongs to no team; blows push it about.
+// within 4 units turns back to neutral. It belongs to no team; blows push it about. The rise is the items'
+// TileRise; the tick and the blasts are match events (match/MatchEvents.h) that the sound controller and
+// the effects bank answer.
 
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
+#include "units/BlowTarget.h"
 #include "platform/scene/Ref.h"
 #include "units/AttackId.h"
 
@@ -20,7 +23,7 @@ class TextMesh;
 
 namespace Flankfall {
 
-class Bomberman : public ff::Component {
+class Bomberman : public ff::Component, public BlowTarget {
 public:
     /// Length of the countdown, in seconds of game time.
     static constexpr float TIMER = 10.0f;
@@ -60,7 +63,7 @@ public:
 
     /// A blow hit the bomb: pushes it along `forceDir` by `forceValue` x 0.2 (an impulse) and plays its
     /// "damage" reaction. Nothing for a `forceValue` of 0 or less.
-    void PutDamage(ff::Vec3 forceDir, float forceValue);
+    void PutDamage(ff::Vec3 forceDir, float forceValue) override;
     /// Shows the seconds left with one decimal ("10.0", "9.9", ... "0.0").
     void setTimerText();
 

@@ -1,11 +1,13 @@
 #include "items/Coin.h"
 
-#include "items/ItemLinks.h"
+#include "items/TileRise.h"
+#include "match/FlankfallMaster.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/random/Random.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "units/Soldier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,13 +35,11 @@ ff::Routine Coin::CoUpdate_BornFromTile() {
     const ff::Vec3 startPos = transform().position();
     ff::Vec3 endPos = startPos + speed * RISE_TIME;
     endPos.y = RISE_HEIGHT;
-    float time = 0.0f;
+    TileRise rise(startPos, endPos, RISE_TIME);
     do {
-        time += this->time().deltaTime();
-        const float f = std::sin(std::clamp(time / RISE_TIME, 0.0f, 1.0f) * std::numbers::pi_v<float> * 0.5f);
-        transform().SetPosition(startPos + (endPos - startPos) * f);
+        rise.Step(transform(), time().deltaTime());
         co_await ff::NextFrame{};
-    } while (time < RISE_TIME);
+    } while (rise.Rising());
 
     if (rb) {
         rb->SetKinematic(false);
@@ -63,17 +63,36 @@ void Coin::Update() {
 }
 
 void Coin::offerToEnemies() {
-    ItemLinks::TemptEnemies(*this, Opponent(m_colorId));
+    FlankfallMaster* master = FlankfallMaster::Instance();
+    if (!master) return;
+    // a lured soldier may change the list (a side change): walk a copy, kept between coins (a coin
+    // dropped from inside a lure takes a fresh one)
+    static std::vector<ff::Ref<Soldier>> s_kept;
+    std::vector<ff::Ref<Soldier>> soldiers = std::move(s_kept);
+    const std::vector<ff::Ref<Soldier>>& listed = master->GetSoldierList(Opponent(m_colorId));
+    if (soldiers.capacity() < listed.size()) soldiers.reserve(std::max<size_t>(2 * listed.size(), 64));  // grows rarely
+    soldiers.assign(listed.begin(), listed.end());
+    for (const ff::Ref<Soldier>& ref : soldiers) {
+        Soldier* soldier = ref.get();
+        if (soldier && soldier->IsAlive()) soldier->TemptationByCoin(this);
+    }
+    soldiers.clear();
+    s_kept = std::move(soldiers);
 }
 
 void Coin::OnCollisionEnter(const ff::Collision& collision) {
     ff::GameObject& other = collision.gameObject();
     if (other.layer() != CommonDefines::OBJ_LAYER_SOLDIER) return;
-    if (Soldier* soldier = ItemLinks::SoldierOn(other)) Convert(*soldier);
+    if (Soldier* soldier = other.GetComponent<Soldier>()) Convert(*soldier);
 }
 
 bool Coin::Convert(Soldier& soldier) {
-    if (m_isUsed || !ItemLinks::ConvertSoldier(soldier, m_colorId)) return false;
+    if (m_isUsed || !soldier.IsAlive() || soldier.GetColorId() == m_colorId) return false;
+    // the master unfreezes only the soldiers still on its list, so one that leaves a frozen team would stay
+    // frozen for good: let it go before it changes sides (its new team's pause, if any, does not take it)
+    const FlankfallMaster* master = FlankfallMaster::Instance();
+    if (master && master->IsTeamPaused(soldier.GetColorId())) soldier.SetGamePause(false);
+    soldier.ChangeSides(m_colorId);
     m_isUsed = true;
     world().Destroy(&gameObject());
     return true;

@@ -1,6 +1,7 @@
 #include "items/StopClock.h"
 
-#include "items/ItemLinks.h"
+#include "items/TileRise.h"
+#include "match/FlankfallMaster.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/RenderComponent.h"
 #include "platform/scene/GameObject.h"
@@ -33,22 +34,18 @@ void StopClock::Start() {
 
 ff::Routine StopClock::CoUpdate_BornFromTile() {
     const ff::Vec3 startPos = transform().position();
-    const ff::Vec3 endPos(startPos.x, RISE_HEIGHT, startPos.z);
-    float time = 0.0f;
+    TileRise rise(startPos, ff::Vec3(startPos.x, RISE_HEIGHT, startPos.z), RISE_TIME);
     do {
-        time += this->time().deltaTime();
-        // the ratio is clamped before the ease, so the clock ends exactly at its height
-        const float f = std::sin(std::clamp(time / RISE_TIME, 0.0f, 1.0f) * std::numbers::pi_v<float> * 0.5f);
-        transform().SetPosition(startPos + (endPos - startPos) * f);
+        rise.Step(transform(), time().deltaTime());
         co_await ff::NextFrame{};
-    } while (time < RISE_TIME);
+    } while (rise.Rising());
     StartRoutine(CoUpdate_Countdown());
 }
 
 ff::Routine StopClock::CoUpdate_Countdown() {
     const ColorId enemyColorId = m_colorId == ColorId::Blue ? ColorId::Red : ColorId::Blue;
     // a second clock against an already frozen team changes nothing here, and the first to finish lifts it
-    ItemLinks::SetTeamColorPause(enemyColorId, true);
+    if (FlankfallMaster* master = FlankfallMaster::Instance()) master->SetTeamColorPause(enemyColorId, true);
     m_isFreezing = true;
     float time = COUNTDOWN_TIME;
     ff::GameObject* hand = m_handObj.get();
@@ -61,7 +58,7 @@ ff::Routine StopClock::CoUpdate_Countdown() {
             hand->transform().SetLocalRotation(handRest * ff::AngleAxis(f * 360.0f, {0, 0, 1}));
         co_await ff::NextFrame{};
     } while (time > 0.0f);
-    ItemLinks::SetTeamColorPause(enemyColorId, false);
+    if (FlankfallMaster* master = FlankfallMaster::Instance()) master->SetTeamColorPause(enemyColorId, false);
     m_isFreezing = false;
     StartRoutine(CoUpdate_Disappear());
 }

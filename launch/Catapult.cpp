@@ -3,9 +3,9 @@
 #include "framework/TeamPalette.h"
 
 #include "launch/JumpTarget.h"
-#include "launch/LaunchLinks.h"
 #include "match/FlankfallMaster.h"
 #include "match/Ids.h"
+#include "match/MatchEvents.h"
 #include "platform/animation/AnimationHash.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/Collider.h"
@@ -75,7 +75,7 @@ void Catapult::updateLookAt() {
 ff::Routine Catapult::CoLocalWaitSeconds(float timeLimit) {
     float elapsed = 0.0f;
     while (elapsed < timeLimit) {
-        elapsed += TeamDeltaTime(world(), m_myColorId);
+        elapsed += FlankfallMaster::TeamDeltaTime(world(), m_myColorId);
         co_await ff::NextFrame{};
     }
 }
@@ -133,7 +133,7 @@ ff::Routine Catapult::CoUpdateToReady() {
             animator->SetTrigger(ids ? ids->ANIM_PARAM_LAUNCH : ff::StringToHash("Launch"));
         }
         m_soldierToLaunch = m_soldierToFire;
-        playLaunchSound();
+        Publish(MatchEvent::ThrowReleased{*this});
         co_await CoLocalWaitSeconds(LAUNCH_WAIT);
     }
 }
@@ -148,7 +148,9 @@ void Catapult::SetGamePause(bool isPause) {
     if (!m_animator) m_animator = gameObject().GetComponent<ff::Animator>();
     if (ff::Animator* animator = m_animator.get()) animator->SetSpeed(isPause ? 0.0f : 1.0f);
     if (isPause && !m_objElectricShock) {
-        m_objElectricShock = createShock();
+        MatchEvent::CatapultFrozen frozen{*this};
+        PublishFor(frozen);
+        m_objElectricShock = frozen.effect;
     } else if (!isPause) {
         if (ff::GameObject* shock = m_objElectricShock.get()) world().Destroy(shock);
         m_objElectricShock.reset();

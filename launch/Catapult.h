@@ -3,6 +3,10 @@
 // ready, and on a launch command plays its throw; at the release frame of the throw (AnimEvent_Fire) it
 // sends the rider flying to the commanded point. It keeps turning towards its team's landing marker, and
 // while its team is frozen by a stop clock its animation stands still under an electric-shock effect.
+//
+// The throw and the pause are in Catapult.cpp, the riders (seating, recall, release) in CatapultRiders.cpp.
+// The throw's sound and the shock are the answers to its match events (presentation/sound/MatchSounds.cpp,
+// presentation/effects/MatchEffects.cpp).
 
 #include "match/BattleDefines.h"
 #include "platform/math/Types.h"
@@ -17,6 +21,7 @@ class Animator;
 class Collider;
 class MeshRenderer;
 class Transform;
+class World;
 }  // namespace ff
 
 namespace Flankfall {
@@ -69,6 +74,8 @@ public:
     bool IsReadyToLaunch() const { return m_isReadyToLaunch; }
     /// Commands a throw to `targetPos` (world) when ready; ignored, and not remembered, otherwise.
     void LaunchOne(ff::Vec3 targetPos);
+    /// The team's catapult: the master's, or without a master the first in the scene of that colour.
+    static Catapult* OfTeam(const ff::World& world, ColorId colorId);
     /// Links the team's landing marker: the catapult turns towards it.
     void LinkJumpTarget(JumpTarget* jumpTarget);
     /// Freezes (true) or resumes the catapult: its animation speed goes to 0 / 1, and an electric-shock
@@ -103,7 +110,7 @@ public:
 private:
     /// Faces the marker when one is linked.
     void updateLookAt();
-    // The calls into the soldiers, the effects and the sounds (CatapultLinks.cpp).
+    // The riders: seating, recall and release (CatapultRiders.cpp).
     /// The chosen rider can still be thrown: it exists, lives, is of this side and is on the spoon or
     /// jumping onto it.
     bool isRiderUsable() const;
@@ -115,8 +122,6 @@ private:
     bool seatRider();
     /// Throws the rider of the running launch, if it may still be thrown, and forgets it.
     void fireRider();
-    void playLaunchSound();
-    ff::GameObject* createShock();
 
     bool m_isReadyToLaunch = false;
     bool m_isLaunchCommand = false;

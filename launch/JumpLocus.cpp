@@ -2,7 +2,6 @@
 
 #include "launch/Catapult.h"
 #include "launch/JumpTarget.h"
-#include "launch/LaunchLinks.h"
 #include "platform/render/LineRenderer.h"
 #include "match/FlankfallMaster.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -75,7 +74,7 @@ void JumpLocus::Start() {
 }
 
 void JumpLocus::findSpoon() {
-    if (Catapult* catapult = TeamCatapult(world(), m_colorId)) {
+    if (Catapult* catapult = Catapult::OfTeam(world(), m_colorId)) {
         m_myCatapult = catapult;
         if (ff::Transform* spoon = catapult->GetSpoonCenterTr()) m_catapultSpoonTr = &spoon->gameObject();
     }

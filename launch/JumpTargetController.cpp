@@ -5,7 +5,6 @@
 #include "framework/TouchInfo.h"
 #include "launch/Catapult.h"
 #include "launch/JumpTarget.h"
-#include "launch/LaunchLinks.h"
 #include "match/FlankfallMaster.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Draw2D.h"
@@ -27,7 +26,7 @@ void JumpTargetController::Awake() {
 }
 
 void JumpTargetController::Start() {
-    m_myCatapult = TeamCatapult(world(), ColorId::Blue);
+    m_myCatapult = Catapult::OfTeam(world(), ColorId::Blue);
 }
 
 void JumpTargetController::LinkJumpTarget(JumpTarget* jumpTarget) {
@@ -53,7 +52,7 @@ ff::Vec2 JumpTargetController::DragToMove(ff::Vec2 diff, float height) const {
 
 void JumpTargetController::Update() {
     if (m_isTargeting) return;  // the drag routine owns the touch
-    if (!m_myCatapult) m_myCatapult = TeamCatapult(world(), ColorId::Blue);  // wired after our start-up
+    if (!m_myCatapult) m_myCatapult = Catapult::OfTeam(world(), ColorId::Blue);  // wired after our start-up
     Catapult* catapult = m_myCatapult.get();
     JumpTarget* marker = m_jumpTarget.get();
     if (!catapult || !marker) return;
@@ -95,7 +94,7 @@ ff::Routine JumpTargetController::CoMoveJumpTarget(const BaseSystem::TouchInfo* 
             m_isTgtActivated = false;
             co_return;
         }
-        if (TeamDeltaTime(world(), ColorId::Blue) > 0.0f) {
+        if (FlankfallMaster::TeamDeltaTime(world(), ColorId::Blue) > 0.0f) {
             if (JumpTarget* marker = m_jumpTarget.get())
                 marker->Move(DragToMove(touchInfo->position() - lastPos, screenHeight()));
         }

@@ -1,21 +1,25 @@
 // The master's lifecycle: setup (board, teams, markers, opponent), the game (starting tiles, start gate,
-// the clock) and the result (dance, camera, exit gate, review prompt, reload).
+// the clock) and the result (dance, exit gate, review prompt, reload). What the HUD, the sound and the
+// camera make of it they hear through the match's events (MatchEvents.h).
 
 #include "match/FlankfallMaster.h"
 
 #include "framework/FadeManager.h"
 #include "framework/InputManager.h"
 #include "framework/SceneNames.h"
+#include "match/MatchEvents.h"
 #include "match/Tile.h"
 #include "persistence/GameAnalytics.h"
 #include "persistence/GameSaveData.h"
 #include "persistence/LocalSaveData.h"
+#include "persistence/MatchRecord.h"
 #include "persistence/ReviewManager.h"
 #include "platform/app/Session.h"
 #include "platform/random/Random.h"
 #include "platform/scene/World.h"
-#include "platform/ui/Canvas.h"
-#include "presentation/ResultUI.h"
+#include "units/RagdollMaker.h"
+#include "launch/EnemyAI.h"
+#include "launch/JumpTargetController.h"
 
 #include <nlohmann/json.hpp>
 
@@ -50,14 +54,17 @@ void FlankfallMaster::OnDestroy() {
 
 void FlankfallMaster::Start() {
     BaseSystem::FadeManager::Create(world());
-    fetchOwnComponents();
+    m_jumpTargetController = gameObject().GetComponent<JumpTargetController>();
+    m_enemyAI = gameObject().GetComponent<EnemyAI>();
+    m_ragdollMaker = gameObject().GetComponent<RagdollMaker>();
     for (auto& list : m_soldiersList) {
         list.clear();
         list.reserve(64);
     }
     m_teamPauseFlag = {false, false, false};
-    createSoundController();
-    raiseShadowDistance();
+    Publish(MatchEvent::MatchSetup{world()});
+    ff::RenderSettings& render = world().renderSettings();
+    if (render.shadowDistance < SHADOW_QUALITY_DISTANCE) render.shadowDistance = SHADOW_QUALITY_DISTANCE;
     StartRoutine(CoModeSetup());
 }
 
@@ -72,7 +79,7 @@ ff::Routine FlankfallMaster::CoModeSetup() {
     co_await ff::NextFrame{};
 
     ProjectName::GameSaveData::Create(world());
-    createSoundController();
+    Publish(MatchEvent::MatchSetup{world()});  // a sound controller lost since the start is made again
     BuildBoard();
     co_await ff::NextFrame{};
 
@@ -80,13 +87,10 @@ ff::Routine FlankfallMaster::CoModeSetup() {
     applyOpponent();
     createJumpTargets();
 
-    m_canvasSize = m_mainCanvas ? m_mainCanvas->size()
-                                : ff::Vec2(ProjectName::CommonDefines::GAME_CANVAS_WIDTH,
-                                           ProjectName::CommonDefines::GAME_CANVAS_HEIGHT);
     m_timeLeft = GAME_PLAY_TIME;
-    showTime();
+    Publish(MatchEvent::ClockTicked{m_timeLeft});
     UpdateTileScore();
-    prepareHud();
+    Publish(MatchEvent::MatchPrepared{m_opponentsParam});
     StartRoutine(CoModeGame());
 }
 
@@ -130,27 +134,26 @@ ff::Routine FlankfallMaster::CoModeGame() {
     }
     co_await ff::Seconds{0.5f};
 
-    showTouchPrompt(true);
+    Publish(MatchEvent::TouchPrompt{true});
     co_await ff::Seconds{0.5f};
 
     while (!beganTouch()) co_await ff::NextFrame{};
 
-    startOpponentNameLeave();
     ProjectName::GameAnalytics::GameStarted(world());
-    playGameStartSound();
-    showTouchPrompt(false);
+    Publish(MatchEvent::MatchStarted{});
+    Publish(MatchEvent::TouchPrompt{false});
     co_await ff::Seconds{0.2f};
 
     m_isGameWorking = true;
     for (;;) {
         if (m_endReason != EndReason::None) {
             m_isGameWorking = false;
-            playGameEndSound();
+            Publish(MatchEvent::PlayStopped{});
             StartRoutine(CoModeResult());
             co_return;
         }
         m_timeLeft -= time().deltaTime();  // the clock runs through a team's pause
-        showTime();
+        Publish(MatchEvent::ClockTicked{m_timeLeft});
         if (m_timeLeft <= 0.0f) {
             const ColorId winner = m_tileScore[0] > m_tileScore[1]   ? ColorId::Blue
                                    : m_tileScore[1] > m_tileScore[0] ? ColorId::Red
@@ -163,19 +166,22 @@ ff::Routine FlankfallMaster::CoModeGame() {
 
 ff::Routine FlankfallMaster::CoModeResult() {
     m_playingMode = PlayingMode::Result;
-    ResultUI::RecordOutcome(m_winnerColorId);  // before the panel, which shows the record with this match
+    // counted before the panel, which shows the record with this match
+    using ProjectName::MatchRecord::Outcome;
+    ProjectName::MatchRecord::Record(m_winnerColorId == ColorId::Blue  ? Outcome::Won
+                                     : m_winnerColorId == ColorId::Red ? Outcome::Lost
+                                                                       : Outcome::Drawn);
     // the record goes to disk now, not at quit: a crash, a kill or a flat battery later must not take it
     if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance()) store->Save();
-    showResult();
+    Publish(MatchEvent::MatchEnded{m_winnerColorId, m_endReason, m_tileScore});
     co_await ff::Seconds{0.5f};
 
     m_danceRoutine = StartRoutine(CoLetsDance());
-    if (m_winnerColorId == ColorId::Red) playYouLoseSound();
     // the count, the event and the ladder stand on their own; only the camera move needs a camera
     const bool blueWon = m_winnerColorId == ColorId::Blue;
     if (blueWon) ++ms_winningCount;
     ProjectName::GameAnalytics::GameFinished(world(), blueWon);
-    startResultCamera(blueWon);
+    Publish(MatchEvent::ResultDance{world(), m_winnerColorId});
     if (ff::Session* session = world().Get<ff::Session>()) session->ReportMatchResult();
 
     while (!beganTouch()) co_await ff::NextFrame{};

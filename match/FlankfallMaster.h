@@ -1,7 +1,10 @@
 #pragma once
 // The match master: owns the board and the two teams and drives one match from the first frame to the
 // reload of the scene. Its lifecycle (setup, play, result) is in FlankfallMaster.cpp, the board rules and
-// the spawners in FlankfallMasterRules.cpp. Reached from every match object through Instance().
+// the spawners in FlankfallMasterRules.cpp, the teams in FlankfallMasterTeams.cpp, the catapults and
+// markers in FlankfallMasterMarkers.cpp, the --dump read-out in FlankfallMasterState.cpp. Reached from
+// every match object through Instance(); it tells HUD, sound and camera what happens through the match's
+// events (MatchEvents.h) and calls nothing of theirs.
 
 #include "framework/SceneSingleton.h"
 #include "launch/OpponentsData.h"
@@ -18,6 +21,7 @@
 
 namespace ff {
 class Canvas;
+class World;
 class GameObject;
 class Random;
 }  // namespace ff
@@ -34,10 +38,6 @@ class RagdollMaker;
 class Bomberman;
 class StopClock;
 class Coin;
-class PowerGaugeUI;
-class TimerUI;
-class ResultUI;
-class OpponentsName;
 
 class FlankfallMaster : public ff::Component, public BaseSystem::SceneSingleton<FlankfallMaster> {
 public:
@@ -85,12 +85,6 @@ public:
     std::string m_clockPrefab = "StopClock";
     std::array<std::string, 2> m_coinPrefabs = {"CoinBlue", "CoinRed"};
     std::array<ff::Ref<Catapult>, 2> m_catapults;
-    ff::Ref<ff::Canvas> m_mainCanvas;
-    ff::Ref<PowerGaugeUI> m_powerGaugeUI;
-    ff::Ref<TimerUI> m_timerUI;
-    ff::Ref<ff::GameObject> m_touchToStartText;
-    ff::Ref<ResultUI> m_resultUI;
-    ff::Ref<OpponentsName> m_opponentsNameUI;
     OpponentsData m_opponentsData;
 
     // --- services ---------------------------------------------------------------------------------------
@@ -101,6 +95,8 @@ public:
     PlayingMode GetPlayingMode() const { return m_playingMode; }
     /// This frame's time step for the team; 0 while the team is paused.
     float DeltaTime(ColorId colorId) const;
+    /// The same through the loaded master; the plain frame time of `world` without one.
+    static float TeamDeltaTime(const ff::World& world, ColorId colorId);
     /// Freezes or releases one team (soldiers, catapult and marker).
     void SetTeamColorPause(ColorId colorId, bool isPause);
     bool IsTeamPaused(ColorId colorId) const {
@@ -204,28 +200,15 @@ private:
     void applyOpponent();
     ff::Random& random();
 
-    // The master's calls into the other match objects (FlankfallMasterLinks.cpp): each skips what the
-    // scene does not have.
-    void fetchOwnComponents();
-    void createSoundController();
-    void raiseShadowDistance();
-    void placeStartingSoldiers();
+    // the catapults and markers (FlankfallMasterMarkers.cpp)
     void createJumpTargets();
-    void showTime();
-    void showScore();
-    void prepareHud();
-    void showTouchPrompt(bool shown);
-    void startOpponentNameLeave();
-    void playGameStartSound();
-    void playGameEndSound();
-    void playYouLoseSound();
-    void showResult();
-    void startResultCamera(bool blueWon);
-    void danceWinners();
     void pauseTeam(ColorId colorId, bool isPause);
+    void fillMarkers(nlohmann::json& ioState) const;
+    // the teams (FlankfallMasterTeams.cpp)
+    void placeStartingSoldiers();
+    void danceWinners();
     void pauseSoldiers(ColorId colorId, bool isPause);
     void fillUnits(nlohmann::json& ioState) const;
-    void fillMarkers(nlohmann::json& ioState) const;
     static ff::Vec3 soldierPosition(Soldier* soldier);
     static bool guardianAlive(const TileCell& cell);
     static void setGuardian(TileCell& cell, Soldier* soldier);
@@ -242,7 +225,6 @@ private:
     std::array<bool, 3> m_teamPauseFlag{};
     std::array<int, 2> m_tileScore{};
     OpponentsParam m_opponentsParam;
-    ff::Vec2 m_canvasSize{0.0f};
     TileGrid m_tileCellStatus;
     float m_timeLeft = GAME_PLAY_TIME;
     static inline int ms_winningCount = 0;

@@ -3,6 +3,7 @@
 
 #include "framework/DebugLog.h"
 #include "match/FlankfallMaster.h"
+#include "match/MatchEvents.h"
 #include "match/Tile.h"
 #include "platform/scene/World.h"
 
@@ -118,7 +119,7 @@ void FlankfallMaster::UpdateTileScore() {
             if (c.m_colorId == ColorId::Red) ++m_tileScore[1];
         }
     }
-    showScore();
+    Publish(MatchEvent::ScoresChanged{m_tileScore});
     if (m_tileScore[0] == m_tileScore[1]) return;
     if (m_tileScore[0] == 0) {
         setEnd(EndReason::NoTiles, ColorId::Red);

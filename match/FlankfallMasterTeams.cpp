@@ -168,4 +168,9 @@ bool FlankfallMaster::guardianAlive(const TileCell& cell) { return bool(cell.m_g
 
 void FlankfallMaster::setGuardian(TileCell& cell, Soldier* soldier) { cell.m_guardian = soldier; }
 
+float FlankfallMaster::TeamDeltaTime(const ff::World& world, ColorId colorId) {
+    if (const FlankfallMaster* master = Instance()) return master->DeltaTime(colorId);
+    return world.time().deltaTime();
+}
+
 }  // namespace Flankfall

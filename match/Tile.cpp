@@ -1,7 +1,10 @@
 #include "match/Tile.h"
 
 #include "framework/DebugLog.h"
+#include "items/StopClock.h"
+#include "match/ColourMarkKit.h"
 #include "match/FlankfallMaster.h"
+#include "match/MatchEvents.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -11,7 +14,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
-#include "presentation/ColourMarks.h"
+#include "units/Soldier.h"
 
 #include <algorithm>
 
@@ -139,7 +142,11 @@ ff::Routine Tile::CoReverse(ColorId newColorId, ff::Vec3 axis, bool isReaction) 
     m_colorId = newColorId;
     if (isReaction) StartRoutine(CoPopupNewSoldier(newColorId, POPUP_DELAY, axis));
     StartRoutine(CoPushSoldiers(PUSH_LIMIT_TIME, glm::cross(WORLD_UP, axis)));
-    playReverseSound();
+    {
+        // the starting tiles turn before play begins
+        const FlankfallMaster* master = FlankfallMaster::Instance();
+        Publish(MatchEvent::TileTurned{*this, newColorId, master && master->IsGamePlaying()});
+    }
 
     // built on the aimed rotation, so a turn that cuts into another still ends flat
     const ff::Quat start = transform().rotation();
@@ -216,7 +223,18 @@ ff::Routine Tile::CoPopupNewSoldier(ColorId colorId, float delayTime, ff::Vec3 r
         }
         case Treasure::None: break;
     }
-    playItemSound();
+    Publish(MatchEvent::ItemAppeared{*this, item});
+}
+
+bool Tile::shovable(const ff::Rigidbody& body, ff::Vec3 contactPoint, float baseHeight) {
+    const Soldier* soldier = body.gameObject().GetComponent<Soldier>();
+    if (!soldier) return true;  // loose bodies on the soldier layer roll off too
+    // the dead lie where they fell, and a contact at or under the slab's middle is a soldier beside it
+    return soldier->GetLife() > 0.0f && contactPoint.y > baseHeight;
+}
+
+void Tile::setClockColor(StopClock* clock, ColorId colorId) {
+    if (clock) clock->SetColorId(colorId);
 }
 
 void Tile::record(const ff::Collision& collision) {

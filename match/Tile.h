@@ -1,7 +1,9 @@
 #pragma once
 // One of the 35 board tiles: a thick slab with a face on each side. It shows its colour, rolls over when
 // the rules give it a new one, shoves what stands on it while it turns, and, when it was captured by
-// flanking, releases a soldier of the capturing team (or now and then an item) a moment later.
+// flanking, releases a soldier of the capturing team (or now and then an item) a moment later. Its turn and
+// its release are match events (match/MatchEvents.h), heard in presentation/sound/MatchSounds.cpp; its colour-blind
+// marks are built from match/ColourMarkKit.h.
 
 #include "match/BattleDefines.h"
 #include "platform/math/Types.h"
@@ -84,11 +86,9 @@ private:
     void paintFace(int side, ColorId colorId);
     /// Shows the mark of the face's colour on `side` when the marks are on (made on first need).
     void showMark(int side);
-    // calls into the soldier, the stop clock and the sound (TileLinks.cpp)
+    // what may be shoved off, and the colour of a clock let out
     static bool shovable(const ff::Rigidbody& body, ff::Vec3 contactPoint, float baseHeight);
     static void setClockColor(StopClock* clock, ColorId colorId);
-    void playReverseSound();
-    void playItemSound();
 
     struct Touching {
         const ff::Rigidbody* key = nullptr;  // identity only; `body` says whether it still exists

@@ -1,11 +1,11 @@
 #include "presentation/PresentationTemplates.h"
 
-#include "presentation/HintHand.h"
-#include "presentation/MatchHud.h"
-#include "presentation/PauseOverlay.h"
-#include "presentation/SoundController.h"
-#include "presentation/StageTemplates.h"
-#include "presentation/VfxBank.h"
+#include "presentation/hud/HintHand.h"
+#include "presentation/hud/MatchHud.h"
+#include "presentation/hud/PauseOverlay.h"
+#include "presentation/sound/SoundController.h"
+#include "presentation/stage/StageTemplates.h"
+#include "presentation/effects/VfxBank.h"
 
 namespace Flankfall {
 

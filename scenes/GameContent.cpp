@@ -9,6 +9,7 @@
 #include "persistence/LocalSaveData.h"
 #include "presentation/PresentationTemplates.h"
 #include "scenes/LogoScene.h"
+#include "scenes/MatchScene.h"
 #include "units/UnitTemplates.h"
 
 #include <string>

@@ -4,7 +4,10 @@
 // sides, dies as a ragdoll, and dances when its team has won.
 //
 // One class, split by topic: the core and the status machine in Soldier.cpp, the launch and landing in
-// SoldierLaunch.cpp, guarding, combat and death in SoldierCombat.cpp, body motion in SoldierBody.cpp.
+// SoldierLaunch.cpp, guarding, combat and death in SoldierCombat.cpp, body motion in SoldierBody.cpp, the
+// model and its colour marks in SoldierModel.cpp. What it does that is seen or heard (a landing, a guard, a
+// blow, a death, a side change) it publishes as a match event (match/MatchEvents.h); the effects and the
+// sounds are presentation/effects/MatchEffects.cpp and presentation/sound/MatchSounds.cpp.
 //
 // Every step of its behaviour that belongs to the team advances by FlankfallMaster::DeltaTime(team) (0
 // while the team is paused by a stop clock); waits of a fixed number of seconds run on plain game time.
@@ -37,7 +40,6 @@ class Transform;
 namespace Flankfall {
 
 class Catapult;
-class Coin;
 class CollisionCounter;
 class CollisionCounterForBattle;
 class Tile;
@@ -128,7 +130,7 @@ public:
     void PutDamage(int32_t attackId, float damage, ff::Vec3 forceDir, float forceValue, Soldier* attacker);
     /// A coin of the other side lies on the board: may start chasing it if it is nearer than the one
     /// already wanted (only while walking back, guarding or fighting).
-    void TemptationByCoin(Coin* coin);
+    void TemptationByCoin(ff::Component* coin);
     /// Joins the team `newColorId` (colour, sensor, catapult, the master's lists) and walks to its catapult.
     void ChangeSides(ColorId newColorId);
     /// Hit test of a fight clip's blow; `param` = power * 1000 + attack number * 10 + hit point.
@@ -242,7 +244,7 @@ private:
     ff::Ref<Tile> m_protectingTile;
     ff::Ref<ff::Collider> m_catapultCollider;
     float m_life = DEFAULT_LIFE_VALUE;
-    ff::Ref<Coin> m_wantedCoin;
+    ff::Ref<ff::Component> m_wantedCoin;  ///< the coin it walks to (a coin of the other team)
     BornRoots m_bornRoots = BornRoots::FirstLocation;
     std::vector<int32_t> m_damageIdList;
     ff::Vec3 m_velocityBackup{0.0f};

@@ -3,10 +3,9 @@
 #include "units/Soldier.h"
 
 #include "framework/DebugLog.h"
-#include "items/Bomberman.h"
-#include "items/Coin.h"
 #include "launch/Catapult.h"
 #include "match/FlankfallMaster.h"
+#include "match/MatchEvents.h"
 #include "match/Ids.h"
 #include "match/Tile.h"
 #include "platform/animation/Animator.h"
@@ -18,8 +17,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/World.h"
-#include "presentation/SoundController.h"
-#include "presentation/VfxBank.h"
+#include "units/BlowTarget.h"
 #include "units/CollisionCounter.h"
 #include "units/CollisionCounterForBattle.h"
 #include "units/CorpseSettler.h"
@@ -70,11 +68,10 @@ ff::Routine Soldier::CoUpdate_GuardTheTile() {
     AnimFloat(m_animator.get(), ids.ANIM_PARAM_WALK_SPEED, 0.0f);
     AnimBool(m_animator.get(), ids.ANIM_PARAM_IS_PRAYING, true);
 
-    if (VfxBank* bank = VfxBank::Instance()) {
-        const auto type = m_myColorId == ColorId::Blue ? VfxBank::Type::GuardTileBlue : VfxBank::Type::GuardTileRed;
-        // the ring lies flat at the feet: its forward is up, its up the soldier's right
-        m_guardVfxObj =
-            bank->Create(type, {0.0f, 0.15f, 0.0f}, ff::LookRotation({0, 1, 0}, {1, 0, 0}), &transform(), 0.0f);
+    {
+        MatchEvent::SoldierGuarding guarding{*this};
+        PublishFor(guarding);
+        if (guarding.effect) m_guardVfxObj = guarding.effect;
     }
     Tile* first = m_protectingTile.get();
     if (!first) co_return;
@@ -172,20 +169,14 @@ void Soldier::AnimEvent_FightCollision(int param) {
                 // every collider of one enemy gets the same id, so it is damaged once per blow
                 target->PutDamage(attackId, float(power) * ATTACK_POWER_ONE, forward, float(power - 1), this);
                 ++hits;
-            } else if (Bomberman* bomb = o.GetComponentInParent<Bomberman>()) {
+            } else if (BlowTarget* bomb = o.GetComponentInParent<BlowTarget>()) {
                 bomb->PutDamage(forward, float(power - 1));
             }
         }
         s_kept = std::move(found);
     }
     if (hits >= 1) {
-        if (VfxBank* bank = VfxBank::Instance()) {
-            const ff::Quat rot = transform().rotation() * ff::AngleAxis(180.0f, {1, 0, 0});
-            if (ff::GameObject* fx = bank->Create(VfxBank::Type::AttackEffect, from, rot, nullptr, 1.0f)) {
-                const float s = std::clamp(0.5f + float(power) * 0.2f, 0.0f, 1.0f);
-                fx->transform().SetLocalScale(ff::Vec3(s));
-            }
-        }
+        Publish(MatchEvent::SoldierStruck{*this, from, transform().rotation() * ff::AngleAxis(180.0f, {1, 0, 0}), power});
     }
     m_lastAttackId = attackNumber;
     m_attackSerialId += 1;
@@ -212,10 +203,7 @@ void Soldier::PutDamage(int attackId, float damage, ff::Vec3 forceDir, float for
         }
         gameObject().AddComponent<CorpseSettler>();
         changeStatus(Status::Dead);
-        if (attacker) {
-            if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance())
-                sound->PlayWithVolume(ProjectName::SEID::Damage, 1, 0.4f);
-        }
+        Publish(MatchEvent::SoldierDied{*this, attacker != nullptr});
     }
 
     if (m_life > 0.0f) {
@@ -246,10 +234,7 @@ ff::Routine Soldier::CoUpdate_Dead() {
     for (ff::Collider* c : colliders) c->gameObject().SetLayer(ProjectName::CommonDefines::OBJ_LAYER_CORPSE);
 
     co_await ff::Seconds{DEAD_SOUL_DELAY};
-    if (VfxBank* bank = VfxBank::Instance()) {
-        const ff::Vec3 at = m_headTr ? m_headTr->transform().position() : transform().position();
-        bank->Create(VfxBank::Type::DeadSoul, at, ff::Quat(1, 0, 0, 0), nullptr, 1.5f);
-    }
+    Publish(MatchEvent::SoldierSoulLeft{*this, m_headTr ? m_headTr->transform().position() : transform().position()});
     co_await ff::Seconds{DEAD_LIE_TIME};
 
     ff::Material* matr = m_skinnedRenderer ? &m_skinnedRenderer->material() : nullptr;
@@ -279,22 +264,15 @@ void Soldier::ChangeSides(ColorId newColorId) {
         master->ChangeSidesSoldier(this, newColorId);
     }
     changeStatus(Status::ToCatapult);
-    if (VfxBank* bank = VfxBank::Instance()) {
-        if (m_headTr)
-            bank->Create(VfxBank::Type::Heart, {0.0f, 0.3f, 0.0f}, ff::Quat(1, 0, 0, 0), &m_headTr->transform(), 1.0f);
-        const auto buff = newColorId == ColorId::Blue ? VfxBank::Type::BuffBlue : VfxBank::Type::BuffRed;
-        bank->Create(buff, ff::Vec3(0.0f), ff::AngleAxis(-90.0f, {1, 0, 0}), &transform(), 1.0f);
-    }
-    if (ProjectName::SoundController* sound = ProjectName::SoundController::Instance())
-        sound->Play(ProjectName::SEID::ChangeSides, 1, 1.0f, 0.0f);
+    Publish(MatchEvent::SoldierChangedSides{*this, newColorId, m_headTr ? &m_headTr->transform() : nullptr});
 }
 
-void Soldier::TemptationByCoin(Coin* coin) {
+void Soldier::TemptationByCoin(ff::Component* coin) {
     if (!coin) return;
     if (m_status != Status::ToCatapult && m_status != Status::GuardTheTile && m_status != Status::Fight) return;
     const ff::Vec3 here = transform().position();
     float oldDistance = std::numeric_limits<float>::max();
-    if (Coin* wanted = m_wantedCoin.get()) {
+    if (const ff::Component* wanted = m_wantedCoin.get()) {
         const ff::Vec3 d = wanted->transform().position() - here;
         oldDistance = glm::dot(d, d);
     }
@@ -312,7 +290,7 @@ ff::Routine Soldier::CoUpdate_ChaseCoin() {
     AnimBool(m_animator.get(), ids.ANIM_PARAM_IS_PRAYING, false);
     AnimFloat(m_animator.get(), ids.ANIM_PARAM_WALK_SPEED, 1.0f);
     for (;;) {
-        Coin* coin = m_wantedCoin.get();
+        const ff::Component* coin = m_wantedCoin.get();
         if (!coin || coin->transform().position().y <= 0.0f) {
             changeStatus(Status::ToCatapult);
             co_return;

@@ -6,6 +6,7 @@
 
 #include "framework/DebugLog.h"
 #include "match/FlankfallMaster.h"
+#include "match/MatchEvents.h"
 #include "match/Tile.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Rotation.h"
@@ -19,8 +20,7 @@
 #include "units/SoldierIds.h"
 
 #include "launch/JumpLocus.h"
-#include "presentation/VfxBank.h"
-#include "items/Bomberman.h"
+#include "units/BlowTarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +202,7 @@ bool Soldier::findKickTarget() const {
             if (other->m_myColorId != m_myColorId) return true;
             continue;
         }
-        if (object.GetComponent<Bomberman>()) return true;
+        if (object.GetComponent<BlowTarget>()) return true;  // the bomb
     }
     return false;
 }
@@ -275,13 +275,7 @@ ff::Routine Soldier::CoUpdate_FlyAway() {
     if (cell && targetTilePos && *cell == *targetTilePos) {
         if (FlankfallMaster* master = FlankfallMaster::Instance()) tile = master->ReverseTile(m_myColorId, this);
     }
-    if (tile) {
-        if (VfxBank* bank = VfxBank::Instance()) {
-            const VfxBank::Type type = m_myColorId == ColorId::Blue ? VfxBank::Type::FlipTileBlue : VfxBank::Type::FlipTileRed;
-            if (ff::GameObject* fx = bank->Create(type, tile->transform().position() + UP * 0.3f, ff::Quat(1, 0, 0, 0), nullptr, 0.0f))
-                fx->transform().SetLocalScale(ff::Vec3(2.0f));
-        }
-    }
+    if (tile) Publish(MatchEvent::SoldierLanded{*this, *tile});
     if (ff::Collider* catapultCollider = m_catapultCollider.get()) {
         ff::PhysicsWorld* physics = world().Get<ff::PhysicsWorld>();
         if (ff::CapsuleCollider* capsule = m_capsuleColl.get(); physics && capsule)

@@ -5,6 +5,7 @@
 
 #include "framework/SceneData.h"
 #include "framework/TeamPalette.h"
+#include "match/ColourMarkKit.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -12,7 +13,6 @@
 #include "platform/scene/GameObject.h"
 #include "platform/math/Rotation.h"
 #include "platform/scene/World.h"
-#include "presentation/ColourMarks.h"
 #include "units/Soldier.h"
 #include "units/SoldierParts.h"
 #include "units/SoldierTrim.h"

@@ -22,7 +22,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 #include "platform/storage/DataFolder.h"
-#include "presentation/ColourMarks.h"
+#include "presentation/hud/ColourMarks.h"
 #include "units/Soldier.h"
 #include "units/SoldierModel.h"
 #include "units/UnitTemplates.h"

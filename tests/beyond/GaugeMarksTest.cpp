@@ -11,8 +11,8 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/MatchHud.h"
-#include "presentation/PowerGaugeUI.h"
+#include "presentation/hud/MatchHud.h"
+#include "presentation/hud/PowerGaugeUI.h"
 #include "tests/storage/TempFolder.h"
 
 #include <gtest/gtest.h>

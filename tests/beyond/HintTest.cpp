@@ -4,8 +4,7 @@
 #include "GameRun.h"
 
 #include "launch/Catapult.h"
-#include "launch/LaunchLinks.h"
-#include "presentation/HintHand.h"
+#include "presentation/hud/HintHand.h"
 #include "tests/storage/TempFolder.h"
 
 namespace beyond {
@@ -33,7 +32,7 @@ TEST(FirstMatchHint, ShowsFromPlayUntilTheFirstThrowAndNeverAgain) {
         ASSERT_TRUE(run.Until([&] { return hint(run)->IsShowing() && hint(run)->LoopTime() != before; }, 60));
         EXPECT_FALSE(hint(run)->IsFinished());
 
-        Flankfall::Catapult* catapult = Flankfall::TeamCatapult(run.world(), ColorId::Blue);
+        Flankfall::Catapult* catapult = Flankfall::Catapult::OfTeam(run.world(), ColorId::Blue);
         ASSERT_NE(catapult, nullptr);
         ASSERT_TRUE(run.Until([&] { return catapult->IsReadyToLaunch(); }, 600));
         ASSERT_FALSE(run.save()->HintDone());

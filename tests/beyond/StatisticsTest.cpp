@@ -4,7 +4,9 @@
 
 #include "framework/LocalizeTextManager.h"
 #include "persistence/LocalSaveData.h"
-#include "presentation/ResultUI.h"
+#include "persistence/MatchRecord.h"
+#include "presentation/hud/MatchHud.h"
+#include "presentation/hud/ResultUI.h"
 #include "platform/ui/Text.h"
 #include "tests/storage/TempFolder.h"
 
@@ -14,8 +16,9 @@
 namespace beyond {
 namespace {
 
-std::string recordLine(const GameRun& run) {
-    const Flankfall::ResultUI* result = run.master() ? run.master()->m_resultUI.get() : nullptr;
+std::string recordLine(GameRun& run) {
+    const Flankfall::MatchHud* hud = run.world().FindObjectOfType<Flankfall::MatchHud>();
+    const Flankfall::ResultUI* result = hud ? hud->m_resultUI.get() : nullptr;
     const ff::Text* text = result ? result->m_recordText.get() : nullptr;
     return text ? text->text() : "(no record line)";
 }
@@ -57,7 +60,7 @@ TEST(Statistics, ADamagedSaveStartsAtZeroAndEachResultCountsOnceAndIsKept) {
         EXPECT_EQ(recordLine(run), "won 1 \u00B7 lost 1");
 
         // a draw is neither
-        Flankfall::ResultUI::RecordOutcome(ColorId::Neutral);
+        ProjectName::MatchRecord::Record(ProjectName::MatchRecord::Outcome::Drawn);
         EXPECT_EQ(run.save()->TotalWonNum() + run.save()->TotalLostNum(), 2);
     }
     // the next run of the app reads them back from the file
@@ -118,8 +121,8 @@ TEST(Statistics, ACountAtTheEndOfItsRangeStaysThereAndANegativeOneStartsAgain) {
     run.Frames(2);
     run.save()->SetTotalWonNum(2147483647);
     run.save()->SetTotalLostNum(-40);
-    Flankfall::ResultUI::RecordOutcome(ColorId::Blue);
-    Flankfall::ResultUI::RecordOutcome(ColorId::Red);
+    ProjectName::MatchRecord::Record(ProjectName::MatchRecord::Outcome::Won);
+    ProjectName::MatchRecord::Record(ProjectName::MatchRecord::Outcome::Lost);
     EXPECT_EQ(run.save()->TotalWonNum(), 2147483647);
     EXPECT_EQ(run.save()->TotalLostNum(), 1);
 }

@@ -3,7 +3,7 @@
 
 #include "framework/DebugLog.h"
 #include "platform/physics/Collider.h"
-#include "presentation/SoundController.h"
+#include "presentation/sound/SoundController.h"
 #include "units/AttackId.h"
 #include "units/CollisionCounterForBattle.h"
 

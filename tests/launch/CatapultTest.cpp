@@ -3,7 +3,7 @@
 #include "LaunchWorld.h"
 
 #include "platform/animation/Animator.h"
-#include "presentation/VfxBank.h"
+#include "presentation/effects/VfxBank.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 

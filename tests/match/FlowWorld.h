@@ -11,7 +11,7 @@
 #include "tests/framework/TestServices.h"
 #include "platform/app/Session.h"
 #include "platform/audio/AudioDevice.h"
-#include "presentation/SoundController.h"
+#include "presentation/sound/SoundController.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/services/Analytics.h"

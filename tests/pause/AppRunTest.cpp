@@ -9,7 +9,7 @@
 #include "platform/scene/World.h"
 #include "platform/services/Vibration.h"
 #include "platform/ui/RectTransform.h"
-#include "presentation/PauseOverlay.h"
+#include "presentation/hud/PauseOverlay.h"
 #include "scenes/GameContent.h"
 #include "tests/storage/TempFolder.h"
 

@@ -4,7 +4,7 @@
 
 #include "tests/launch/ThrowWorld.h"
 
-#include "presentation/PauseOverlay.h"
+#include "presentation/hud/PauseOverlay.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"

@@ -1,10 +1,10 @@
 // The effects bank and the arena pieces on a real physics world: effects placed and kept or removed as asked,
 // following a parent; every effect type has a real burst; the water splashes where a body falls in; the
 // ground sizes its strips and camps to the board; the island's dressing is only looks.
-#include "presentation/Ground.h"
-#include "presentation/StageTemplates.h"
-#include "presentation/VfxBank.h"
-#include "presentation/WaterPlane.h"
+#include "presentation/stage/Ground.h"
+#include "presentation/stage/StageTemplates.h"
+#include "presentation/effects/VfxBank.h"
+#include "presentation/stage/WaterPlane.h"
 
 #include "framework/TeamPalette.h"
 #include "match/BattleDefines.h"

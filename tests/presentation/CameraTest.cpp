@@ -1,6 +1,6 @@
 // The end-of-match camera: the eased glide reaches its place after 2.2 s and stays, passes halfway at 1.1 s,
 // and only the view sways afterwards (not at all when both angles are the same).
-#include "presentation/GameCamera.h"
+#include "presentation/stage/GameCamera.h"
 
 #include "platform/math/Rotation.h"
 #include "platform/scene/World.h"

@@ -1,6 +1,6 @@
 // The game's synthesised clips: audible, bounded, clean at both ends, the same samples every time, each with
 // the character it is for, and each heard through the mixer for its length.
-#include "presentation/GameSounds.h"
+#include "presentation/sound/GameSounds.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"

@@ -1,12 +1,12 @@
 // The match HUD built from its template and drawn offscreen: the clock's text, the gauge's counts, bar and
 // eased fills, the result banner and reason, the blink, the opponent's name flying into Red's box, and every
 // drawn pixel inside the safe area the screen reports.
-#include "presentation/MatchHud.h"
-#include "presentation/OpponentsName.h"
-#include "presentation/PowerGaugeUI.h"
-#include "presentation/ResultUI.h"
-#include "presentation/TextBlinkUI.h"
-#include "presentation/TimerUI.h"
+#include "presentation/hud/MatchHud.h"
+#include "presentation/hud/OpponentsName.h"
+#include "presentation/hud/PowerGaugeUI.h"
+#include "presentation/hud/ResultUI.h"
+#include "presentation/hud/TextBlinkUI.h"
+#include "presentation/hud/TimerUI.h"
 
 #include "platform/input/Screen.h"
 #include "platform/render/Camera.h"

@@ -1,7 +1,7 @@
 // The sound controller's eight voices on the OpenAL loopback device: who takes a voice when all are busy,
 // serial numbers, stop and loop by serial, delayed starts (a voice waiting out its delay is not given away,
 // and StopAll cancels the wait), and the controller made once from its template with the game's clips.
-#include "presentation/SoundController.h"
+#include "presentation/sound/SoundController.h"
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"

@@ -1,5 +1,5 @@
 // Vibration by strength and by system haptic id: the durations the phone is asked for.
-#include "presentation/DeviceVibration.h"
+#include "presentation/sound/DeviceVibration.h"
 
 
 #include <gtest/gtest.h>

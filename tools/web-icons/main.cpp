@@ -8,7 +8,7 @@
 // emblem inside the central circle that any mask shape keeps). The pictures are the same bytes on every
 // run, so the committed copies in platform/web/site/icons/ can be checked against a fresh draw.
 #include "platform/render/PngFile.h"
-#include "presentation/PictureKit.h"
+#include "presentation/hud/PictureKit.h"
 #include "scenes/LogoArt.h"
 
 #include <glm/glm.hpp>
