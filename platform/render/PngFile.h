@@ -1,5 +1,5 @@
 #pragma once
-// Pictures written as PNG files, for the tools that draw the game's own art outside a frame.
+// Pictures written as PNG files: the renderer's screenshots, and the tools that draw the game's own art.
 
 #include <cstdint>
 #include <string>

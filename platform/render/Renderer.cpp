@@ -3,22 +3,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Light.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/RenderComponent.h"
 #include "platform/render/RendererImpl.h"
 #include "platform/scene/World.h"
 
 #include <GLES3/gl3.h>
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wall"
-#pragma GCC diagnostic ignored "-Wextra"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wshadow"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <atomic>
@@ -322,7 +312,7 @@ bool Renderer::SaveScreenshotPNG(const std::string& path, std::string* outError)
     // the frame is opaque; a stray alpha from blending must not punch holes in the picture
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     const int w = m_frameWidth, h = m_frameHeight;
-    if (!stbi_write_png(path.c_str(), w, h, 4, pixels.data(), w * 4)) {
+    if (!WritePngFile(path, w, h, pixels.data())) {
         if (outError) *outError = "screenshot: cannot write " + path;
         return false;
     }
