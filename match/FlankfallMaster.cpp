@@ -209,10 +209,6 @@ void FlankfallMaster::SetTeamColorPause(ColorId colorId, bool isPause) {
     pauseTeam(colorId, isPause);
 }
 
-ff::Random& FlankfallMaster::random() {
-    if (ff::Random* r = world().Get<ff::Random>()) return *r;
-    static ff::Random fallback;  // a world without the service (tools) still draws
-    return fallback;
-}
+ff::Random& FlankfallMaster::random() { return world().random(ff::Stream::Board); }
 
 }  // namespace Flankfall

@@ -53,10 +53,7 @@ void AnimInteger(ff::Animator* a, int id, int value) {
 }
 
 // One of the three fight clips.
-int DrawFightVariant(ff::World& world) {
-    ff::Random* random = world.Get<ff::Random>();
-    return random ? random->Range(0, 3) : 0;
-}
+int DrawFightVariant(ff::World& world) { return world.random(ff::Stream::Fights).Range(0, 3); }
 
 }  // namespace
 

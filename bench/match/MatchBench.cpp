@@ -12,7 +12,6 @@
 #include "platform/app/Engine.h"
 #include "platform/app/Session.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
@@ -33,13 +32,12 @@ using Flankfall::FlankfallMaster;
 struct Board {
     ff::World world;
     ff::PhysicsWorld physics{world};
-    ff::Random random{3};
     ff::Resources resources;
     FlankfallMaster* master = nullptr;
 
     Board() {
         world.time().SetFixedStep(true);
-        world.Provide<ff::Random>(&random);
+        world.randomStreams().Seed(3);
         world.Provide<ff::Resources>(&resources);
         Flankfall::RegisterMatchTemplates(world);
         master = &world.CreateObject("FlankfallMaster").AddComponent<FlankfallMaster>();

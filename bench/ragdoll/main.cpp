@@ -11,7 +11,6 @@
 #include "platform/input/Screen.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 #include "units/AttackId.h"
@@ -41,7 +40,6 @@ struct Stage {
     std::unique_ptr<ff::Session> session;
     ff::World world;
     ff::PhysicsWorld physics{world};
-    ff::Random random{9};
     ff::Resources resources;
     std::unique_ptr<ff::Input> input;
 
@@ -52,7 +50,7 @@ struct Stage {
         world.time().SetFixedStep(true);
         world.Provide<ff::Screen>(&screen);
         world.Provide<ff::Session>(session.get());
-        world.Provide<ff::Random>(&random);
+        world.randomStreams().Seed(9);
         world.Provide<ff::Resources>(&resources);
         input = std::make_unique<ff::Input>(world, screen);
         BaseSystem::InitializeSystem::RuntimeInitializeApplication(world);

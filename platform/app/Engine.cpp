@@ -6,7 +6,7 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
+#include "platform/random/RandomStreams.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
@@ -44,7 +44,6 @@ struct Engine::Parts {
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<StoreReview> storeReview;
     std::unique_ptr<Vibration> vibration;
-    std::unique_ptr<Random> random;
     Resources resources;
     std::unique_ptr<World> world;
     std::unique_ptr<Session> session;
@@ -294,8 +293,8 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     world.Provide<StoreReview>(m->storeReview.get());
     m->vibration = std::make_unique<Vibration>();
     world.Provide<Vibration>(m->vibration.get());
-    m->random = o.seed ? std::make_unique<Random>(*o.seed) : std::make_unique<Random>();
-    world.Provide<Random>(m->random.get());
+    // an unseeded run draws its seed from the clock here, once; the recording keeps it for a replay
+    world.randomStreams().Seed(o.seed ? *o.seed : ClockSeed());
     world.Provide<Resources>(&m->resources);
     world.time().SetTargetFrameRate(60);
     m->audio->Install(world);

@@ -2,7 +2,6 @@
 
 #include "platform/input/Screen.h"
 #include "platform/input/TouchRecording.h"
-#include "platform/random/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/FileIO.h"
 
@@ -149,7 +148,7 @@ std::string Input::StopRecording() {
     RecordingHeader header;
     header.screenWidth = m_recordScreen[0];
     header.screenHeight = m_recordScreen[1];
-    if (const Random* random = m_world.Get<Random>()) header.seed = random->seed();
+    header.seed = m_world.randomStreams().seed();
     header.fixedStep = m_world.time().fixedStep();
     if (!*header.fixedStep) {
         header.stepsFrom = m_recordFrom;

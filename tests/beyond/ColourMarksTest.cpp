@@ -12,7 +12,6 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Light.h"
@@ -51,7 +50,6 @@ struct MarksWorld : ::testing::Test {
     std::unique_ptr<ff::Renderer> renderer;
     std::unique_ptr<ff::DataFolder> data;
     ff::Resources resources;
-    ff::Random random{3};
     ff::Camera* camera = nullptr;
     std::vector<uint8_t> pixels;
 
@@ -68,7 +66,7 @@ struct MarksWorld : ::testing::Test {
         data = std::make_unique<ff::DataFolder>(folder.path());
         world->Provide<ff::DataFolder>(data.get());
         world->Provide<ff::Resources>(&resources);
-        world->Provide<ff::Random>(&random);
+        world->randomStreams().Seed(3);
         physics = std::make_unique<ff::PhysicsWorld>(*world);
         animation = std::make_unique<ff::AnimationSystem>(*world);
         renderer = ff::Renderer::Create(*world, *device, &error);

@@ -16,7 +16,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 #include "platform/services/Analytics.h"
@@ -47,7 +46,6 @@ struct CombatWorld {
     std::unique_ptr<ff::Session> session;
     ff::World world;
     ff::PhysicsWorld physics{world};
-    ff::Random random{5};
     ff::Resources resources;
     ff::DataFolder data{folder.path()};
     ff::Analytics analytics{data};
@@ -62,7 +60,7 @@ struct CombatWorld {
         world.time().SetFixedStep(true);
         world.Provide<ff::Screen>(&screen);
         world.Provide<ff::Session>(session.get());
-        world.Provide<ff::Random>(&random);
+        world.randomStreams().Seed(5);
         world.Provide<ff::Resources>(&resources);
         world.Provide<ff::DataFolder>(&data);
         world.Provide<ff::Analytics>(&analytics);

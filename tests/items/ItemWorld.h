@@ -14,7 +14,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "presentation/SoundController.h"
 #include "presentation/VfxBank.h"
@@ -41,7 +40,6 @@ struct ItemWorld {
     ff::World& world = fw.world;
     ff::PhysicsWorld physics{world};
     ff::AnimationSystem animation{world};
-    ff::Random random{11};
     ff::Resources resources;
     std::unique_ptr<ff::AudioDevice> audio = ff::AudioDevice::Open(ff::AudioMode::Loopback);
     FlankfallMaster* master = nullptr;
@@ -52,7 +50,7 @@ struct ItemWorld {
 
     /// With `startPlay` the match is brought into play (about two seconds of setup and the start touch).
     explicit ItemWorld(bool startPlay = true, Scene scene = Scene::Bare) {
-        world.Provide<ff::Random>(&random);
+        world.randomStreams().Seed(11);
         world.Provide<ff::Resources>(&resources);
         if (audio) audio->Install(world);
         fw.StartFramework();

@@ -10,7 +10,6 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 
@@ -29,12 +28,11 @@ struct LaunchWorld {
     ff::World world;
     ff::PhysicsWorld physics{world};
     ff::AnimationSystem animation{world};
-    ff::Random random{11};
     ff::Resources resources;
 
     LaunchWorld() {
         world.time().SetFixedStep(true);
-        world.Provide<ff::Random>(&random);
+        world.randomStreams().Seed(11);
         world.Provide<ff::Resources>(&resources);
         Flankfall::RegisterLaunchTemplates(world);
     }

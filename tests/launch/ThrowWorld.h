@@ -12,7 +12,6 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "scenes/GameContent.h"
 #include "tests/framework/FrameworkWorld.h"
@@ -39,14 +38,13 @@ struct ThrowWorld {
     ff::World& world = fw.world;
     ff::PhysicsWorld physics{world};
     ff::AnimationSystem animation{world};
-    ff::Random random{5};
     ff::Resources resources;
     std::unique_ptr<ff::AudioDevice> audio = ff::AudioDevice::Open(ff::AudioMode::Loopback);
     FlankfallMaster* master = nullptr;
 
     ThrowWorld() {
         FlankfallMaster::ResetRunCounters();
-        world.Provide<ff::Random>(&random);
+        world.randomStreams().Seed(5);
         world.Provide<ff::Resources>(&resources);
         if (audio) audio->Install(world);
         fw.StartFramework();

@@ -30,7 +30,6 @@ struct FlowWorld {
     std::unique_ptr<ff::Session> session;
     ff::World world;
     ff::PhysicsWorld physics{world};
-    ff::Random random{11};
     ff::Resources resources;
     ff::DataFolder data{folder.path()};
     ff::Analytics analytics{data};
@@ -49,7 +48,7 @@ struct FlowWorld {
         world.time().SetFixedStep(true);
         world.Provide<ff::Screen>(&screen);
         world.Provide<ff::Session>(session.get());
-        world.Provide<ff::Random>(&random);
+        world.randomStreams().Seed(11);
         world.Provide<ff::Resources>(&resources);
         world.Provide<ff::DataFolder>(&data);
         world.Provide<ff::Analytics>(&analytics);

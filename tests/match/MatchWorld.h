@@ -9,7 +9,6 @@
 #include "units/Soldier.h"
 #include "units/UnitTemplates.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 
@@ -29,14 +28,13 @@ using Flankfall::Tile;
 struct MatchWorld {
     ff::World world;
     ff::PhysicsWorld physics{world};
-    ff::Random random{7};
     ff::Resources resources;
     FlankfallMaster* master = nullptr;
 
     /// `withSoldiers` false leaves the soldier template out: a release then only counts (and warns).
     explicit MatchWorld(bool withSoldiers = true) {
         world.time().SetFixedStep(true);
-        world.Provide<ff::Random>(&random);
+        world.randomStreams().Seed(7);
         world.Provide<ff::Resources>(&resources);
         Flankfall::RegisterMatchTemplates(world);
         if (withSoldiers) Flankfall::RegisterUnitTemplates(world);

@@ -5,7 +5,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/input/TouchRecording.h"
-#include "platform/random/Random.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -227,8 +226,7 @@ TEST(Recording, TheHeaderKeepsScreenSeedAndFrameTimesAndAReplayRunsWithThem) {
         World world;  // a window's variable step
         Screen screen;
         screen.SetSize(540, 960);
-        Random random(77);
-        world.Provide<Random>(&random);
+        world.randomStreams().Seed(77);
         Input input(world, screen);
         ASSERT_EQ(input.StartRecording(file), "");
         input.InjectTouch(0, TouchPhase::Began, {200, 300});

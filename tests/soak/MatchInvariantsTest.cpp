@@ -60,7 +60,7 @@ struct CheckedGame {
         o.skipLogo = true;
         o.fixedStep = true;
         o.autoplay = true;
-        o.seed = 5;
+        o.seed = 9;  // a match that goes past 50 s (many end sooner, on a side with no tiles left)
         o.dataDir = folder / "data";
         o.frames = 60 * 90;
         std::string error;

@@ -11,7 +11,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 #include "units/Soldier.h"
@@ -41,13 +40,12 @@ struct SoldierWorld {
     ff::World world;
     ff::PhysicsWorld physics{world};
     ff::AnimationSystem animation{world};
-    ff::Random random{5};
     ff::Resources resources;
     FlankfallMaster* master = nullptr;
 
     explicit SoldierWorld(bool withBoard = true) {
         world.time().SetFixedStep(true);
-        world.Provide<ff::Random>(&random);
+        world.randomStreams().Seed(5);
         world.Provide<ff::Resources>(&resources);
         Flankfall::RegisterMatchTemplates(world);
         Flankfall::RegisterUnitTemplates(world);
