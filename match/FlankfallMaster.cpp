@@ -165,7 +165,7 @@ ff::Routine FlankfallMaster::CoModeResult() {
     m_playingMode = PlayingMode::Result;
     ResultUI::RecordOutcome(m_winnerColorId);  // before the panel, which shows the record with this match
     // the record goes to disk now, not at quit: a crash, a kill or a flat battery later must not take it
-    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance()) store->Save();
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) store->Save();
     showResult();
     co_await ff::Seconds{0.5f};
 

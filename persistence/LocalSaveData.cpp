@@ -20,7 +20,6 @@ using BaseSystem::GameDebug;
 
 namespace {
 
-LocalSaveData* ms_instance = nullptr;
 
 std::string& KeyStorage() {
     static std::string key = [] {
@@ -71,12 +70,6 @@ std::string UtcStamp() {
 
 // --- singleton and settings ---------------------------------------------------------------------
 
-LocalSaveData* LocalSaveData::instance() {
-    return ms_instance;
-}
-void LocalSaveData::SetInstance(LocalSaveData* store) {
-    ms_instance = store;
-}
 
 const std::string& LocalSaveData::EncryptKey() {
     return KeyStorage();
@@ -97,15 +90,16 @@ bool LocalSaveData::SetEncryptKey(std::string_view key) {
 }
 
 LocalSaveData* LocalSaveData::Create(ff::World& world) {
-    if (ms_instance && !ms_instance->destroyed() && &ms_instance->world() == &world) return ms_instance;
+    LocalSaveData* current = Instance();
+    if (current && !current->destroyed() && &current->world() == &world) return current;
     ff::GameObject& object = world.CreateObject("LocalSaveData");
-    ms_instance = &object.AddComponent<LocalSaveData>();
-    return ms_instance;
+    current = &object.AddComponent<LocalSaveData>();
+    current->RegisterInstance(current);
+    return current;
 }
 
 LocalSaveData::~LocalSaveData() {
-    // worlds end without teardown callbacks: the singleton must not outlive its object
-    if (ms_instance == this) ms_instance = nullptr;
+    // worlds end without teardown callbacks: the registration goes with the object (~SceneSingleton)
 }
 
 // --- the table ----------------------------------------------------------------------------------
@@ -285,7 +279,7 @@ void LocalSaveData::Awake() {
 
 void LocalSaveData::OnDestroy() {
     Save();
-    if (ms_instance == this) ms_instance = nullptr;
+    UnregisterInstance();
 }
 
 void LocalSaveData::OnApplicationQuit() {

@@ -96,7 +96,7 @@ struct MarksWorld : ::testing::Test {
     }
 
     static void SetMarks(bool on) {
-        KettleLib::LocalSaveData::instance()->SetInt(ProjectName::GameSaveData::CONFIG_COLOUR_MARKS_KEY, on ? 1 : 0);
+        KettleLib::LocalSaveData::Instance()->SetInt(ProjectName::GameSaveData::CONFIG_COLOUR_MARKS_KEY, on ? 1 : 0);
     }
     Tile* AddTile(ff::Vec3 at) {
         ff::GameObject* o = world->Instantiate("Tile", at);

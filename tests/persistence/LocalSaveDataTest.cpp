@@ -56,7 +56,7 @@ TEST(LocalSaveData, FirstStartWritesAFileHoldingOnlyTheVersion) {
     LogCapture log;
     AppRun run(tmp.path());
     LocalSaveData& store = run.Store();
-    EXPECT_EQ(LocalSaveData::instance(), &store);
+    EXPECT_EQ(LocalSaveData::Instance(), &store);
     EXPECT_EQ(store.gameObject().name(), "LocalSaveData");
     EXPECT_EQ(LocalSaveData::Create(run.world), &store);  // idempotent
     EXPECT_TRUE(store.IsFirstOpen());
@@ -372,7 +372,7 @@ TEST(LocalSaveData, DestroyingTheStoreSavesAndClearsTheInstance) {
     s.SetString("k", "v");
     run.world.Destroy(&s.gameObject());
     run.world.Frame(1.0f / 60.0f);
-    EXPECT_EQ(LocalSaveData::instance(), nullptr);
+    EXPECT_EQ(LocalSaveData::Instance(), nullptr);
     EXPECT_EQ(LocalSaveData::ParseText(DecryptFile(savekit::ReadSave(tmp))).at("k"), "v");
     LocalSaveData* fresh = LocalSaveData::Create(run.world);  // a new one loads what the old one wrote
     ASSERT_NE(fresh, nullptr);
