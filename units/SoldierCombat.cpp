@@ -155,9 +155,7 @@ void Soldier::AnimEvent_FightCollision(int param) {
     const int32_t attackId = m_attackSerialId;
     int hits = 0;
     if (ff::PhysicsWorld* physics = world().Get<ff::PhysicsWorld>()) {
-        // the hit list is kept between blows; a blow dealt from inside another's damage takes a fresh one
-        static std::vector<ff::RaycastHit> s_kept;
-        std::vector<ff::RaycastHit> found = std::move(s_kept);
+        std::vector<ff::RaycastHit> found = std::move(m_castHits);
         found.clear();
         physics->SphereCastAll(from, HIT_SPHERE_RADIUS, forward, HIT_SPHERE_LENGTH, found,
                                1u << ProjectName::CommonDefines::OBJ_LAYER_SOLDIER, ff::QueryTriggers::Ignore);
@@ -173,7 +171,7 @@ void Soldier::AnimEvent_FightCollision(int param) {
                 bomb->PutDamage(forward, float(power - 1));
             }
         }
-        s_kept = std::move(found);
+        m_castHits = std::move(found);
     }
     if (hits >= 1) {
         if (VfxBank* bank = VfxBank::Instance()) {
