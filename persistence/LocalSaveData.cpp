@@ -186,9 +186,9 @@ void LocalSaveData::Save() {
         GameDebug::LogError("LocalSaveData.Save : no random source for the IV; nothing written");
         return;
     }
-    const ff::WriteResult written = data->Write(FileName(), EncodeFile(iv, base64));
+    const ff::Result<void> written = data->Write(FileName(), EncodeFile(iv, base64));
     if (!written) {
-        GameDebug::LogError([&] { return "LocalSaveData.Save : " + written.error; });
+        GameDebug::LogError([&] { return "LocalSaveData.Save : " + written.error(); });
         return;
     }
     m_update = false;
@@ -197,8 +197,8 @@ void LocalSaveData::Save() {
 void LocalSaveData::DeleteFile(ff::World& world) {
     const ff::DataFolder* data = world.Get<ff::DataFolder>();
     if (!data) return;
-    const ff::WriteResult removed = data->Remove(FileName());
-    if (!removed) GameDebug::LogError([&] { return "LocalSaveData.DeleteFile : " + removed.error; });
+    const ff::Result<void> removed = data->Remove(FileName());
+    if (!removed) GameDebug::LogError([&] { return "LocalSaveData.DeleteFile : " + removed.error(); });
 }
 
 void LocalSaveData::load() {
@@ -213,16 +213,16 @@ void LocalSaveData::load() {
         m_isFirstOpen = true;
         return;
     }
-    const ff::ReadResult read = data->Read(FileName());
+    const ff::Result<std::string> read = data->Read(FileName());
     GameDebug::Log("(1)");
     GameDebug::Log("(2)");
     if (!read) {
-        GameDebug::LogError([&] { return "LocalSaveData.Load : " + read.error; });
-        keepAside(*data, read.error);
+        GameDebug::LogError([&] { return "LocalSaveData.Load : " + read.error(); });
+        keepAside(*data, read.error());
         return;
     }
     std::string iv, base64, error;
-    if (!DecodeFile(read.bytes, iv, base64, error)) {
+    if (!DecodeFile(read.value(), iv, base64, error)) {
         GameDebug::LogError([&] { return "LocalSaveData.Load : " + error; });
         keepAside(*data, error);
         return;
@@ -256,7 +256,7 @@ void LocalSaveData::keepAside(const ff::DataFolder& data, std::string_view why) 
     const std::string stamp = file + ".unreadable-" + UtcStamp();
     std::string aside = stamp;
     for (int n = 2; data.Exists(aside) && n < 1000; ++n) aside = stamp + "-" + std::to_string(n);
-    const ff::WriteResult moved = data.Rename(file, aside);
+    const ff::Result<void> moved = data.Rename(file, aside);
     const std::string path = data.path() + "/" + file;
     if (moved) {
         ff::LogWarning("the save file '" + path + "' cannot be read (" + std::string(why) +
@@ -267,7 +267,7 @@ void LocalSaveData::keepAside(const ff::DataFolder& data, std::string_view why) 
     // never written over: with the key it was made with, or by hand, it may still be read
     m_keepFile = true;
     ff::LogWarning("the save file '" + path + "' cannot be read (" + std::string(why) + ") nor kept aside (" +
-                   moved.error + "): it is left as it is and this run saves nothing");
+                   moved.error() + "): it is left as it is and this run saves nothing");
 }
 
 // --- callbacks ----------------------------------------------------------------------------------

@@ -163,8 +163,8 @@ bool checkOutputs(const LaunchOptions& o, std::string& outError) {
     }
     if (!o.recordFile.empty()) {
         // the recording is written at the end: a folder, a read-only place or a full disk is found now
-        if (const WriteResult writable = CheckWritableFile(o.recordFile); !writable) {
-            outError = o.recordFile + ": cannot record touches there (" + writable.error + ")";
+        if (const Result<void> writable = CheckWritableFile(o.recordFile); !writable) {
+            outError = o.recordFile + ": cannot record touches there (" + writable.error() + ")";
             return false;
         }
     }
@@ -235,12 +235,12 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         outError = "--record " + o.recordFile + " is the --dump file";
         return false;
     }
-    DataFolderResult folder = DataFolder::Open(o.dataDir);
+    Result<DataFolder> folder = DataFolder::Open(o.dataDir);
     if (!folder) {
-        outError = folder.error;
+        outError = folder.error();
         return false;
     }
-    m->dataFolder = folder.folder;
+    m->dataFolder = folder.value();
     m->folderLock = FolderLock::Take(m->dataFolder.path());
     if (m->folderLock.state() == FolderLock::State::Busy) {
         LogWarning("another flankfall is running on the data folder '" + m->dataFolder.path() +

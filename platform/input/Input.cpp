@@ -128,8 +128,8 @@ std::string Input::StartRecording(std::string path) {
         return path + ": cannot record touches there (the folder does not exist)";
     }
     // written only when recording stops: a folder, a read-only place or a full disk is told now
-    if (const WriteResult writable = CheckWritableFile(path); !writable) {
-        return path + ": cannot record touches there (" + writable.error + ")";
+    if (const Result<void> writable = CheckWritableFile(path); !writable) {
+        return path + ": cannot record touches there (" + writable.error() + ")";
     }
     m_recordPath = std::move(path);
     m_recorded.clear();
@@ -156,8 +156,8 @@ std::string Input::StopRecording() {
     }
     header.focus = m_recordedFocus;
     header.checks = m_recordedChecks;
-    const WriteResult written = WriteFileAtomic(m_recordPath, WithRecordingHeader(header, TouchScriptToJson(m_recorded)));
-    return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error + ")";
+    const Result<void> written = WriteFileAtomic(m_recordPath, WithRecordingHeader(header, TouchScriptToJson(m_recorded)));
+    return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error() + ")";
 }
 
 void Input::record() {

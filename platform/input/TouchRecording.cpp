@@ -141,13 +141,13 @@ RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_vi
 }
 
 RecordingHeaderResult LoadRecordingHeader(const std::string& path) {
-    const ReadResult read = ReadWholeFile(path, MAX_TOUCH_SCRIPT_BYTES);
+    const Result<std::string> read = ReadWholeFile(path, MAX_TOUCH_SCRIPT_BYTES);
     if (!read) {
         RecordingHeaderResult out;
-        out.error = path + ": cannot read the touch script (" + read.error + ")";
+        out.error = path + ": cannot read the touch script (" + read.error() + ")";
         return out;
     }
-    return ParseRecordingHeader(read.bytes, path);
+    return ParseRecordingHeader(read.value(), path);
 }
 
 std::string WithRecordingHeader(const RecordingHeader& header, const std::string& touchScriptJson) {

@@ -63,17 +63,17 @@ TextResult Resources::LoadText(std::string_view path) const {
         r.error = "refused resource path '" + std::string(path) + "'";
         return r;
     }
-    ReadResult read = ReadWholeFile(*file);
+    Result<std::string> read = ReadWholeFile(*file);
     r.path = *file;
-    if (!read && read.notFound) {
+    if (!read && read.notFound()) {
         read = ReadWholeFile(*file + ".txt");
         r.path = *file + ".txt";
     }
     if (!read) {
-        r.error = read.notFound ? "missing text resource '" + std::string(path) + "' under " + m_root : read.error;
+        r.error = read.notFound() ? "missing text resource '" + std::string(path) + "' under " + m_root : read.error();
         return r;
     }
-    r.text = std::move(read.bytes);
+    r.text = std::move(read.value());
     if (r.text.starts_with("\xEF\xBB\xBF")) r.text.erase(0, 3);
     return r;
 }
@@ -85,18 +85,18 @@ JsonResult Resources::LoadJson(std::string_view path) const {
         r.error = "refused resource path '" + std::string(path) + "'";
         return r;
     }
-    ReadResult read = ReadWholeFile(*file);
+    Result<std::string> read = ReadWholeFile(*file);
     std::string used = *file;
-    if (!read && read.notFound) {
+    if (!read && read.notFound()) {
         read = ReadWholeFile(*file + ".json");
         used = *file + ".json";
     }
     if (!read) {
         r.path = used;
-        r.error = read.notFound ? "missing JSON resource '" + std::string(path) + "' under " + m_root : read.error;
+        r.error = read.notFound() ? "missing JSON resource '" + std::string(path) + "' under " + m_root : read.error();
         return r;
     }
-    r = ParseJson(read.bytes, used);
+    r = ParseJson(read.value(), used);
     r.path = used;
     return r;
 }

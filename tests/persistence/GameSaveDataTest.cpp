@@ -222,8 +222,8 @@ TEST(GameAnalytics, MatchEventsReachTheAnalyticsFile) {
     ProjectName::GameAnalytics::GameStarted(world);
     ProjectName::GameAnalytics::GameFinished(world, false);
     auto r = ff::ReadWholeFile(tmp.path() + "/analytics.jsonl");
-    ASSERT_TRUE(r) << r.error;
-    std::istringstream in(r.bytes);
+    ASSERT_TRUE(r) << r.error();
+    std::istringstream in(r.value());
     std::string first, second, third;
     std::getline(in, first);
     std::getline(in, second);
