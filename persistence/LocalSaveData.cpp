@@ -307,17 +307,17 @@ std::string LocalSaveData::CreatePassword(int count) {
 bool LocalSaveData::EncryptAes(std::span<const uint8_t> src, std::string& iv, std::vector<uint8_t>& dst) {
     std::string fresh = CreatePassword(EncryptPasswordCount);
     if (fresh.empty()) return false;
-    ff::CipherResult r = ff::AesCbcEncrypt(Bytes(EncryptKey()), Bytes(fresh), src);
+    ff::Result<std::vector<uint8_t>> r = ff::AesCbcEncrypt(Bytes(EncryptKey()), Bytes(fresh), src);
     if (!r) return false;
     iv = std::move(fresh);
-    dst = std::move(r.bytes);
+    dst = std::move(r.value());
     return true;
 }
 
 bool LocalSaveData::DecryptAes(std::span<const uint8_t> src, std::string_view iv, std::vector<uint8_t>& dst) {
-    ff::CipherResult r = ff::AesCbcDecrypt(Bytes(EncryptKey()), Bytes(iv), src);
+    ff::Result<std::vector<uint8_t>> r = ff::AesCbcDecrypt(Bytes(EncryptKey()), Bytes(iv), src);
     if (!r) return false;
-    dst = std::move(r.bytes);
+    dst = std::move(r.value());
     return true;
 }
 
@@ -330,10 +330,10 @@ bool LocalSaveData::EncryptAesBase64(std::string_view text, std::string& iv, std
 
 bool LocalSaveData::DecryptAesBase64(std::string_view base64, std::string_view iv, std::string& text) {
     text.clear();
-    ff::Base64Result decoded = ff::Base64Decode(base64);
+    ff::Result<std::vector<uint8_t>> decoded = ff::Base64Decode(base64);
     if (!decoded) return false;
     std::vector<uint8_t> plain;
-    if (!DecryptAes(decoded.bytes, iv, plain)) return false;
+    if (!DecryptAes(decoded.value(), iv, plain)) return false;
     size_t begin = 0, end = plain.size();
     while (begin < end && plain[begin] == 0) ++begin;
     while (end > begin && plain[end - 1] == 0) --end;

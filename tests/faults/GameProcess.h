@@ -131,12 +131,12 @@ inline KettleLib::LocalSaveData::Table ReadSave(const std::string& path) {
     const ff::Result<std::string> r = ff::ReadWholeFile(path);
     std::string iv, base64, error;
     if (!r || !LocalSaveData::DecodeFile(r.value(), iv, base64, error)) return {};
-    const ff::Base64Result cipher = ff::Base64Decode(base64);
+    const ff::Result<std::vector<uint8_t>> cipher = ff::Base64Decode(base64);
     if (!cipher) return {};
     auto bytes = [](std::string_view s) { return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
-    const ff::CipherResult plain = ff::AesCbcDecrypt(bytes(LocalSaveData::DEFAULT_ENCRYPT_KEY), bytes(iv), cipher.bytes);
+    const ff::Result<std::vector<uint8_t>> plain = ff::AesCbcDecrypt(bytes(LocalSaveData::DEFAULT_ENCRYPT_KEY), bytes(iv), cipher.value());
     if (!plain) return {};
-    return LocalSaveData::ParseText(std::string(plain.bytes.begin(), plain.bytes.end()));
+    return LocalSaveData::ParseText(std::string(plain.value().begin(), plain.value().end()));
 }
 
 inline int Count(const KettleLib::LocalSaveData::Table& save, const std::string& key) {

@@ -101,9 +101,9 @@ TEST(LocalSaveData, HandBuiltFileOfTheFormatLoads) {
     ASSERT_TRUE(cipher);
     const std::string_view key = LocalSaveData::DEFAULT_ENCRYPT_KEY;
     auto plain = ff::AesCbcDecrypt({reinterpret_cast<const uint8_t*>(key.data()), 16},
-                                   {reinterpret_cast<const uint8_t*>(iv.data()), iv.size()}, cipher.bytes);
+                                   {reinterpret_cast<const uint8_t*>(iv.data()), iv.size()}, cipher.value());
     ASSERT_TRUE(plain);
-    EXPECT_EQ(LocalSaveData::ParseText(std::string(plain.bytes.begin(), plain.bytes.end())), expected);
+    EXPECT_EQ(LocalSaveData::ParseText(std::string(plain.value().begin(), plain.value().end())), expected);
 }
 
 TEST(LocalSaveData, NulCharactersAroundThePlaintextAreTrimmed) {
