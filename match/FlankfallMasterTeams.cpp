@@ -132,7 +132,8 @@ void FlankfallMaster::placeStartingSoldiers() {
 void FlankfallMaster::danceWinners() {
     const size_t team = size_t(Index(m_winnerColorId));
     if (team >= m_soldiersList.size()) return;
-    walkCopy(m_walkCopy, m_soldiersList[team], [](Soldier& soldier) { soldier.WinnerDance(); });  // a dancer may leave the list
+    // a dancer may leave the list
+    walkCopy(m_walkCopy, m_soldiersList[team], [](Soldier& soldier) { soldier.WinnerDance(); });
 }
 
 void FlankfallMaster::pauseSoldiers(ColorId colorId, bool isPause) {

@@ -198,12 +198,12 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
             outError = script.error;
             return false;
         }
-        RecordingHeaderResult recorded = LoadRecordingHeader(o.inputFile);
+        Result<RecordingHeader> recorded = LoadRecordingHeader(o.inputFile);
         if (!recorded.ok()) {
-            outError = recorded.error;
+            outError = recorded.error();
             return false;
         }
-        recording = std::move(recorded.header);
+        recording = std::move(recorded.value());
         adoptRecordedTiming(recording, o);
         if (o.autoplay) {
             LogWarning("--autoplay with --input " + o.inputFile +

@@ -156,7 +156,7 @@ std::string Input::StopRecording() {
     }
     header.focus = m_recordedFocus;
     header.checks = m_recordedChecks;
-    const Result<void> written = WriteFileAtomic(m_recordPath, WithRecordingHeader(header, TouchScriptToJson(m_recorded)));
+    const auto written = WriteFileAtomic(m_recordPath, WithRecordingHeader(header, TouchScriptToJson(m_recorded)));
     return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error() + ")";
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A uniform random generator: the world's streams (RandomStreams) are made of these. A small PCG (permuted congruential generator) with its own mappings to floats and ranges,
+// A uniform random generator: the world's streams (RandomStreams) are made of these. A small PCG
+// (permuted congruential generator) with its own mappings to floats and ranges,
 // so one seed gives the same game on every compiler and standard library.
 
 #include "platform/math/Types.h"

@@ -134,7 +134,7 @@ inline KettleLib::LocalSaveData::Table ReadSave(const std::string& path) {
     const ff::Result<std::vector<uint8_t>> cipher = ff::Base64Decode(base64);
     if (!cipher) return {};
     auto bytes = [](std::string_view s) { return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
-    const ff::Result<std::vector<uint8_t>> plain = ff::AesCbcDecrypt(bytes(LocalSaveData::DEFAULT_ENCRYPT_KEY), bytes(iv), cipher.value());
+    const auto plain = ff::AesCbcDecrypt(bytes(LocalSaveData::DEFAULT_ENCRYPT_KEY), bytes(iv), cipher.value());
     if (!plain) return {};
     return LocalSaveData::ParseText(std::string(plain.value().begin(), plain.value().end()));
 }

@@ -164,8 +164,10 @@ TEST_F(Stage, TheIslandDressingHasNoCollidersAndTakesNothingFromTheRandomStream)
     EXPECT_TRUE(colliders.empty());
 
     ff::RandomStreams untouched(7);
-    for (size_t i = 0; i < size_t(ff::Stream::COUNT); ++i)
-        EXPECT_EQ(world.random(ff::Stream(i)).Value(), untouched[ff::Stream(i)].Value()) << ff::StreamName(ff::Stream(i));
+    for (size_t i = 0; i < size_t(ff::Stream::COUNT); ++i) {
+        const ff::Stream stream = ff::Stream(i);
+        EXPECT_EQ(world.random(stream).Value(), untouched[stream].Value()) << ff::StreamName(stream);
+    }
 }
 
 }  // namespace
