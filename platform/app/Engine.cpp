@@ -230,7 +230,12 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         }
     }
     if (!checkOutputs(o, outError)) return false;
-    if (!o.dumpFile.empty() && !m->dump.Open(o.dumpFile, outError)) return false;
+    if (!o.dumpFile.empty()) {
+        if (Result<void> opened = m->dump.Open(o.dumpFile); !opened) {
+            outError = opened.error();
+            return false;
+        }
+    }
     if (!o.recordFile.empty() && SameFile(o.recordFile, o.dumpFile)) {
         outError = "--record " + o.recordFile + " is the --dump file";
         return false;
