@@ -87,7 +87,10 @@ TEST(Calendar, DaysInMonth) {
 TEST(Assertions, ADebugBuildStopsAtACallersMistakeAReleaseBuildCompilesItOut) {
 #if FF_ASSERTS_ON
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(Utils::min({}), "assertion failed: the smallest of nothing");
+    const int column = 9;
+    EXPECT_DEATH(FF_ASSERT(column < 5, "callers pass cells from the grid"),
+                 "assertion failed: callers pass cells from the grid \\(column < 5\\)");
+    FF_ASSERT(column > 5, "a condition that holds goes on");
 #else
     int evaluated = 0;
     FF_ASSERT(++evaluated == 0, "never evaluated");
