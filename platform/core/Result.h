@@ -7,6 +7,8 @@
 //   if (!r) return Fail("settings: " + r.error());
 //   use(*r);
 
+#include "platform/core/Assert.h"
+
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -47,19 +49,21 @@ public:
     /// The failure itself, to pass on as another Result's.
     Failure failure() const { return Failure{m_error, m_notFound}; }
 
-    /// The value; only on success.
-    T& value() & { return *m_value; }
-    const T& value() const& { return *m_value; }
-    T&& value() && { return std::move(*m_value); }
-    T& operator*() & { return *m_value; }
-    const T& operator*() const& { return *m_value; }
-    T&& operator*() && { return std::move(*m_value); }
-    T* operator->() { return &*m_value; }
-    const T* operator->() const { return &*m_value; }
+    /// The value; only on success (a debug build stops at a failure's).
+    T& value() & { return checked(), *m_value; }
+    const T& value() const& { return checked(), *m_value; }
+    T&& value() && { return checked(), std::move(*m_value); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
+    T&& operator*() && { return std::move(*this).value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
     /// The value, or `fallback` on failure.
     T valueOr(T fallback) const& { return m_value ? *m_value : std::move(fallback); }
 
 private:
+    void checked() const { FF_ASSERT(m_value.has_value(), "a failed Result has no value: test ok() first"); }
+
     std::optional<T> m_value;
     std::string m_error;
     bool m_notFound = false;

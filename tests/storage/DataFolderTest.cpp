@@ -61,7 +61,7 @@ TEST(DataFolder, OpenFailsOnAFileInTheWay) {
     ASSERT_TRUE(ff::WriteFileAtomic(tmp / "plain", "x"));
     auto r = ff::DataFolder::Open(tmp / "plain");
     EXPECT_FALSE(r);
-    EXPECT_FALSE(r.value().valid());
+    EXPECT_FALSE(r.error().empty()) << "a failed open holds no folder, only why";
     EXPECT_FALSE(ff::DataFolder::Open(tmp / "plain/below"));
 }
 
