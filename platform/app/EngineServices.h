@@ -4,14 +4,13 @@
 // the services it needs: what is not asked for is not built, and the world does without it.
 //
 // Built: the world; the audio device, the graphics device and the screen; then the world's services
-// (screen, session, data folder, analytics, store review, vibration, resources), and the world's random
-// streams are seeded; then the systems
-// that hook into its frame (audio, input, animation, physics, renderer or the UI's screen size), in that
-// order, which is the order their hooks run in within a phase.
+// (screen, session, data folder, analytics, store review, vibration, resources) and its random streams'
+// seed; then the systems that hook into its frame (audio, input, animation, physics, renderer or the UI's
+// screen size), in that order, which is the order their hooks run in within a phase.
 // Torn down: the renderer, the input and the animation unhook first; then the world, so its components
-// leave while the physics, the devices, the session and the resources they reach
-// for are still there (the match master clears its state source from the session as it goes); then the
-// physics, the devices and the screen; the other services last.
+// leave while the physics, the devices, the session and the resources they reach for are still there (the
+// match master clears its state source from the session as it goes); then the physics, the devices and the
+// screen; the other services last.
 
 #include "platform/app/CommandLine.h"
 #include "platform/storage/DataFolder.h"

@@ -31,10 +31,9 @@ Result<std::vector<uint8_t>> AesCbcEncrypt(std::span<const uint8_t> key, std::sp
     if (plain.size() > size_t(1) << 30) return Fail("input too large");
     // PKCS#7: 1 to 16 bytes of the pad length, so a whole block of them after an input of whole blocks
     const size_t pad = AES_BLOCK_BYTES - plain.size() % AES_BLOCK_BYTES;
-    std::vector<uint8_t> out;
     std::vector<uint8_t> padded(plain.begin(), plain.end());
     padded.insert(padded.end(), pad, uint8_t(pad));
-    out.resize(padded.size());
+    std::vector<uint8_t> out(padded.size());
     AesContext aes;
     uint8_t chain[AES_BLOCK_BYTES];
     std::memcpy(chain, iv.data(), sizeof chain);
@@ -50,8 +49,7 @@ Result<std::vector<uint8_t>> AesCbcDecrypt(std::span<const uint8_t> key, std::sp
     if (cipher.empty() || cipher.size() % AES_BLOCK_BYTES != 0)
         return Fail("ciphertext length is not a positive multiple of 16");
     if (cipher.size() > size_t(1) << 30) return Fail("input too large");
-    std::vector<uint8_t> out;
-    out.resize(cipher.size());
+    std::vector<uint8_t> out(cipher.size());
     AesContext aes;
     uint8_t chain[AES_BLOCK_BYTES];
     std::memcpy(chain, iv.data(), sizeof chain);
