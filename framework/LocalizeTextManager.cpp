@@ -62,13 +62,13 @@ void LocalizeTextManager::load() {
     ff::Resources fallback;
     const ff::Resources* resources = world().Get<ff::Resources>();
     if (!resources) resources = &fallback;
-    const ff::TextResult text = resources->LoadText(path);
+    const ff::Result<ff::TextFile> text = resources->LoadText(path);
     if (!text.ok()) {
-        ff::LogWarning("[Localize] no text table \"" + path + "\": " + text.error);
+        ff::LogWarning("[Localize] no text table \"" + path + "\": " + text.error());
         return;
     }
     std::string error;
-    if (!ParseTable(text.text, m_textBox, error)) {
+    if (!ParseTable(text->text, m_textBox, error)) {
         ff::LogWarning("[Localize] " + path + ": " + error);
         return;
     }

@@ -29,9 +29,9 @@ public:
     static int CalcAngleType(int divCount, ff::Vec2 start, ff::Vec2 end, bool isHalfOffset);
 
     /// True with a chance of `rate` percent. `draw100` returns a uniform float in 0..100 (both included);
-    /// the game passes its seeded random generator.
+    /// the game passes one of its seeded random streams.
     static bool Random100(float rate, const std::function<float()>& draw100);
-    /// The same roll drawn from the game's generator (World::Get<ff::Random>()).
+    /// The same roll drawn from one of the world's random streams (World::random(stream)).
     static bool Random100(float rate, ff::Random& random);
 
     /// val wrapped into min..max, both included (min <= max).

@@ -105,27 +105,27 @@ SceneData SceneData::Load(ff::World& world, std::string_view path) {
     if (!resources) {
         ff::LogWarning("scene data " + std::string(path) + ": no resources in this world; using defaults");
         root = emptyObject();
-    } else if (ff::JsonResult loaded = resources->LoadJson(path); !loaded) {
-        ff::LogWarning("scene data: " + loaded.error + "; using defaults");
+    } else if (ff::Result<json> loaded = resources->LoadJson(path); !loaded) {
+        ff::LogWarning("scene data: " + loaded.error() + "; using defaults");
         root = emptyObject();
-    } else if (!loaded.json.is_object()) {
+    } else if (!loaded->is_object()) {
         ff::LogWarning("scene data " + std::string(path) + ": not a JSON object; using defaults");
         root = emptyObject();
     } else {
-        root = std::make_shared<const json>(std::move(loaded.json));
+        root = std::make_shared<const json>(std::move(*loaded));
     }
     cache.emplace(key, root);
     return SceneData(root, root.get(), std::string(path));
 }
 
 SceneData SceneData::FromText(std::string_view text, std::string_view source) {
-    ff::JsonResult parsed = ff::ParseJson(text, source);
-    if (!parsed || !parsed.json.is_object()) {
+    ff::Result<json> parsed = ff::ParseJson(text, source);
+    if (!parsed || !parsed->is_object()) {
         ff::LogWarning("scene data " + std::string(source) + ": " +
-                       (parsed ? std::string("not a JSON object") : parsed.error) + "; using defaults");
+                       (parsed ? std::string("not a JSON object") : parsed.error()) + "; using defaults");
         return SceneData(emptyObject(), nullptr, std::string(source));
     }
-    auto root = std::make_shared<const json>(std::move(parsed.json));
+    auto root = std::make_shared<const json>(std::move(*parsed));
     return SceneData(root, root.get(), std::string(source));
 }
 

@@ -1,6 +1,7 @@
 #include "framework/Utils.h"
 
 #include "platform/compat/StdCompat.h"
+#include "platform/core/Assert.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 
@@ -130,7 +131,10 @@ std::string Utils::HanToZenNum(std::string_view s) {
     return out;
 }
 
-int Utils::min(std::span<const int> param) { return *std::min_element(param.begin(), param.end()); }
+int Utils::min(std::span<const int> param) {
+    FF_ASSERT(!param.empty(), "the smallest of nothing");
+    return *std::min_element(param.begin(), param.end());
+}
 
 int Utils::LevenshteinDistance(std::string_view str1, std::string_view str2) {
     const std::u16string a = toUtf16(str1);

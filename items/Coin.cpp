@@ -25,11 +25,9 @@ ff::Routine Coin::CoUpdate_BornFromTile() {
     ff::Ref<ff::Rigidbody> rb = gameObject().GetComponent<ff::Rigidbody>();
     if (rb) rb->SetKinematic(true);
 
-    ff::Random* random = world().Get<ff::Random>();
-    static ff::Random fallback;
-    if (!random) random = &fallback;
-    const float r = random->Range(POP_SPEED_MIN, POP_SPEED_MAX);
-    const float a = random->Range(0.0f, 360.0f);
+    ff::Random& random = world().random(ff::Stream::Coins);
+    const float r = random.Range(POP_SPEED_MIN, POP_SPEED_MAX);
+    const float a = random.Range(0.0f, 360.0f);
     const ff::Vec3 speed = ff::AngleAxis(a, {0, 1, 0}) * ff::Vec3(r, 0.0f, 0.0f);
 
     const ff::Vec3 startPos = transform().position();

@@ -47,16 +47,11 @@ void AutoPlayer::Awake() {
     data.ReadOptional("resultWait", m_data.resultWait, {0, 60});
     if (ms_skillOverride) m_data.skill = *ms_skillOverride;
     m_data.skill = std::clamp(m_data.skill, 0.0f, 1.0f);
-    // seeded from the run's seed, so a seeded run plays the same; an unseeded one differs each time
-    const ff::Session* session = world().Get<ff::Session>();
-    if (session && session->options().seed) {
-        m_random.Seed(SeedFor(*session->options().seed));
-    } else {
-        m_random = ff::Random();
-    }
 }
 
 void AutoPlayer::Start() { StartRoutine(CoPlay()); }
+
+ff::Random& AutoPlayer::random() { return world().random(ff::Stream::AutoPlayer); }
 
 ff::Vec2 AutoPlayer::screenSize() const {
     if (const ff::Screen* screen = world().Get<ff::Screen>()) return {float(screen->width()), float(screen->height())};

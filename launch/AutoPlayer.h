@@ -61,7 +61,6 @@ public:
 
     /// Seed of the autoplayer's own generator for a run's seed. It never draws from the game's generator:
     /// a recording of its touches, replayed without it, must meet the same random draws in the game.
-    static uint64_t SeedFor(uint64_t runSeed) { return runSeed ^ 0x6a09e667f3bcc909ull; }
 
     /// A release this far (board units) from the point it steered to counts as a miss.
     static constexpr float AIM_MISS_DISTANCE = 0.3f;
@@ -80,11 +79,11 @@ private:
     ff::Routine CoTap();
     /// One throw when Blue's marker is up and the catapult ready: think, touch, drag, release.
     ff::Routine CoThrowOnce();
-    ff::Random& random() { return m_random; }
+    /// Its own stream of the run's: its choices never move the opponent's or the board's.
+    ff::Random& random();
     ff::Vec2 screenSize() const;
     void touch(ff::TouchPhase phase, ff::Vec2 position);
 
-    ff::Random m_random{0};
     int m_throwCount = 0;
     int m_aimMisses = 0;
     std::vector<FlankfallMaster::Locatable> m_candidates;  // the board's cells as last ranked, kept between throws

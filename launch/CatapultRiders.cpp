@@ -48,9 +48,7 @@ void Catapult::recallCheck() {
     }
     if (free != 0) return;
     // everybody guards a tile: one of them, picked at random, comes back to be thrown
-    ff::Random* random = world().Get<ff::Random>();
-    static ff::Random fallback;
-    const int pick = (random ? *random : fallback).Range(0, int(team.size()));
+    const int pick = world().random(ff::Stream::Recall).Range(0, int(team.size()));
     if (Soldier* soldier = team[size_t(pick)].get(); soldier && soldier->IsAlive()) soldier->ComeBackToCatapult();
 }
 

@@ -82,11 +82,7 @@ bool EnemyAI::HasArrived(ff::Vec3 target, ff::Vec3 shownMarker) {
     return std::sqrt(dx * dx + dz * dz) <= ARRIVAL_DISTANCE;
 }
 
-ff::Random& EnemyAI::random() const {
-    if (ff::Random* r = world().Get<ff::Random>()) return *r;
-    static ff::Random fallback;
-    return fallback;
-}
+ff::Random& EnemyAI::random() const { return world().random(ff::Stream::Opponent); }
 
 void EnemyAI::Start() {
     if (FlankfallMaster* master = FlankfallMaster::Instance()) m_myCatapult = master->GetCatapult(ColorId::Red);

@@ -68,7 +68,7 @@ ff::Color MarkColor(ColorId team) {
 }
 
 bool On(ff::World& world) {
-    KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance();
+    KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance();
     const ff::Session* session = world.Get<ff::Session>();
     if (session && session->options().colourMarks && !world.Get<SwitchSaved>()) {
         world.Provide<SwitchSaved>(&s_switchSaved);

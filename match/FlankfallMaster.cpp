@@ -172,7 +172,7 @@ ff::Routine FlankfallMaster::CoModeResult() {
                                      : m_winnerColorId == ColorId::Red ? Outcome::Lost
                                                                        : Outcome::Drawn);
     // the record goes to disk now, not at quit: a crash, a kill or a flat battery later must not take it
-    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance()) store->Save();
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) store->Save();
     Publish(MatchEvent::MatchEnded{m_winnerColorId, m_endReason, m_tileScore});
     co_await ff::Seconds{0.5f};
 
@@ -221,10 +221,6 @@ void FlankfallMaster::SetTeamColorPause(ColorId colorId, bool isPause) {
     pauseTeam(colorId, isPause);
 }
 
-ff::Random& FlankfallMaster::random() {
-    if (ff::Random* r = world().Get<ff::Random>()) return *r;
-    static ff::Random fallback;  // a world without the service (tools) still draws
-    return fallback;
-}
+ff::Random& FlankfallMaster::random() { return world().random(ff::Stream::Board); }
 
 }  // namespace Flankfall

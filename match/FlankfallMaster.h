@@ -107,7 +107,8 @@ public:
     /// The board's rule colours, guardians and tiles, indexed [column][row].
     TileGrid& GetTileCell() { return m_tileCellStatus; }
     const TileGrid& GetTileCell() const { return m_tileCellStatus; }
-    /// The rule colour of a cell on the board (no range test).
+    /// The rule colour of a cell on the board (no range test: a cell off the grid is a caller's mistake,
+    /// stopped in a debug build).
     ColorId GetTileColor(IVec2 location) const;
     /// World position of the centre of cell (x, y): (2x - 4, 0, 2y - 6). No range test.
     static ff::Vec3 GetTileLocation(int x, int y);
@@ -123,7 +124,8 @@ public:
     /// Builds the 5 x 7 grid with a tile on each cell (setup does this; tests and benchmarks call it on a
     /// master whose lifecycle is not running).
     void BuildBoard();
-    /// Sets one cell's colour directly (no release), then recounts.
+    /// Sets one cell's colour directly (no release), then recounts. The cell is on the grid (checked in a
+    /// debug build).
     void ReverseTileOne(ColorId newColorId, int locationX, int locationZ, ff::Vec3 axis);
     /// Recounts both teams' tiles, shows them on the gauge and ends the match by conquest.
     void UpdateTileScore();
@@ -221,6 +223,7 @@ private:
     ff::Ref<RagdollMaker> m_ragdollMaker;
     std::array<ff::Ref<JumpTarget>, 2> m_jumpTargets;
     std::array<std::vector<ff::Ref<Soldier>>, 3> m_soldiersList;
+    std::vector<ff::Ref<Soldier>> m_walkCopy;  // the copy a walk over a team list goes through, kept between walks
     std::array<float, 3> m_teamDeltaTime{};
     std::array<bool, 3> m_teamPauseFlag{};
     std::array<int, 2> m_tileScore{};

@@ -5,6 +5,7 @@
 #include "match/FlankfallMaster.h"
 #include "match/MatchEvents.h"
 #include "match/Tile.h"
+#include "platform/core/Assert.h"
 #include "platform/scene/World.h"
 
 #include <algorithm>
@@ -21,6 +22,7 @@ bool onBoard(int x, int z) {
 }  // namespace
 
 ColorId FlankfallMaster::GetTileColor(IVec2 location) const {
+    FF_ASSERT(onBoard(location.x, location.y), "callers pass cells from the grid");
     return m_tileCellStatus[size_t(location.x)][size_t(location.y)].m_colorId;
 }
 
@@ -102,6 +104,7 @@ ff::Routine FlankfallMaster::CoReverseTiles(ColorId colorId, int startX, int sta
 }
 
 void FlankfallMaster::ReverseTileOne(ColorId newColorId, int locationX, int locationZ, ff::Vec3 axis) {
+    FF_ASSERT(onBoard(locationX, locationZ), "callers pass cells from the grid");
     TileCell& c = m_tileCellStatus[size_t(locationX)][size_t(locationZ)];
     if (c.m_colorId == newColorId) return;
     c.m_colorId = newColorId;

@@ -61,24 +61,17 @@ using SoldierList = std::vector<ff::Ref<Soldier>>;
 constexpr size_t TEAM_ROOM = 128;
 
 // Calls `f` on every soldier of a copy of `list` (one may leave the list while it is walked). The copy is
-// kept between walks, so a walk costs no allocation; a walk from inside another takes a fresh one.
+// `ioKept`'s storage, kept between walks, so a walk costs no allocation; a walk from inside another finds it
+// taken and makes a fresh one.
 template <class F>
-void walkCopy(const SoldierList& list, F&& f) {
-    static SoldierList s_kept;
-    SoldierList copy = std::move(s_kept);
+void walkCopy(SoldierList& ioKept, const SoldierList& list, F&& f) {
+    SoldierList copy = std::move(ioKept);
     copy.assign(list.begin(), list.end());
     for (const ff::Ref<Soldier>& s : copy) {
         if (Soldier* soldier = s.get()) f(*soldier);
     }
     copy.clear();
-    s_kept = std::move(copy);
-}
-
-// Gives the kept copy room for a full team; called as the teams are set up, which allocates anyway.
-void reserveWalkCopy() {
-    SoldierList room;
-    room.reserve(TEAM_ROOM);
-    walkCopy(room, [](Soldier&) {});
+    ioKept = std::move(copy);
 }
 
 bool contains(const SoldierList& list, const Soldier* soldier) {
@@ -116,7 +109,7 @@ void FlankfallMaster::ChangeSidesSoldier(Soldier* soldier, ColorId newColorId) {
 RagdollMaker* FlankfallMaster::GetRagdollMaker() const { return m_ragdollMaker.get(); }
 
 void FlankfallMaster::placeStartingSoldiers() {
-    reserveWalkCopy();
+    m_walkCopy.reserve(TEAM_ROOM);  // room for a full team, made as the teams are set up
     for (SoldierList& team : m_soldiersList) team.reserve(TEAM_ROOM);
     for (int c = 0; c < 2; ++c) {
         const Catapult* catapult = m_catapults[size_t(c)].get();
@@ -139,13 +132,14 @@ void FlankfallMaster::placeStartingSoldiers() {
 void FlankfallMaster::danceWinners() {
     const size_t team = size_t(Index(m_winnerColorId));
     if (team >= m_soldiersList.size()) return;
-    walkCopy(m_soldiersList[team], [](Soldier& soldier) { soldier.WinnerDance(); });  // a dancer may leave the list
+    // a dancer may leave the list
+    walkCopy(m_walkCopy, m_soldiersList[team], [](Soldier& soldier) { soldier.WinnerDance(); });
 }
 
 void FlankfallMaster::pauseSoldiers(ColorId colorId, bool isPause) {
     const size_t team = size_t(Index(colorId));
     if (team >= m_soldiersList.size()) return;
-    walkCopy(m_soldiersList[team], [&](Soldier& soldier) { soldier.SetGamePause(isPause); });
+    walkCopy(m_walkCopy, m_soldiersList[team], [&](Soldier& soldier) { soldier.SetGamePause(isPause); });
 }
 
 void FlankfallMaster::fillUnits(nlohmann::json& ioState) const {

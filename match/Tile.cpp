@@ -31,12 +31,6 @@ ff::Quat slerpTurn(ff::Quat from, ff::Quat to, float t) {
     return glm::normalize(glm::mix(from, to, t));
 }
 
-ff::Random& randomOf(ff::World& world) {
-    if (ff::Random* r = world.Get<ff::Random>()) return *r;
-    static ff::Random fallback;
-    return fallback;
-}
-
 // Lifted off the face so that it never fights the face for depth, yet thin enough to read as paint.
 constexpr float MARK_LIFT = 0.006f;
 // The marks span this much of the tile's width (inside the bevel).
@@ -193,7 +187,7 @@ ff::Routine Tile::CoPopupNewSoldier(ColorId colorId, float delayTime, ff::Vec3 r
 
     const ff::Quat facing = ff::LookRotation(glm::cross(glm::normalize(rightAxis), WORLD_UP));
     const ff::Vec3 position = transform().position() + WORLD_UP * -2.0f;
-    ff::Random& random = randomOf(world());
+    ff::Random& random = world().random(ff::Stream::Tiles);
     if (random.Range(0, 100) <= 93) {
         ++m_releaseCounts[size_t(Treasure::None)];
         master->PopupNewSoldierFromTile(colorId, position, facing);

@@ -7,43 +7,35 @@
 namespace ProjectName {
 namespace {
 
-GameSaveData* ms_instance = nullptr;
-
 int Load(std::string_view key, int defaultValue) {
-    const KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance();
+    const KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance();
     return store ? store->GetInt(key, defaultValue) : defaultValue;
 }
 
 void Store(std::string_view key, int value) {
-    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance()) store->SetInt(key, value);
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) store->SetInt(key, value);
 }
 
 }  // namespace
 
-GameSaveData* GameSaveData::Instance() {
-    return ms_instance;
-}
-
 ff::GameObject* GameSaveData::Create(ff::World& world) {
-    if (!ms_instance || ms_instance->destroyed() || &ms_instance->world() != &world) {
+    GameSaveData* current = Instance();
+    if (!current || current->destroyed() || &current->world() != &world) {
         ff::GameObject& object = world.CreateObject("GameSaveData");
         world.DontDestroyOnLoad(object);
-        ms_instance = &object.AddComponent<GameSaveData>();
+        current = &object.AddComponent<GameSaveData>();
+        current->RegisterInstance(current);
     }
-    return &ms_instance->gameObject();
+    return &current->gameObject();
 }
 
-GameSaveData::~GameSaveData() {
-    if (ms_instance == this) ms_instance = nullptr;
-}
+GameSaveData::~GameSaveData() = default;
 
 void GameSaveData::Start() {
     Reset();
 }
 
-void GameSaveData::OnDestroy() {
-    if (ms_instance == this) ms_instance = nullptr;
-}
+void GameSaveData::OnDestroy() { UnregisterInstance(); }
 
 void GameSaveData::Reset() {
     m_configBoardWidth = Load(CONFIG_BOARD_WIDTH_KEY, CONFIG_BOARD_WIDTH_DEFAULT);
@@ -57,7 +49,7 @@ void GameSaveData::Reset() {
     m_hintDone = Load(HINT_DONE_KEY, 0) != 0;
     // The record's keys go into the table now, while nothing is timed: the first result then only
     // rewrites a value in place instead of adding an entry in the frame the match ends.
-    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance()) {
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) {
         if (!store->HasKey(TOTAL_WON_NUM_KEY)) store->SetInt(TOTAL_WON_NUM_KEY, m_totalWonNum);
         if (!store->HasKey(TOTAL_LOST_NUM_KEY)) store->SetInt(TOTAL_LOST_NUM_KEY, m_totalLostNum);
     }

@@ -4,6 +4,7 @@
 // four-letter key. Setters update the store in memory; the store writes its file
 // on its own save triggers.
 
+#include "framework/SceneSingleton.h"
 #include "platform/scene/Component.h"
 
 #include <string_view>
@@ -15,7 +16,7 @@ class World;
 
 namespace ProjectName {
 
-class GameSaveData : public ff::Component {
+class GameSaveData : public ff::Component, public BaseSystem::SceneSingleton<GameSaveData> {
 public:
     static constexpr std::string_view IS_REVIEWED_KEY = "REVW";
     static constexpr std::string_view CONFIG_BOARD_WIDTH_KEY = "CBWD";
@@ -38,10 +39,9 @@ public:
     static constexpr bool CONFIG_VIBRATION_DEFAULT = true;
     static constexpr bool CONFIG_COLOUR_MARKS_DEFAULT = false;
 
-    /// The singleton; null until Create and after its object is gone.
-    static GameSaveData* Instance();
+    /// Instance(): null until Create and after its object is gone.
     /// On the first call makes the object "GameSaveData", kept across scene loads, with this component;
-    /// returns the instance's object. The save store (LocalSaveData::instance) should exist already.
+    /// returns the instance's object. The save store (LocalSaveData::Instance) should exist already.
     static ff::GameObject* Create(ff::World& world);
 
     ~GameSaveData() override;

@@ -21,7 +21,6 @@ using BaseSystem::GameDebug;
 
 namespace {
 
-LocalSaveData* ms_instance = nullptr;
 
 std::string& KeyStorage() {
     static std::string key = [] {
@@ -72,12 +71,6 @@ std::string UtcStamp() {
 
 // --- singleton and settings ---------------------------------------------------------------------
 
-LocalSaveData* LocalSaveData::instance() {
-    return ms_instance;
-}
-void LocalSaveData::SetInstance(LocalSaveData* store) {
-    ms_instance = store;
-}
 
 const std::string& LocalSaveData::EncryptKey() {
     return KeyStorage();
@@ -98,15 +91,16 @@ bool LocalSaveData::SetEncryptKey(std::string_view key) {
 }
 
 LocalSaveData* LocalSaveData::Create(ff::World& world) {
-    if (ms_instance && !ms_instance->destroyed() && &ms_instance->world() == &world) return ms_instance;
+    LocalSaveData* current = Instance();
+    if (current && !current->destroyed() && &current->world() == &world) return current;
     ff::GameObject& object = world.CreateObject("LocalSaveData");
-    ms_instance = &object.AddComponent<LocalSaveData>();
-    return ms_instance;
+    current = &object.AddComponent<LocalSaveData>();
+    current->RegisterInstance(current);
+    return current;
 }
 
 LocalSaveData::~LocalSaveData() {
-    // worlds end without teardown callbacks: the singleton must not outlive its object
-    if (ms_instance == this) ms_instance = nullptr;
+    // worlds end without teardown callbacks: the registration goes with the object (~SceneSingleton)
 }
 
 // --- the table ----------------------------------------------------------------------------------
@@ -194,9 +188,9 @@ void LocalSaveData::Save() {
         GAME_DEBUG_ERROR("LocalSaveData.Save : no random source for the IV; nothing written");
         return;
     }
-    const ff::WriteResult written = data->Write(FileName(), EncodeFile(iv, base64));
+    const ff::Result<void> written = data->Write(FileName(), EncodeFile(iv, base64));
     if (!written) {
-        GAME_DEBUG_ERROR([&] { return "LocalSaveData.Save : " + written.error; });
+        GAME_DEBUG_ERROR([&] { return "LocalSaveData.Save : " + written.error(); });
         return;
     }
     m_update = false;
@@ -205,8 +199,8 @@ void LocalSaveData::Save() {
 void LocalSaveData::DeleteFile(ff::World& world) {
     const ff::DataFolder* data = world.Get<ff::DataFolder>();
     if (!data) return;
-    const ff::WriteResult removed = data->Remove(FileName());
-    if (!removed) GAME_DEBUG_ERROR([&] { return "LocalSaveData.DeleteFile : " + removed.error; });
+    const ff::Result<void> removed = data->Remove(FileName());
+    if (!removed) GAME_DEBUG_ERROR([&] { return "LocalSaveData.DeleteFile : " + removed.error(); });
 }
 
 void LocalSaveData::load() {
@@ -221,16 +215,16 @@ void LocalSaveData::load() {
         m_isFirstOpen = true;
         return;
     }
-    const ff::ReadResult read = data->Read(FileName());
+    const ff::Result<std::string> read = data->Read(FileName());
     GAME_DEBUG_LOG("(1)");
     GAME_DEBUG_LOG("(2)");
     if (!read) {
-        GAME_DEBUG_ERROR([&] { return "LocalSaveData.Load : " + read.error; });
-        keepAside(*data, read.error);
+        GAME_DEBUG_ERROR([&] { return "LocalSaveData.Load : " + read.error(); });
+        keepAside(*data, read.error());
         return;
     }
     std::string iv, base64, error;
-    if (!DecodeFile(read.bytes, iv, base64, error)) {
+    if (!DecodeFile(read.value(), iv, base64, error)) {
         GAME_DEBUG_ERROR([&] { return "LocalSaveData.Load : " + error; });
         keepAside(*data, error);
         return;
@@ -265,7 +259,7 @@ void LocalSaveData::keepAside(const ff::DataFolder& data, std::string_view why) 
     const std::string stamp = file + ".unreadable-" + UtcStamp();
     std::string aside = stamp;
     for (int n = 2; data.Exists(aside) && n < 1000; ++n) aside = stamp + "-" + std::to_string(n);
-    const ff::WriteResult moved = data.Rename(file, aside);
+    const ff::Result<void> moved = data.Rename(file, aside);
     const std::string path = data.path() + "/" + file;
     if (moved) {
         ff::LogWarning("the save file '" + path + "' cannot be read (" + std::string(why) +
@@ -276,7 +270,7 @@ void LocalSaveData::keepAside(const ff::DataFolder& data, std::string_view why) 
     // never written over: with the key it was made with, or by hand, it may still be read
     m_keepFile = true;
     ff::LogWarning("the save file '" + path + "' cannot be read (" + std::string(why) + ") nor kept aside (" +
-                   moved.error + "): it is left as it is and this run saves nothing");
+                   moved.error() + "): it is left as it is and this run saves nothing");
 }
 
 // --- callbacks ----------------------------------------------------------------------------------
@@ -288,7 +282,7 @@ void LocalSaveData::Awake() {
 
 void LocalSaveData::OnDestroy() {
     Save();
-    if (ms_instance == this) ms_instance = nullptr;
+    UnregisterInstance();
 }
 
 void LocalSaveData::OnApplicationQuit() {
@@ -316,17 +310,17 @@ std::string LocalSaveData::CreatePassword(int count) {
 bool LocalSaveData::EncryptAes(std::span<const uint8_t> src, std::string& iv, std::vector<uint8_t>& dst) {
     std::string fresh = CreatePassword(EncryptPasswordCount);
     if (fresh.empty()) return false;
-    ff::CipherResult r = ff::AesCbcEncrypt(Bytes(EncryptKey()), Bytes(fresh), src);
+    ff::Result<std::vector<uint8_t>> r = ff::AesCbcEncrypt(Bytes(EncryptKey()), Bytes(fresh), src);
     if (!r) return false;
     iv = std::move(fresh);
-    dst = std::move(r.bytes);
+    dst = std::move(r.value());
     return true;
 }
 
 bool LocalSaveData::DecryptAes(std::span<const uint8_t> src, std::string_view iv, std::vector<uint8_t>& dst) {
-    ff::CipherResult r = ff::AesCbcDecrypt(Bytes(EncryptKey()), Bytes(iv), src);
+    ff::Result<std::vector<uint8_t>> r = ff::AesCbcDecrypt(Bytes(EncryptKey()), Bytes(iv), src);
     if (!r) return false;
-    dst = std::move(r.bytes);
+    dst = std::move(r.value());
     return true;
 }
 
@@ -339,10 +333,10 @@ bool LocalSaveData::EncryptAesBase64(std::string_view text, std::string& iv, std
 
 bool LocalSaveData::DecryptAesBase64(std::string_view base64, std::string_view iv, std::string& text) {
     text.clear();
-    ff::Base64Result decoded = ff::Base64Decode(base64);
+    ff::Result<std::vector<uint8_t>> decoded = ff::Base64Decode(base64);
     if (!decoded) return false;
     std::vector<uint8_t> plain;
-    if (!DecryptAes(decoded.bytes, iv, plain)) return false;
+    if (!DecryptAes(decoded.value(), iv, plain)) return false;
     size_t begin = 0, end = plain.size();
     while (begin < end && plain[begin] == 0) ++begin;
     while (end > begin && plain[end - 1] == 0) --end;

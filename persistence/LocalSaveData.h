@@ -9,6 +9,7 @@
 // payload: Base64 (standard, "=" fill) of AES-128-CBC/PKCS#7 over the lines "key=value\n", with the UTF-8
 // bytes of EncryptKey as the key and those of the IV text as the IV.
 
+#include "framework/SceneSingleton.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ class World;
 
 namespace KettleLib {
 
-class LocalSaveData : public ff::Component {
+class LocalSaveData : public ff::Component, public BaseSystem::SceneSingleton<LocalSaveData> {
 public:
     using Table = std::map<std::string, std::string, std::less<>>;
 
@@ -39,9 +40,7 @@ public:
     static constexpr std::string_view PasswordChars = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     static constexpr int PasswordCharsLength = int(PasswordChars.size());
 
-    /// The singleton: null until Create, and again once its object has been destroyed.
-    static LocalSaveData* instance();
-    static void SetInstance(LocalSaveData* store);
+    // Instance(): null until Create, and again once its object has been destroyed.
 
     /// The cipher key: the FLANKFALL_SAVE_KEY environment setting when it holds exactly 16 bytes, else
     /// DEFAULT_ENCRYPT_KEY (with a warning that never shows the value). Read once, before the first load.

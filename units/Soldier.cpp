@@ -60,6 +60,7 @@ void Soldier::Awake() {
     m_rigidbody = gameObject().GetComponent<ff::Rigidbody>();
     m_capsuleColl = gameObject().GetComponent<ff::CapsuleCollider>();
     m_damageIdList.reserve(16);
+    m_castHits.reserve(32);
 }
 
 void Soldier::Start() {

@@ -14,6 +14,7 @@
 
 #include "match/BattleDefines.h"
 #include "platform/math/Types.h"
+#include "platform/physics/Collision.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -254,6 +255,9 @@ private:
     /// Bumped by every status switch, so a switch made inside a routine's first step is noticed.
     uint32_t m_statusSerial = 0;
     int m_runningStatusRoutines = 0;
+    // what the kick's and the blows' sphere casts found, kept between casts (a blow dealt from inside
+    // another's damage finds it taken and makes a fresh one)
+    mutable std::vector<ff::RaycastHit> m_castHits;
 
     // Shared by every soldier; zero at start-up and never reset (they count across matches).
     static inline int32_t m_localId = 0;          ///< creation serial

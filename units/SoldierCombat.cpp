@@ -51,10 +51,7 @@ void AnimInteger(ff::Animator* a, int id, int value) {
 }
 
 // One of the three fight clips.
-int DrawFightVariant(ff::World& world) {
-    ff::Random* random = world.Get<ff::Random>();
-    return random ? random->Range(0, 3) : 0;
-}
+int DrawFightVariant(ff::World& world) { return world.random(ff::Stream::Fights).Range(0, 3); }
 
 }  // namespace
 
@@ -155,9 +152,7 @@ void Soldier::AnimEvent_FightCollision(int param) {
     const int32_t attackId = m_attackSerialId;
     int hits = 0;
     if (ff::PhysicsWorld* physics = world().Get<ff::PhysicsWorld>()) {
-        // the hit list is kept between blows; a blow dealt from inside another's damage takes a fresh one
-        static std::vector<ff::RaycastHit> s_kept;
-        std::vector<ff::RaycastHit> found = std::move(s_kept);
+        std::vector<ff::RaycastHit> found = std::move(m_castHits);
         found.clear();
         physics->SphereCastAll(from, HIT_SPHERE_RADIUS, forward, HIT_SPHERE_LENGTH, found,
                                1u << ProjectName::CommonDefines::OBJ_LAYER_SOLDIER, ff::QueryTriggers::Ignore);
@@ -173,7 +168,7 @@ void Soldier::AnimEvent_FightCollision(int param) {
                 bomb->PutDamage(forward, float(power - 1));
             }
         }
-        s_kept = std::move(found);
+        m_castHits = std::move(found);
     }
     if (hits >= 1) {
         Publish(MatchEvent::SoldierStruck{*this, from, transform().rotation() * ff::AngleAxis(180.0f, {1, 0, 0}), power});

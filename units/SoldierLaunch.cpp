@@ -191,8 +191,8 @@ bool Soldier::findKickTarget() const {
     if (!physics || !body) return false;
     const ff::Vec3 velocity = body->velocity();
     if (glm::dot(velocity, velocity) < 1e-8f) return false;
-    // kept between calls: asked every frame of a flight, and the loop below runs no game code
-    static thread_local std::vector<ff::RaycastHit> hits;
+    // asked every frame of a flight; the loop below runs no game code
+    std::vector<ff::RaycastHit>& hits = m_castHits;
     physics->SphereCastAll(transform().position(), KICK_CAST_RADIUS, glm::normalize(velocity), KICK_CAST_LENGTH, hits,
                            1u << CommonDefines::OBJ_LAYER_SOLDIER);
     for (const ff::RaycastHit& hit : hits) {

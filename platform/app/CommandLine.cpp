@@ -42,9 +42,8 @@ bool parseRect(std::string_view text, Rect& r) {
 
 }  // namespace
 
-ParseResult ParseCommandLine(const std::vector<std::string>& args) {
-    ParseResult result;
-    LaunchOptions& o = result.options;
+Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& args) {
+    LaunchOptions o;
     using Setter = std::function<bool(std::string_view)>;  // false: malformed value
     struct Switch {
         bool takesValue;
@@ -130,43 +129,29 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             inlineValue = true;
         }
         const auto it = switches.find(arg);
-        if (it == switches.end()) {
-            result.error = "unknown switch '" + std::string(args[i]) + "' (try --help)";
-            return result;
-        }
+        if (it == switches.end()) return Fail("unknown switch '" + std::string(args[i]) + "' (try --help)");
         const Switch& s = it->second;
         if (s.takesValue && !inlineValue) {
-            if (i + 1 >= args.size()) {
-                result.error = std::string(arg) + " needs " + s.expects;
-                return result;
-            }
+            if (i + 1 >= args.size()) return Fail(std::string(arg) + " needs " + s.expects);
             value = args[++i];
         } else if (!s.takesValue && inlineValue) {
-            result.error = std::string(arg) + " takes no value";
-            return result;
+            return Fail(std::string(arg) + " takes no value");
         }
-        if (!s.set(value)) {
-            result.error = std::string(arg) + " needs " + s.expects + ", not '" + std::string(value) + "'";
-            return result;
-        }
+        if (!s.set(value)) return Fail(std::string(arg) + " needs " + s.expects + ", not '" + std::string(value) + "'");
         if (arg == "--at-frame") atFrameGiven = true;
     }
-    if (!o.screenshotFile.empty() && !atFrameGiven) {
-        result.error = "--screenshot needs --at-frame N";
-    } else if (o.screenshotFile.empty() && atFrameGiven) {
-        result.error = "--at-frame needs --screenshot FILE";
-    } else if (!o.screenshotFile.empty() && o.video == VideoMode::None && o.videoGiven) {
-        result.error = "--screenshot needs rendering (--video window or offscreen)";
-    } else if (!o.screenshotFile.empty() && o.frames && o.screenshotFrame > *o.frames) {
+    if (!o.screenshotFile.empty() && !atFrameGiven) return Fail("--screenshot needs --at-frame N");
+    if (o.screenshotFile.empty() && atFrameGiven) return Fail("--at-frame needs --screenshot FILE");
+    if (!o.screenshotFile.empty() && o.video == VideoMode::None && o.videoGiven)
+        return Fail("--screenshot needs rendering (--video window or offscreen)");
+    if (!o.screenshotFile.empty() && o.frames && o.screenshotFrame > *o.frames) {
         // the run would end before the picture is taken
-        result.error = "--at-frame " + std::to_string(o.screenshotFrame) + " is after the last frame (--frames " +
-                       std::to_string(*o.frames) + ")";
-    } else if (o.dumpEvery > 0 && o.dumpFile.empty()) {
-        result.error = "--dump-every needs --dump FILE";
-    } else if (o.playOn && o.inputFile.empty()) {
-        result.error = "--play-on needs --input FILE";
+        return Fail("--at-frame " + std::to_string(o.screenshotFrame) + " is after the last frame (--frames " +
+                    std::to_string(*o.frames) + ")");
     }
-    return result;
+    if (o.dumpEvery > 0 && o.dumpFile.empty()) return Fail("--dump-every needs --dump FILE");
+    if (o.playOn && o.inputFile.empty()) return Fail("--play-on needs --input FILE");
+    return o;
 }
 
 std::string UsageText() {

@@ -2,6 +2,7 @@
 // The flankfall command line: every switch the game, its tests and its benchmarks drive it with.
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/core/Result.h"
 #include "platform/math/Types.h"
 
 #include <cstdint>
@@ -40,15 +41,9 @@ struct LaunchOptions {
     bool help = false;
 };
 
-struct ParseResult {
-    LaunchOptions options;
-    std::string error;  // empty when the command line is good
-    bool ok() const { return error.empty(); }
-};
-
 /// Parses argv[1..]; an unknown switch, a missing or malformed value, or a switch that needs another gives
 /// one clear error line (without the program name).
-ParseResult ParseCommandLine(const std::vector<std::string>& args);
+Result<LaunchOptions> ParseCommandLine(const std::vector<std::string>& args);
 
 /// The usage text for --help.
 std::string UsageText();

@@ -155,8 +155,8 @@ bool checkOutputs(const LaunchOptions& o, std::string& outError) {
     }
     if (!o.recordFile.empty()) {
         // the recording is written at the end: a folder, a read-only place or a full disk is found now
-        if (const WriteResult writable = CheckWritableFile(o.recordFile); !writable) {
-            outError = o.recordFile + ": cannot record touches there (" + writable.error + ")";
+        if (const Result<void> writable = CheckWritableFile(o.recordFile); !writable) {
+            outError = o.recordFile + ": cannot record touches there (" + writable.error() + ")";
             return false;
         }
     }
@@ -190,12 +190,12 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
             outError = script.error;
             return false;
         }
-        RecordingHeaderResult recorded = LoadRecordingHeader(o.inputFile);
+        Result<RecordingHeader> recorded = LoadRecordingHeader(o.inputFile);
         if (!recorded.ok()) {
-            outError = recorded.error;
+            outError = recorded.error();
             return false;
         }
-        recording = std::move(recorded.header);
+        recording = std::move(recorded.value());
         adoptRecordedTiming(recording, o);
         if (o.autoplay) {
             LogWarning("--autoplay with --input " + o.inputFile +
@@ -222,17 +222,22 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         }
     }
     if (!checkOutputs(o, outError)) return false;
-    if (!o.dumpFile.empty() && !m->dump.Open(o.dumpFile, outError)) return false;
+    if (!o.dumpFile.empty()) {
+        if (Result<void> opened = m->dump.Open(o.dumpFile); !opened) {
+            outError = opened.error();
+            return false;
+        }
+    }
     if (!o.recordFile.empty() && SameFile(o.recordFile, o.dumpFile)) {
         outError = "--record " + o.recordFile + " is the --dump file";
         return false;
     }
-    DataFolderResult folder = DataFolder::Open(o.dataDir);
+    Result<DataFolder> folder = DataFolder::Open(o.dataDir);
     if (!folder) {
-        outError = folder.error;
+        outError = folder.error();
         return false;
     }
-    DataFolder& dataFolder = folder.folder;
+    DataFolder& dataFolder = folder.value();
     m->folderLock = FolderLock::Take(dataFolder.path());
     if (m->folderLock.state() == FolderLock::State::Busy) {
         LogWarning("another flankfall is running on the data folder '" + dataFolder.path() +

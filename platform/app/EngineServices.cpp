@@ -6,7 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
+#include "platform/random/RandomStreams.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/resources/Resources.h"
@@ -88,10 +88,8 @@ bool EngineServices::build(const ServiceOptions& o) {
         m_vibration = std::make_unique<Vibration>();
         world.Provide<Vibration>(m_vibration.get());
     }
-    if (o.random) {
-        m_random = o.seed ? std::make_unique<Random>(*o.seed) : std::make_unique<Random>();
-        world.Provide<Random>(m_random.get());
-    }
+    // an unseeded run draws its seed from the clock here, once; the recording keeps it for a replay
+    if (o.random) world.randomStreams().Seed(o.seed ? *o.seed : ClockSeed());
     if (o.resources) {
         m_resources = std::make_unique<Resources>();
         world.Provide<Resources>(m_resources.get());

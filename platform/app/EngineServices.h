@@ -4,13 +4,13 @@
 // the services it needs: what is not asked for is not built, and the world does without it.
 //
 // Built: the world; the audio device, the graphics device and the screen; then the world's services
-// (screen, session, data folder, analytics, store review, vibration, random, resources); then the systems
-// that hook into its frame (audio, input, animation, physics, renderer or the UI's screen size), in that
-// order, which is the order their hooks run in within a phase.
+// (screen, session, data folder, analytics, store review, vibration, resources) and its random streams'
+// seed; then the systems that hook into its frame (audio, input, animation, physics, renderer or the UI's
+// screen size), in that order, which is the order their hooks run in within a phase.
 // Torn down: the renderer, the input and the animation unhook first; then the world, so its components
-// leave while the physics, the devices, the session, the random generator and the resources they reach
-// for are still there (the match master clears its state source from the session as it goes); then the
-// physics, the devices and the screen; the other services last.
+// leave while the physics, the devices, the session and the resources they reach for are still there (the
+// match master clears its state source from the session as it goes); then the physics, the devices and the
+// screen; the other services last.
 
 #include "platform/app/CommandLine.h"
 #include "platform/storage/DataFolder.h"
@@ -28,7 +28,6 @@ class AudioDevice;
 class GraphicsDevice;
 class Input;
 class PhysicsWorld;
-class Random;
 class Renderer;
 class Resources;
 class Screen;
@@ -60,7 +59,8 @@ struct ServiceOptions {
     bool analytics = false;
     bool storeReview = false;
     bool vibration = false;
-    /// The world's random generator: seeded, or from the clock without a seed.
+    /// The world's random streams forked from `seed`, or from a seed the clock gives without one; not asked
+    /// for, they stay forked from 0.
     bool random = false;
     std::optional<uint64_t> seed;
     bool resources = false;
@@ -95,7 +95,6 @@ public:
     Analytics* analytics() { return m_analytics.get(); }
     StoreReview* storeReview() { return m_storeReview.get(); }
     Vibration* vibration() { return m_vibration.get(); }
-    Random* random() { return m_random.get(); }
     Resources* resources() { return m_resources.get(); }
     AudioDevice* audio() { return m_audio.get(); }
     GraphicsDevice* graphics() { return m_graphics.get(); }
@@ -113,7 +112,6 @@ private:
     std::unique_ptr<Analytics> m_analytics;
     std::unique_ptr<StoreReview> m_storeReview;
     std::unique_ptr<Vibration> m_vibration;
-    std::unique_ptr<Random> m_random;
     std::unique_ptr<Resources> m_resources;
     std::unique_ptr<Session> m_session;
     // what the destructor takes down one by one

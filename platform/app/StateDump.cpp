@@ -207,15 +207,12 @@ StateDump::~StateDump() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
-bool StateDump::Open(const std::string& path, std::string& outError) {
+Result<void> StateDump::Open(const std::string& path) {
     m_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-    if (m_fd < 0) {
-        outError = "cannot write the dump file '" + path + "': " + std::strerror(errno);
-        return false;
-    }
+    if (m_fd < 0) return Fail("cannot write the dump file '" + path + "': " + std::strerror(errno));
     m_path = path;
     m_error.clear();
-    return true;
+    return Ok();
 }
 
 std::string StateLine(const World& world, const Session& session) {

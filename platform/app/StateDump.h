@@ -2,6 +2,8 @@
 // --dump: JSON Lines of the game state, one object per line, and the state hash that tests and replays
 // compare.
 
+#include "platform/core/Result.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -52,8 +54,8 @@ public:
     StateDump(const StateDump&) = delete;
     StateDump& operator=(const StateDump&) = delete;
 
-    /// Opens (truncates) the file; false with a reason when it cannot be written.
-    bool Open(const std::string& path, std::string& outError);
+    /// Opens (truncates) the file; fails with a reason when it cannot be written.
+    Result<void> Open(const std::string& path);
     bool isOpen() const { return m_fd >= 0; }
     /// Writes one line: CollectState(world, session) with its "stateHash" added, straight to the file (a
     /// crash later must not lose the lines so far). After a failed write (a full disk) nothing more is

@@ -16,23 +16,17 @@ constexpr std::array<int8_t, 256> MakeTable() {
 }
 constexpr auto DECODE = MakeTable();
 
-Base64Result Fail(std::string why) {
-    Base64Result r;
-    r.error = std::move(why);
-    return r;
-}
-
 }  // namespace
 
 // Library decoders accept stray white space and never say how many fill bytes there were, so the
 // validation here is ours and the decoding is simple enough to do in the same pass.
-Base64Result Base64Decode(std::string_view text) {
+Result<std::vector<uint8_t>> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) return Fail("Base64 text length is not a multiple of 4");
     size_t fill = 0;
     if (!text.empty() && text.back() == '=') fill = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
 
-    Base64Result r;
-    r.bytes.reserve(text.size() / 4 * 3);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(text.size() / 4 * 3);
     const size_t dataChars = text.size() - fill;
     uint32_t acc = 0;
     int bits = 0;
@@ -46,13 +40,13 @@ Base64Result Base64Decode(std::string_view text) {
         bits += 6;
         if (bits >= 8) {
             bits -= 8;
-            r.bytes.push_back(uint8_t(acc >> bits));
+            bytes.push_back(uint8_t(acc >> bits));
             acc &= (1u << bits) - 1;
         }
     }
     // with one fill char the last group leaves 2 spare bits, with two fills 4; they must be zero
     if (acc != 0) return Fail("Base64 text has non-zero unused bits");
-    return r;
+    return bytes;
 }
 
 }  // namespace ff

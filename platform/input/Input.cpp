@@ -2,7 +2,6 @@
 
 #include "platform/input/Screen.h"
 #include "platform/input/TouchRecording.h"
-#include "platform/random/Random.h"
 #include "platform/scene/World.h"
 #include "platform/storage/FileIO.h"
 
@@ -129,8 +128,8 @@ std::string Input::StartRecording(std::string path) {
         return path + ": cannot record touches there (the folder does not exist)";
     }
     // written only when recording stops: a folder, a read-only place or a full disk is told now
-    if (const WriteResult writable = CheckWritableFile(path); !writable) {
-        return path + ": cannot record touches there (" + writable.error + ")";
+    if (const Result<void> writable = CheckWritableFile(path); !writable) {
+        return path + ": cannot record touches there (" + writable.error() + ")";
     }
     m_recordPath = std::move(path);
     m_recorded.clear();
@@ -147,8 +146,8 @@ std::string Input::StopRecording() {
     if (!m_recording) return {};
     const std::string text = RecordingText();
     m_recording = false;
-    const WriteResult written = WriteFileAtomic(m_recordPath, text);
-    return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error + ")";
+    const Result<void> written = WriteFileAtomic(m_recordPath, text);
+    return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error() + ")";
 }
 
 std::string Input::RecordingText() const {
@@ -156,7 +155,7 @@ std::string Input::RecordingText() const {
     RecordingHeader header;
     header.screenWidth = m_recordScreen[0];
     header.screenHeight = m_recordScreen[1];
-    if (const Random* random = m_world.Get<Random>()) header.seed = random->seed();
+    header.seed = m_world.randomStreams().seed();
     header.fixedStep = m_world.time().fixedStep();
     if (!*header.fixedStep) {
         header.stepsFrom = m_recordFrom;

@@ -76,7 +76,7 @@ public:
     /// one-line error when the folder does not exist.
     [[nodiscard]] std::string StartRecording(std::string path);
     /// Writes the recording atomically and stops: the touches, with the screen size at the start, the
-    /// World's Random seed, the step mode, the recorded deltas and the focus changes in front
+    /// world's random seed, the step mode, the recorded deltas and the focus changes in front
     /// (platform/input/TouchRecording.h).
     /// Returns an empty string, or a one-line error. Does nothing (and succeeds) when not recording.
     [[nodiscard]] std::string StopRecording();

@@ -77,7 +77,7 @@ std::optional<float> Screen::QueryDisplayDpi() {
     return ddpi;
 }
 
-std::optional<Rect> ParseSafeArea(std::string_view text, std::string& outError) {
+Result<Rect> ParseSafeArea(std::string_view text) {
     std::vector<std::string_view> parts;
     for (size_t start = 0;;) {
         const size_t comma = text.find(',', start);
@@ -87,44 +87,28 @@ std::optional<Rect> ParseSafeArea(std::string_view text, std::string& outError) 
     }
     const std::string expected =
         "expected x,y,w,h in pixels (for example 0,40,540,880), got '" + std::string(text) + "'";
-    if (parts.size() != 4) {
-        outError = expected;
-        return std::nullopt;
-    }
+    if (parts.size() != 4) return Fail(expected);
     float v[4];
     for (int i = 0; i < 4; ++i) {
         const std::optional<float> n = parseNumber(parts[size_t(i)]);
-        if (!n) {
-            outError = expected;
-            return std::nullopt;
-        }
+        if (!n) return Fail(expected);
         v[i] = *n;
     }
-    if (v[0] < 0.0f || v[1] < 0.0f) {
-        outError = "x and y must be 0 or more, got '" + std::string(text) + "'";
-        return std::nullopt;
-    }
-    if (v[2] <= 0.0f || v[3] <= 0.0f) {
-        outError = "width and height must be more than 0, got '" + std::string(text) + "'";
-        return std::nullopt;
-    }
+    if (v[0] < 0.0f || v[1] < 0.0f) return Fail("x and y must be 0 or more, got '" + std::string(text) + "'");
+    if (v[2] <= 0.0f || v[3] <= 0.0f)
+        return Fail("width and height must be more than 0, got '" + std::string(text) + "'");
     return Rect{v[0], v[1], v[2], v[3]};
 }
 
-std::optional<ScreenSize> ParseScreenSize(std::string_view text, std::string& outError) {
+Result<ScreenSize> ParseScreenSize(std::string_view text) {
     constexpr int MAX_SIDE = 16384;
     const size_t x = text.find_first_of("xX");
     const std::optional<int> w = x == std::string_view::npos ? std::nullopt : parseWhole(text.substr(0, x));
     const std::optional<int> h = x == std::string_view::npos ? std::nullopt : parseWhole(text.substr(x + 1));
-    if (!w || !h) {
-        outError = "expected WxH in whole pixels (for example 540x960), got '" + std::string(text) + "'";
-        return std::nullopt;
-    }
-    if (*w < 1 || *h < 1 || *w > MAX_SIDE || *h > MAX_SIDE) {
-        outError =
-            "width and height must be 1 to " + std::to_string(MAX_SIDE) + " pixels, got '" + std::string(text) + "'";
-        return std::nullopt;
-    }
+    if (!w || !h) return Fail("expected WxH in whole pixels (for example 540x960), got '" + std::string(text) + "'");
+    if (*w < 1 || *h < 1 || *w > MAX_SIDE || *h > MAX_SIDE)
+        return Fail("width and height must be 1 to " + std::to_string(MAX_SIDE) + " pixels, got '" + std::string(text) +
+                    "'");
     return ScreenSize{*w, *h};
 }
 

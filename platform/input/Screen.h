@@ -2,6 +2,7 @@
 // The screen as the game sees it: size in pixels, density, orientation, safe area, whether the device is
 // a phone, and the system language. Owned by the application and reached through World::Get<Screen>().
 
+#include "platform/core/Result.h"
 #include "platform/math/Types.h"
 
 #include <optional>
@@ -68,15 +69,15 @@ private:
     std::string m_systemLanguage;
 };
 
-/// Parses "x,y,w,h" (pixels, decimals allowed): x, y at least 0, w, h more than 0. On failure returns
-/// nothing and sets `outError` to one line without the switch name.
-[[nodiscard]] std::optional<Rect> ParseSafeArea(std::string_view text, std::string& outError);
+/// Parses "x,y,w,h" (pixels, decimals allowed): x, y at least 0, w, h more than 0. A failure's message is
+/// one line without the switch name.
+[[nodiscard]] Result<Rect> ParseSafeArea(std::string_view text);
 
-/// Parses "WxH" (whole pixels, 1 to 16384 each). On failure returns nothing and sets `outError`.
+/// Parses "WxH" (whole pixels, 1 to 16384 each).
 struct ScreenSize {
     int width = 0;
     int height = 0;
 };
-[[nodiscard]] std::optional<ScreenSize> ParseScreenSize(std::string_view text, std::string& outError);
+[[nodiscard]] Result<ScreenSize> ParseScreenSize(std::string_view text);
 
 }  // namespace ff

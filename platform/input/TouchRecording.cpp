@@ -41,14 +41,10 @@ std::string hexText(uint64_t v) {
 
 }  // namespace
 
-RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_view sourceName) {
-    RecordingHeaderResult out;
+Result<RecordingHeader> ParseRecordingHeader(std::string_view text, std::string_view sourceName) {
     const nlohmann::json root = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        out.error = std::string(sourceName) + ": not a touch script object";
-        return out;
-    }
-    RecordingHeader& h = out.header;
+    if (root.is_discarded() || !root.is_object()) return Fail(std::string(sourceName) + ": not a touch script object");
+    RecordingHeader h;
 
     if (const auto screen = root.find("screen"); screen != root.end()) {
         const bool good = screen->is_array() && screen->size() == 2 && (*screen)[0].is_number_unsigned() &&
@@ -56,71 +52,63 @@ RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_vi
                           (*screen)[1].get<uint64_t>() > 0 && (*screen)[0].get<uint64_t>() <= 65536 &&
                           (*screen)[1].get<uint64_t>() <= 65536;
         if (!good) {
-            out.error = memberError(sourceName, "screen", "must be [width, height] in whole pixels");
-            return out;
+            return Fail(memberError(sourceName, "screen", "must be [width, height] in whole pixels"));
         }
         h.screenWidth = int((*screen)[0].get<uint64_t>());
         h.screenHeight = int((*screen)[1].get<uint64_t>());
     }
     if (const auto seed = root.find("seed"); seed != root.end()) {
         if (!seed->is_number_unsigned()) {
-            out.error = memberError(sourceName, "seed", "must be a whole number, 0 or more");
-            return out;
+            return Fail(memberError(sourceName, "seed", "must be a whole number, 0 or more"));
         }
         h.seed = seed->get<uint64_t>();
     }
     if (const auto fixed = root.find("fixedStep"); fixed != root.end()) {
         if (!fixed->is_boolean()) {
-            out.error = memberError(sourceName, "fixedStep", "must be true or false");
-            return out;
+            return Fail(memberError(sourceName, "fixedStep", "must be true or false"));
         }
         h.fixedStep = fixed->get<bool>();
     }
     if (const auto from = root.find("stepsFrom"); from != root.end()) {
         if (!from->is_number_unsigned() || from->get<uint64_t>() == 0) {
-            out.error = memberError(sourceName, "stepsFrom", "must be a frame number, 1 or more");
-            return out;
+            return Fail(memberError(sourceName, "stepsFrom", "must be a frame number, 1 or more"));
         }
         h.stepsFrom = from->get<uint64_t>();
     }
     if (const auto steps = root.find("steps"); steps != root.end()) {
         if (!steps->is_array()) {
-            out.error = memberError(sourceName, "steps", "must be an array of seconds");
-            return out;
+            return Fail(memberError(sourceName, "steps", "must be an array of seconds"));
         }
         h.steps.reserve(steps->size());
         for (size_t i = 0; i < steps->size(); ++i) {
             const nlohmann::json& s = (*steps)[i];
             const double v = s.is_number() ? s.get<double>() : -1.0;
             if (!s.is_number() || !std::isfinite(v) || v < 0.0 || v > double(Time::MAX_DELTA)) {
-                out.error = memberError(sourceName, "steps", "[" + std::to_string(i) + "] must be seconds, 0 to " +
-                                                                 std::to_string(Time::MAX_DELTA));
-                return out;
+                return Fail(memberError(
+                    sourceName, "steps",
+                    "[" + std::to_string(i) + "] must be seconds, 0 to " + std::to_string(Time::MAX_DELTA)));
             }
             h.steps.push_back(float(v));
         }
     }
     if (const auto focus = root.find("focus"); focus != root.end()) {
         if (!focus->is_array()) {
-            out.error = memberError(sourceName, "focus", "must be an array of [frame, true|false]");
-            return out;
+            return Fail(memberError(sourceName, "focus", "must be an array of [frame, true|false]"));
         }
         for (size_t i = 0; i < focus->size(); ++i) {
             const nlohmann::json& f = (*focus)[i];
             const bool good = f.is_array() && f.size() == 2 && f[0].is_number_unsigned() && f[1].is_boolean() &&
                               (h.focus.empty() || f[0].get<uint64_t>() >= h.focus.back().first);
             if (!good) {
-                out.error = memberError(sourceName, "focus",
-                                        "[" + std::to_string(i) + "] must be [frame, true|false], frames in order");
-                return out;
+                return Fail(memberError(sourceName, "focus",
+                                        "[" + std::to_string(i) + "] must be [frame, true|false], frames in order"));
             }
             h.focus.emplace_back(f[0].get<uint64_t>(), f[1].get<bool>());
         }
     }
     if (const auto checks = root.find("checks"); checks != root.end()) {
         if (!checks->is_array()) {
-            out.error = memberError(sourceName, "checks", "must be an array of [frame, \"hash\"]");
-            return out;
+            return Fail(memberError(sourceName, "checks", "must be an array of [frame, \"hash\"]"));
         }
         for (size_t i = 0; i < checks->size(); ++i) {
             const nlohmann::json& c = (*checks)[i];
@@ -130,24 +118,20 @@ RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_vi
                 hash = hexHash(c[1].get_ref<const std::string&>());
             }
             if (!hash) {
-                out.error = memberError(sourceName, "checks",
-                                        "[" + std::to_string(i) + "] must be [frame, \"16 hex digits\"], frames in order");
-                return out;
+                return Fail(
+                    memberError(sourceName, "checks",
+                                "[" + std::to_string(i) + "] must be [frame, \"16 hex digits\"], frames in order"));
             }
             h.checks.emplace_back(c[0].get<uint64_t>(), *hash);
         }
     }
-    return out;
+    return h;
 }
 
-RecordingHeaderResult LoadRecordingHeader(const std::string& path) {
-    const ReadResult read = ReadWholeFile(path, MAX_TOUCH_SCRIPT_BYTES);
-    if (!read) {
-        RecordingHeaderResult out;
-        out.error = path + ": cannot read the touch script (" + read.error + ")";
-        return out;
-    }
-    return ParseRecordingHeader(read.bytes, path);
+Result<RecordingHeader> LoadRecordingHeader(const std::string& path) {
+    const Result<std::string> read = ReadWholeFile(path, MAX_TOUCH_SCRIPT_BYTES);
+    if (!read) return Fail(path + ": cannot read the touch script (" + read.error() + ")");
+    return ParseRecordingHeader(read.value(), path);
 }
 
 std::string WithRecordingHeader(const RecordingHeader& header, const std::string& touchScriptJson) {

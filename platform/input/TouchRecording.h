@@ -8,6 +8,8 @@
 // A hand-written script has none of them and replays as written. The touch parser ignores them, so a
 // recording is still a plain touch script.
 
+#include "platform/core/Result.h"
+
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -36,20 +38,14 @@ struct RecordingHeader {
     bool hasScreen() const { return screenWidth && screenHeight; }
 };
 
-struct RecordingHeaderResult {
-    RecordingHeader header;
-    /// Empty on success; otherwise one line saying which member is wrong.
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
-
 /// Reads the header members of a touch script's text; absent members stay unset. A member of the wrong
 /// kind (a screen that is not two positive sizes, a fractional seed, a step that is not a number of
 /// seconds between 0 and Time::MAX_DELTA, a focus change that is not [frame, true|false] or a check that is
 /// not [frame, "16 hex digits"], or either going back in frames) is an error naming `sourceName`.
-[[nodiscard]] RecordingHeaderResult ParseRecordingHeader(std::string_view text, std::string_view sourceName);
+/// On failure, one line saying which member is wrong.
+[[nodiscard]] Result<RecordingHeader> ParseRecordingHeader(std::string_view text, std::string_view sourceName);
 /// The same for a file (read under the touch script's size limit).
-[[nodiscard]] RecordingHeaderResult LoadRecordingHeader(const std::string& path);
+[[nodiscard]] Result<RecordingHeader> LoadRecordingHeader(const std::string& path);
 
 /// Touch script text with the header's members in front of "touches". `touchScriptJson` is what
 /// TouchScriptToJson wrote.

@@ -146,13 +146,13 @@ TouchScript ParseTouchScript(std::string_view text, std::string_view sourceName)
 
 TouchScript LoadTouchScript(const std::string& path) {
     // a regular file only, and a bounded one: /dev/zero or a fifo would otherwise be read forever
-    const ReadResult read = ReadWholeFile(path, MAX_TOUCH_SCRIPT_BYTES);
+    const Result<std::string> read = ReadWholeFile(path, MAX_TOUCH_SCRIPT_BYTES);
     if (!read) {
         TouchScript out;
-        out.error = path + ": cannot read the touch script (" + read.error + ")";
+        out.error = path + ": cannot read the touch script (" + read.error() + ")";
         return out;
     }
-    return ParseTouchScript(read.bytes, path);
+    return ParseTouchScript(read.value(), path);
 }
 
 std::string TouchScriptToJson(const std::vector<ScriptedTouch>& touches) {
@@ -173,8 +173,8 @@ std::string TouchScriptToJson(const std::vector<ScriptedTouch>& touches) {
 }
 
 std::string SaveTouchScript(const std::string& path, const std::vector<ScriptedTouch>& touches) {
-    const WriteResult written = WriteFileAtomic(path, TouchScriptToJson(touches));
-    return written ? std::string() : path + ": cannot write the touch recording (" + written.error + ")";
+    const Result<void> written = WriteFileAtomic(path, TouchScriptToJson(touches));
+    return written ? std::string() : path + ": cannot write the touch recording (" + written.error() + ")";
 }
 
 }  // namespace ff

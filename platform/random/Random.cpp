@@ -1,6 +1,5 @@
 #include "platform/random/Random.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace ff {
@@ -9,11 +8,6 @@ constexpr uint64_t MULTIPLIER = 6364136223846793005ull;
 constexpr uint64_t INCREMENT = 1442695040888963407ull;
 constexpr uint32_t UNIT_STEPS = 1u << 24;  // a float has 24 bits of mantissa: i / 2^24 is exact
 }  // namespace
-
-Random::Random() {
-    Seed(uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-         uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
-}
 
 void Random::Seed(uint64_t seed) {
     m_seed = seed;

@@ -1,6 +1,6 @@
 #pragma once
-// The game's uniform random generator: a World service, seeded from --seed (or the clock) by the
-// application. A small PCG (permuted congruential generator) with its own mappings to floats and ranges,
+// A uniform random generator: the world's streams (RandomStreams) are made of these. A small PCG
+// (permuted congruential generator) with its own mappings to floats and ranges,
 // so one seed gives the same game on every compiler and standard library.
 
 #include "platform/math/Types.h"
@@ -11,8 +11,8 @@ namespace ff {
 
 class Random {
 public:
-    /// Seeded from the clock.
-    Random();
+    /// Seeded with 0; the same as Random(0).
+    Random() { Seed(0); }
     explicit Random(uint64_t seed) { Seed(seed); }
 
     /// Restarts the sequence; the same seed gives the same values from then on.

@@ -56,60 +56,47 @@ std::optional<std::string> Resources::Resolve(std::string_view path) const {
     return full.string();
 }
 
-TextResult Resources::LoadText(std::string_view path) const {
-    TextResult r;
+Result<TextFile> Resources::LoadText(std::string_view path) const {
     const auto file = Resolve(path);
-    if (!file) {
-        r.error = "refused resource path '" + std::string(path) + "'";
-        return r;
-    }
-    ReadResult read = ReadWholeFile(*file);
+    if (!file) return Fail("refused resource path '" + std::string(path) + "'");
+    TextFile r;
+    Result<std::string> read = ReadWholeFile(*file);
     r.path = *file;
-    if (!read && read.notFound) {
+    if (!read && read.notFound()) {
         read = ReadWholeFile(*file + ".txt");
         r.path = *file + ".txt";
     }
     if (!read) {
-        r.error = read.notFound ? "missing text resource '" + std::string(path) + "' under " + m_root : read.error;
-        return r;
+        if (read.notFound()) return Fail("missing text resource '" + std::string(path) + "' under " + m_root, true);
+        return read.failure();
     }
-    r.text = std::move(read.bytes);
+    r.text = std::move(read.value());
     if (r.text.starts_with("\xEF\xBB\xBF")) r.text.erase(0, 3);
     return r;
 }
 
-JsonResult Resources::LoadJson(std::string_view path) const {
-    JsonResult r;
+Result<nlohmann::json> Resources::LoadJson(std::string_view path) const {
     const auto file = Resolve(path);
-    if (!file) {
-        r.error = "refused resource path '" + std::string(path) + "'";
-        return r;
-    }
-    ReadResult read = ReadWholeFile(*file);
+    if (!file) return Fail("refused resource path '" + std::string(path) + "'");
+    Result<std::string> read = ReadWholeFile(*file);
     std::string used = *file;
-    if (!read && read.notFound) {
+    if (!read && read.notFound()) {
         read = ReadWholeFile(*file + ".json");
         used = *file + ".json";
     }
     if (!read) {
-        r.path = used;
-        r.error = read.notFound ? "missing JSON resource '" + std::string(path) + "' under " + m_root : read.error;
-        return r;
+        if (read.notFound()) return Fail("missing JSON resource '" + std::string(path) + "' under " + m_root, true);
+        return read.failure();
     }
-    r = ParseJson(read.bytes, used);
-    r.path = used;
-    return r;
+    return ParseJson(read.value(), used);
 }
 
-JsonResult ParseJson(std::string_view text, std::string_view source) {
-    JsonResult r;
+Result<nlohmann::json> ParseJson(std::string_view text, std::string_view source) {
     try {
-        r.json = nlohmann::json::parse(text);
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        r.json = nullptr;
-        r.error = std::string(source) + ": " + e.what();
+        return Fail(std::string(source) + ": " + e.what());
     }
-    return r;
 }
 
 }  // namespace ff

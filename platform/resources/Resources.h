@@ -2,6 +2,8 @@
 // Read-only game data under the assets folder, looked up by relative path ("Text/TextQPN07_English").
 // A World service; the folder is FLANKFALL_ASSETS when that is set, else the one the build names.
 
+#include "platform/core/Result.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -10,22 +12,10 @@
 
 namespace ff {
 
-/// A text resource, or why it could not be loaded.
-struct [[nodiscard]] TextResult {
+/// A text resource as loaded.
+struct TextFile {
     std::string text;
-    std::string path;   ///< the file that was read (or last tried)
-    std::string error;  ///< empty on success
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
-};
-
-/// A parsed JSON resource, or why not (with the parser's position for malformed files).
-struct [[nodiscard]] JsonResult {
-    nlohmann::json json;
-    std::string path;
-    std::string error;  ///< empty on success
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
+    std::string path;  ///< the file that was read
 };
 
 class Resources {
@@ -44,15 +34,15 @@ public:
     std::optional<std::string> Resolve(std::string_view path) const;
 
     /// The path as given, then with ".txt" added. A UTF-8 byte-order mark is dropped.
-    TextResult LoadText(std::string_view path) const;
+    Result<TextFile> LoadText(std::string_view path) const;
     /// The file at `path` (as given, then with ".json") parsed as JSON.
-    JsonResult LoadJson(std::string_view path) const;
+    Result<nlohmann::json> LoadJson(std::string_view path) const;
 
 private:
     std::string m_root;
 };
 
 /// Parses JSON text; the error names `source` and the parser's message.
-JsonResult ParseJson(std::string_view text, std::string_view source);
+Result<nlohmann::json> ParseJson(std::string_view text, std::string_view source);
 
 }  // namespace ff

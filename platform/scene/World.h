@@ -1,8 +1,9 @@
 #pragma once
-// The world: every object and component, the clock, the routine scheduler, the engine services and the
-// frame loop. Owned by main (or a test); reached from components through Component::world().
+// The world: every object and component, the clock, the random streams, the routine scheduler, the engine
+// services and the frame loop. Owned by main (or a test); reached from components through Component::world().
 
 #include "platform/math/Types.h"
+#include "platform/random/RandomStreams.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/RenderSettings.h"
 #include "platform/scene/GameObject.h"
@@ -39,6 +40,11 @@ public:
     Time& time() { return m_time; }
     const Time& time() const { return m_time; }
     RoutineScheduler& routines() { return m_routines; }
+    /// The run's random streams, forked from one seed (0 until the engine seeds them from --seed or the
+    /// clock; a test seeds them itself). Every draw the game makes comes from one of these.
+    RandomStreams& randomStreams() { return m_random; }
+    const RandomStreams& randomStreams() const { return m_random; }
+    Random& random(Stream stream) { return m_random[stream]; }
     ObjectTable& objects() { return m_table; }
     /// The current scene's shadow distance and ambient light. Back to the defaults each time a scene is
     /// loaded (before its builder runs); the renderer, when there is one, reads them every frame.
@@ -171,6 +177,7 @@ private:
     GameObject* find(std::string_view nameOrPath, bool includeInactive) const;
 
     Time m_time;
+    RandomStreams m_random;
     ObjectTable m_table;
     RenderSettings m_renderSettings;
     RoutineScheduler m_routines{m_time};

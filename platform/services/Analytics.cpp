@@ -25,12 +25,12 @@ void Analytics::Event(std::string_view name, const nlohmann::json& fields) {
     // a line goes in whole or not at all: a full disk must not leave half of one for the next to join
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text += '\n';
-    const WriteResult written = AppendWhole(*path, text);
+    const Result<void> written = AppendWhole(*path, text);
     if (written) {
         ++m_written;
     } else if (!m_warned) {
         m_warned = true;
-        LogWarning("analytics: " + written.error);
+        LogWarning("analytics: " + written.error());
     }
 }
 

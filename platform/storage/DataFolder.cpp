@@ -18,21 +18,17 @@ std::string HomeFolder() {
 }
 
 // mkdir -p with 0700 for every folder we make; folders that exist are left as they are.
-bool MakeFolders(const std::string& path, std::string& outError) {
+Result<void> MakeFolders(const std::string& path) {
     for (size_t pos = 1; pos <= path.size(); ++pos) {
         if (pos != path.size() && path[pos] != '/') continue;
         const std::string part = path.substr(0, pos);
-        if (::mkdir(part.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
-            outError = "cannot create the data folder '" + part + "': " + std::strerror(errno);
-            return false;
-        }
+        if (::mkdir(part.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+            return Fail("cannot create the data folder '" + part + "': " + std::strerror(errno));
     }
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        outError = "the data folder '" + path + "' is not a folder";
-        return false;
-    }
-    return true;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return Fail("the data folder '" + path + "' is not a folder");
+    return Ok();
 }
 
 }  // namespace
@@ -48,30 +44,19 @@ std::string DataFolder::DefaultPath() {
     return home + "/.local/share/flankfall";
 }
 
-DataFolderResult DataFolder::Open(std::string_view path) {
-    DataFolderResult r;
+Result<DataFolder> DataFolder::Open(std::string_view path) {
     std::string full = path.empty() ? DefaultPath() : std::string(path);
-    if (full.empty()) {
-        r.error = "no data folder: HOME is not set; pass --data-dir";
-        return r;
-    }
-    if (full.find('\0') != std::string::npos) {
-        r.error = "the data folder path holds a NUL character";
-        return r;
-    }
+    if (full.empty()) return Fail("no data folder: HOME is not set; pass --data-dir");
+    if (full.find('\0') != std::string::npos) return Fail("the data folder path holds a NUL character");
     if (full[0] != '/') {
         char* cwd = ::getcwd(nullptr, 0);
-        if (!cwd) {
-            r.error = std::string("cannot resolve the data folder: ") + std::strerror(errno);
-            return r;
-        }
+        if (!cwd) return Fail(std::string("cannot resolve the data folder: ") + std::strerror(errno));
         full = std::string(cwd) + "/" + full;
         std::free(cwd);
     }
     while (full.size() > 1 && full.back() == '/') full.pop_back();
-    if (!MakeFolders(full, r.error)) return r;
-    r.folder = DataFolder(std::move(full));
-    return r;
+    if (Result<void> made = MakeFolders(full); !made) return made.failure();
+    return DataFolder(std::move(full));
 }
 
 std::optional<std::string> DataFolder::PathFor(std::string_view fileName) const {
@@ -93,23 +78,16 @@ std::string Held(const std::string& folder) {
 }
 }  // namespace
 
-ReadResult DataFolder::Read(std::string_view fileName) const {
+Result<std::string> DataFolder::Read(std::string_view fileName) const {
     if (auto p = PathFor(fileName)) return ReadWholeFile(*p);
-    ReadResult r;
-    r.error = Refused(fileName);
-    return r;
+    return Fail(Refused(fileName));
 }
 
-WriteResult DataFolder::Write(std::string_view fileName, std::string_view bytes,
-                              const AtomicWriteOptions& options) const {
-    WriteResult r;
-    if (m_readOnly) {
-        r.error = Held(m_path);
-        return r;
-    }
+Result<void> DataFolder::Write(std::string_view fileName, std::string_view bytes,
+                               const AtomicWriteOptions& options) const {
+    if (m_readOnly) return Fail(Held(m_path));
     if (auto p = PathFor(fileName)) return WriteFileAtomic(*p, bytes, options);
-    r.error = Refused(fileName);
-    return r;
+    return Fail(Refused(fileName));
 }
 
 bool DataFolder::Exists(std::string_view fileName) const {
@@ -117,29 +95,17 @@ bool DataFolder::Exists(std::string_view fileName) const {
     return p && FileExists(*p);
 }
 
-WriteResult DataFolder::Remove(std::string_view fileName) const {
-    WriteResult r;
-    if (m_readOnly) {
-        r.error = Held(m_path);
-        return r;
-    }
+Result<void> DataFolder::Remove(std::string_view fileName) const {
+    if (m_readOnly) return Fail(Held(m_path));
     if (auto p = PathFor(fileName)) return RemoveFile(*p);
-    r.error = Refused(fileName);
-    return r;
+    return Fail(Refused(fileName));
 }
 
-WriteResult DataFolder::Rename(std::string_view fromName, std::string_view toName) const {
-    WriteResult r;
-    if (m_readOnly) {
-        r.error = Held(m_path);
-        return r;
-    }
+Result<void> DataFolder::Rename(std::string_view fromName, std::string_view toName) const {
+    if (m_readOnly) return Fail(Held(m_path));
     const auto from = PathFor(fromName);
     const auto to = PathFor(toName);
-    if (!from || !to) {
-        r.error = Refused(from ? toName : fromName);
-        return r;
-    }
+    if (!from || !to) return Fail(Refused(from ? toName : fromName));
     return RenameFile(*from, *to);
 }
 

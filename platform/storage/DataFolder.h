@@ -10,8 +10,6 @@
 
 namespace ff {
 
-struct DataFolderResult;
-
 class DataFolder {
 public:
     /// A folder that is not set: every file operation fails with a clear error.
@@ -20,7 +18,7 @@ public:
     explicit DataFolder(std::string path);
 
     /// Opens `path`, or the platform default when it is empty, creating missing folders with mode 0700.
-    static DataFolderResult Open(std::string_view path);
+    static Result<DataFolder> Open(std::string_view path);
     /// $XDG_DATA_HOME/flankfall when XDG_DATA_HOME is an absolute path, else ~/.local/share/flankfall;
     /// empty when no home folder is known.
     static std::string DefaultPath();
@@ -32,13 +30,13 @@ public:
     /// or a name holding '/' or a NUL: names from outside must not reach other folders.
     std::optional<std::string> PathFor(std::string_view fileName) const;
 
-    ReadResult Read(std::string_view fileName) const;
+    Result<std::string> Read(std::string_view fileName) const;
     /// Atomic replace with mode 0600 (see WriteFileAtomic).
-    WriteResult Write(std::string_view fileName, std::string_view bytes, const AtomicWriteOptions& options = {}) const;
+    Result<void> Write(std::string_view fileName, std::string_view bytes, const AtomicWriteOptions& options = {}) const;
     bool Exists(std::string_view fileName) const;
-    WriteResult Remove(std::string_view fileName) const;
+    Result<void> Remove(std::string_view fileName) const;
     /// Renames one file of the folder to another name in it (replacing a file of that name).
-    WriteResult Rename(std::string_view fromName, std::string_view toName) const;
+    Result<void> Rename(std::string_view fromName, std::string_view toName) const;
     /// Removes what Write left behind when a process died in the middle of one; returns how many files
     /// went. Only for the process that holds the folder (see FolderLock): another one's write may be under
     /// way.
@@ -52,14 +50,6 @@ public:
 private:
     std::string m_path;
     bool m_readOnly = false;
-};
-
-/// An opened data folder, or why it could not be opened or created.
-struct [[nodiscard]] DataFolderResult {
-    DataFolder folder;
-    std::string error;  ///< empty on success
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
 };
 
 }  // namespace ff

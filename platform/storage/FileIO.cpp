@@ -67,68 +67,48 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
-    ReadResult r;
+Result<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
     // O_NONBLOCK: opening a fifo waits for a writer, and a device may wait for a carrier; either would hang
     // us before the check below could refuse it. Regular files read the same with or without it.
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) {
-        r.notFound = errno == ENOENT;
-        r.error = Why("cannot open", path, errno);
-        return r;
+        const int err = errno;
+        return Fail(Why("cannot open", path, err), err == ENOENT);
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        r.error = Why("cannot stat", path, errno);
-        return r;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        r.error = "not a regular file '" + path + "'";
-        return r;
-    }
+    if (::fstat(fd.get(), &st) != 0) return Fail(Why("cannot stat", path, errno));
+    if (!S_ISREG(st.st_mode)) return Fail("not a regular file '" + path + "'");
     maxBytes = std::min(maxBytes, MAX_READ_BYTES);
-    if (size_t(st.st_size) > maxBytes) {
-        r.error = "file too large '" + path + "' (more than " + std::to_string(maxBytes) + " bytes)";
-        return r;
-    }
-    r.bytes.resize(size_t(st.st_size));
+    if (size_t(st.st_size) > maxBytes)
+        return Fail("file too large '" + path + "' (more than " + std::to_string(maxBytes) + " bytes)");
+    std::string bytes(size_t(st.st_size), '\0');
     size_t got = 0;
     // the size is a hint: a file that grows or shrinks while we read is still read to its end
     for (;;) {
-        if (got == r.bytes.size()) {
-            if (got > maxBytes) {
-                r.error = "file too large '" + path + "' (grew past " + std::to_string(maxBytes) + " bytes)";
-                r.bytes.clear();
-                return r;
-            }
-            r.bytes.resize(std::min(r.bytes.size() + 4096, maxBytes + 1));
+        if (got == bytes.size()) {
+            if (got > maxBytes)
+                return Fail("file too large '" + path + "' (grew past " + std::to_string(maxBytes) + " bytes)");
+            bytes.resize(std::min(bytes.size() + 4096, maxBytes + 1));
         }
-        const ssize_t n = ::read(fd.get(), r.bytes.data() + got, r.bytes.size() - got);
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            r.error = Why("cannot read", path, errno);
-            r.bytes.clear();
-            return r;
+            return Fail(Why("cannot read", path, errno));
         }
         if (n == 0) break;
         got += size_t(n);
     }
-    r.bytes.resize(got);
-    return r;
+    bytes.resize(got);
+    return bytes;
 }
 
-WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options) {
-    WriteResult r;
+Result<void> WriteFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options) {
     std::string temp = path + ".tmp-XXXXXX";
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));  // mkostemp creates with 0600
-    if (fd.get() < 0) {
-        r.error = Why("cannot create a temporary file for", path, errno);
-        return r;
-    }
-    auto abandon = [&](std::string why) {
+    if (fd.get() < 0) return Fail(Why("cannot create a temporary file for", path, errno));
+    auto abandon = [&](std::string why) -> Result<void> {
         ::unlink(temp.c_str());
-        r.error = std::move(why);
-        return r;
+        return Fail(std::move(why));
     };
     if (::fchmod(fd.get(), S_IRUSR | S_IWUSR) != 0) return abandon(Why("cannot set the mode of", temp, errno));
     if (!WriteAll(fd.get(), bytes)) return abandon(Why("cannot write", temp, errno));
@@ -142,60 +122,47 @@ WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, con
     Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     SyncStorage();
-    return r;
+    return Ok();
 }
 
-WriteResult AppendWhole(const std::string& path, std::string_view bytes) {
-    WriteResult r;
+Result<void> AppendWhole(const std::string& path, std::string_view bytes) {
     Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0600));  // read: its last byte
-    if (fd.get() < 0) {
-        r.error = Why("cannot open", path, errno);
-        return r;
-    }
+    if (fd.get() < 0) return Fail(Why("cannot open", path, errno));
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) {
-        r.error = Why("cannot stat", path, errno);
-        return r;
-    }
+    if (::fstat(fd.get(), &st) != 0) return Fail(Why("cannot stat", path, errno));
     const bool regular = S_ISREG(st.st_mode);
     const off_t end = regular ? st.st_size : 0;
     // a piece cut short by an older crash or a full disk is closed first, so this one starts on its own line
     if (regular && end > 0 && !bytes.empty()) {
         char last = '\n';
         if (::pread(fd.get(), &last, 1, end - 1) == 1 && last != '\n' && !WriteAll(fd.get(), "\n")) {
-            r.error = Why("cannot write", path, errno);
-            if (::ftruncate(fd.get(), end) != 0) r.error += " (and cannot cut the short write back)";
-            return r;
+            std::string why = Why("cannot write", path, errno);
+            if (::ftruncate(fd.get(), end) != 0) why += " (and cannot cut the short write back)";
+            return Fail(std::move(why));
         }
     }
     if (!WriteAll(fd.get(), bytes)) {
-        const int err = errno;
-        r.error = Why("cannot write", path, err);
+        std::string why = Why("cannot write", path, errno);
         // what went in of a short write comes out again: the file keeps whole pieces only
-        if (regular && ::ftruncate(fd.get(), end) != 0) r.error += " (and cannot cut the short write back)";
-        return r;
+        if (regular && ::ftruncate(fd.get(), end) != 0) why += " (and cannot cut the short write back)";
+        return Fail(std::move(why));
     }
-    if (::close(fd.release()) != 0) r.error = Why("cannot close", path, errno);
-    else SyncStorage();
-    return r;
+    if (::close(fd.release()) != 0) return Fail(Why("cannot close", path, errno));
+    SyncStorage();
+    return Ok();
 }
 
-WriteResult CheckWritableFile(const std::string& path) {
-    WriteResult r;
+Result<void> CheckWritableFile(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        r.error = "'" + path + "' is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file");
-        return r;
-    }
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return Fail("'" + path + "' is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a regular file"));
     // a file of ours next to it, written and synced: a read-only or full file system says so now
     std::string probe = path + ".tmp-XXXXXX";
     Fd fd(::mkostemp(probe.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        r.error = Why("cannot create a file beside", path, errno);
-        return r;
-    }
+    if (fd.get() < 0) return Fail(Why("cannot create a file beside", path, errno));
     const std::string block(4096, '\0');
-    if (!WriteAll(fd.get(), block) || ::fsync(fd.get()) != 0) r.error = Why("cannot write beside", path, errno);
+    Result<void> r = Ok();
+    if (!WriteAll(fd.get(), block) || ::fsync(fd.get()) != 0) r = Fail(Why("cannot write beside", path, errno));
     ::unlink(probe.c_str());
     return r;
 }
@@ -240,11 +207,10 @@ size_t RemoveLeftoverTemporaries(const std::string& folder) {
     return removed;
 }
 
-WriteResult RenameFile(const std::string& from, const std::string& to) {
-    WriteResult r;
-    if (::rename(from.c_str(), to.c_str()) != 0) r.error = Why("cannot rename", from, errno) + " to '" + to + "'";
-    else SyncStorage();
-    return r;
+Result<void> RenameFile(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) return Fail(Why("cannot rename", from, errno) + " to '" + to + "'");
+    SyncStorage();
+    return Ok();
 }
 
 bool FileExists(const std::string& path) {
@@ -252,11 +218,10 @@ bool FileExists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-WriteResult RemoveFile(const std::string& path) {
-    WriteResult r;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) r.error = Why("cannot remove", path, errno);
-    else SyncStorage();
-    return r;
+Result<void> RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return Fail(Why("cannot remove", path, errno));
+    SyncStorage();
+    return Ok();
 }
 
 }  // namespace ff

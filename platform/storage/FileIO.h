@@ -1,6 +1,8 @@
 #pragma once
 // Whole-file reads and atomic whole-file writes on the local file system.
 
+#include "platform/core/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,28 +12,12 @@
 
 namespace ff {
 
-/// A file's bytes, or why it could not be read.
-struct [[nodiscard]] ReadResult {
-    std::string bytes;
-    std::string error;      ///< empty on success
-    bool notFound = false;  ///< the file does not exist (error is set too)
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
-};
-
-/// Success, or why a write or removal failed.
-struct [[nodiscard]] WriteResult {
-    std::string error;  ///< empty on success
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
-};
-
 /// Largest file ReadWholeFile accepts; anything bigger is not one of ours.
 inline constexpr size_t MAX_READ_BYTES = size_t(256) << 20;
 
-/// Reads a regular file whole. A missing file, a folder, a device or pipe, an unreadable file, or one of more
-/// than `maxBytes` (also when it grows past that while being read) is an error.
-ReadResult ReadWholeFile(const std::string& path, size_t maxBytes = MAX_READ_BYTES);
+/// Reads a regular file whole: its bytes. A missing file (notFound()), a folder, a device or pipe, an
+/// unreadable file, or one of more than `maxBytes` (also when it grows past that while being read) is an error.
+Result<std::string> ReadWholeFile(const std::string& path, size_t maxBytes = MAX_READ_BYTES);
 
 struct AtomicWriteOptions {
     /// Called after the temporary file is written and synced, before it is renamed over `path`.
@@ -43,17 +29,17 @@ struct AtomicWriteOptions {
 /// Replaces `path` with `bytes` so that a reader (or the next run after a crash) sees either the old file
 /// or the new one, never a mix: a temporary file in the same folder is written, flushed and synced,
 /// renamed over the old one, and the folder is synced. The file gets mode 0600.
-WriteResult WriteFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options = {});
+Result<void> WriteFileAtomic(const std::string& path, std::string_view bytes, const AtomicWriteOptions& options = {});
 
 /// Appends `bytes` to `path` (created with mode 0600) in one piece or not at all: a write cut short (a full
 /// disk, a file size limit) is cut back out, so the file never ends in a fragment. A file that already
 /// ends without a line feed (an older crash) gets one first. The error names the real cause.
-WriteResult AppendWhole(const std::string& path, std::string_view bytes);
+Result<void> AppendWhole(const std::string& path, std::string_view bytes);
 
 /// Whether a file can be written at `path` now: not an existing folder, device or pipe, and the folder
 /// takes a small file of ours (written, synced and removed), so a read-only or full file system is found
 /// before a run rather than at its end.
-WriteResult CheckWritableFile(const std::string& path);
+Result<void> CheckWritableFile(const std::string& path);
 
 /// The device and inode of a file: two names of one file (a link, "./a" and "a") have the same.
 struct FileIdentity {
@@ -73,10 +59,10 @@ bool IsAtomicWriteTemporary(std::string_view name);
 size_t RemoveLeftoverTemporaries(const std::string& folder);
 
 /// Renames a file, replacing `to` if it exists.
-WriteResult RenameFile(const std::string& from, const std::string& to);
+Result<void> RenameFile(const std::string& from, const std::string& to);
 
 bool FileExists(const std::string& path);
 /// Removes a file; a file that is already gone is not an error.
-WriteResult RemoveFile(const std::string& path);
+Result<void> RemoveFile(const std::string& path);
 
 }  // namespace ff

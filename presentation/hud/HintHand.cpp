@@ -120,7 +120,7 @@ HudArt::Picture pathPicture(int width, int height) {
 }
 
 bool savedDone() {
-    const KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance();
+    const KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance();
     return store && store->GetInt(ProjectName::GameSaveData::HINT_DONE_KEY, 0) != 0;
 }
 
@@ -128,7 +128,7 @@ void saveDone() {
     // through the game's save data when it exists, so its cached copy agrees
     if (ProjectName::GameSaveData* save = ProjectName::GameSaveData::Instance())
         save->SetHintDone(true);
-    else if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance())
+    else if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance())
         store->SetInt(ProjectName::GameSaveData::HINT_DONE_KEY, 1);
 }
 

@@ -46,7 +46,7 @@ void PauseOverlay::ApplySavedSettings(ff::World& world) {
     if (!save) return;
     // its own start may come later: read the store now (the setters keep both alike, so nothing is lost);
     // without a store the values in memory are all there is
-    if (KettleLib::LocalSaveData::instance()) save->Reset();
+    if (KettleLib::LocalSaveData::Instance()) save->Reset();
     ApplySettings(world, save->ConfigSound(), save->ConfigVibration());
 }
 
@@ -122,7 +122,7 @@ void PauseOverlay::ToggleSound() {
     if (!save) return;
     save->SetConfigSound(!save->ConfigSound());
     ApplySettings(world(), save->ConfigSound(), save->ConfigVibration());
-    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance()) store->Save();
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) store->Save();
     refreshCaptions();
 }
 
@@ -131,7 +131,7 @@ void PauseOverlay::ToggleVibration() {
     if (!save) return;
     save->SetConfigVibration(!save->ConfigVibration());
     ApplySettings(world(), save->ConfigSound(), save->ConfigVibration());
-    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance()) store->Save();
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) store->Save();
     // switched on: a short buzz says it works
     if (save->ConfigVibration()) KettleLib::DeviceVibration::Vibrate(world(), KettleLib::DeviceVibration::VibType::Small2);
     refreshCaptions();

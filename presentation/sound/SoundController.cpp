@@ -10,18 +10,16 @@
 namespace ProjectName {
 
 SoundController* SoundController::Create(ff::World& world) {
-    if (ms_instance) return ms_instance;
+    if (SoundController* current = Instance()) return current;
     ff::GameObject* object = world.Instantiate(TEMPLATE_NAME);
     if (!object) return nullptr;
     return object->GetComponent<SoundController>();
 }
 
-SoundController::~SoundController() {
-    if (ms_instance == this) ms_instance = nullptr;
-}
+SoundController::~SoundController() = default;
 
 void SoundController::Awake() {
-    ms_instance = this;
+    RegisterInstance(this);
     world().DontDestroyOnLoad(gameObject());
     ensureVoices();
 }

@@ -4,6 +4,7 @@
 // less important, else the oldest of no higher importance, else it is dropped. Each play gets a serial
 // number by which it can be stopped or made to loop. One controller lives for the whole process.
 
+#include "framework/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -36,7 +37,7 @@ enum class SEID : int32_t {
     COUNT = 9,        ///< number of ids; also "not played yet" in a voice record
 };
 
-class SoundController : public ff::Component {
+class SoundController : public ff::Component, public BaseSystem::SceneSingleton<SoundController> {
 public:
     static constexpr const char* TEMPLATE_NAME = "SoundController";
     static constexpr int MAX_AUDIO_SOURCE_NUM = 8;
@@ -59,7 +60,6 @@ public:
     /// Makes the controller from the "SoundController" template when there is none; returns it (null only
     /// when the template is missing). Idempotent.
     static SoundController* Create(ff::World& world);
-    static SoundController* Instance() { return ms_instance; }
 
     /// PlayCore at volume 1. Returns the play's serial (1, 2, 3 ...) or -1 when no voice was given.
     int Play(SEID _seid, int _priority, float _pitch, float _delay);
@@ -90,7 +90,6 @@ private:
     ff::Routine CoPlaySeWithDelay(std::shared_ptr<PlayingInfo> _info, float _delay);
     void ensureVoices();
 
-    static inline SoundController* ms_instance = nullptr;
     std::array<std::shared_ptr<PlayingInfo>, MAX_AUDIO_SOURCE_NUM> m_playingInfo;
     int m_nowBufferId = 0;
     int m_playedCount = 0;

@@ -7,14 +7,14 @@ namespace ff {
 namespace {
 
 TEST(CommandLine, EverySwitchLandsInTheOptions) {
-    const ParseResult r = ParseCommandLine({"--video", "offscreen", "--audio=loopback", "--screen", "720x1280",
+    const auto r = ParseCommandLine({"--video", "offscreen", "--audio=loopback", "--screen", "720x1280",
                                             "--fixed-step", "--seed", "42", "--frames", "600", "--matches", "3",
                                             "--skip-logo", "--touch", "--safe-area", "0,40,720,1200", "--autoplay", "--colour-marks",
                                             "--input", "in.json", "--record", "rec.json", "--dump", "d.jsonl",
                                             "--dump-every", "60", "--screenshot", "s.png", "--at-frame", "100",
                                             "--data-dir", "/tmp/x", "--lang", "Japanese"});
-    ASSERT_TRUE(r.ok()) << r.error;
-    const LaunchOptions& o = r.options;
+    ASSERT_TRUE(r.ok()) << r.error();
+    const LaunchOptions& o = *r;
     EXPECT_EQ(o.video, VideoMode::Offscreen);
     EXPECT_TRUE(o.videoGiven);
     EXPECT_EQ(o.audio, AudioMode::Loopback);
@@ -37,13 +37,13 @@ TEST(CommandLine, EverySwitchLandsInTheOptions) {
 }
 
 TEST(CommandLine, DefaultsWithNoSwitches) {
-    const ParseResult r = ParseCommandLine({});
+    const Result<LaunchOptions> r = ParseCommandLine({});
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.options.video, VideoMode::Window);
-    EXPECT_FALSE(r.options.videoGiven);
-    EXPECT_EQ(r.options.screenWidth, 540);
-    EXPECT_EQ(r.options.screenHeight, 960);
-    EXPECT_FALSE(r.options.frames.has_value());
+    EXPECT_EQ(r->video, VideoMode::Window);
+    EXPECT_FALSE(r->videoGiven);
+    EXPECT_EQ(r->screenWidth, 540);
+    EXPECT_EQ(r->screenHeight, 960);
+    EXPECT_FALSE(r->frames.has_value());
 }
 
 TEST(CommandLine, BadInputIsRefusedWithAReason) {
@@ -74,9 +74,9 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
         {{"--dump", ""}, "--dump needs a value"},
     };
     for (const Case& c : cases) {
-        const ParseResult r = ParseCommandLine(c.args);
+        const Result<LaunchOptions> r = ParseCommandLine(c.args);
         EXPECT_FALSE(r.ok()) << c.args[0];
-        EXPECT_NE(r.error.find(c.mentions), std::string::npos) << "error was: " << r.error;
+        EXPECT_NE(r.error().find(c.mentions), std::string::npos) << "error was: " << r.error();
     }
 }
 

@@ -12,7 +12,6 @@
 #include "platform/app/EngineServices.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Light.h"
@@ -51,7 +50,7 @@ struct MarksWorld : ::testing::Test {
     std::vector<uint8_t> pixels;
 
     void SetUp() override {
-        // offscreen, with a data folder, resources, a seeded random generator, Bullet and the animation
+        // offscreen, with a data folder, resources, seeded random streams, Bullet and the animation
         ff::ServiceOptions options;
         options.video = ff::VideoMode::Offscreen;
         options.screenWidth = WIDTH;
@@ -84,7 +83,7 @@ struct MarksWorld : ::testing::Test {
     void TearDown() override { services.reset(); }
 
     static void SetMarks(bool on) {
-        KettleLib::LocalSaveData::instance()->SetInt(ProjectName::GameSaveData::CONFIG_COLOUR_MARKS_KEY, on ? 1 : 0);
+        KettleLib::LocalSaveData::Instance()->SetInt(ProjectName::GameSaveData::CONFIG_COLOUR_MARKS_KEY, on ? 1 : 0);
     }
     Tile* AddTile(ff::Vec3 at) {
         ff::GameObject* o = world->Instantiate("Tile", at);

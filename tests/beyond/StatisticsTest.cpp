@@ -39,7 +39,7 @@ TEST(Statistics, ADamagedSaveStartsAtZeroAndEachResultCountsOnceAndIsKept) {
         ASSERT_NE(run.save(), nullptr);
         EXPECT_EQ(run.save()->TotalWonNum(), 0);
         EXPECT_EQ(run.save()->TotalLostNum(), 0);
-        const KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::instance();
+        const KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance();
         ASSERT_NE(store, nullptr);
         const size_t entries = store->dataBox().size();
 

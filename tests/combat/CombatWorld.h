@@ -17,7 +17,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 #include "platform/services/Analytics.h"
@@ -49,7 +48,6 @@ struct CombatWorld {
     ff::Screen& screen = *services.screen();
     ff::Session* session = services.session();
     ff::PhysicsWorld& physics = *services.physics();
-    ff::Random& random = *services.random();
     ff::Resources& resources = *services.resources();
     ff::DataFolder& data = *services.dataFolder();
     ff::Analytics& analytics = *services.analytics();

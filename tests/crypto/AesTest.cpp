@@ -36,16 +36,16 @@ const auto PAD_BLOCK = Hex("8cb82807230e1321d3fae00d18cc2012");
 
 TEST(Aes, MatchesPublishedCbcVectors) {
     auto enc = ff::AesCbcEncrypt(KEY, IV, PLAIN);
-    ASSERT_TRUE(enc) << enc.error;
-    ASSERT_EQ(enc.bytes.size(), CIPHER.size() + 16);
-    EXPECT_EQ(std::vector<uint8_t>(enc.bytes.begin(), enc.bytes.begin() + 64), CIPHER);
-    EXPECT_EQ(std::vector<uint8_t>(enc.bytes.begin() + 64, enc.bytes.end()), PAD_BLOCK);
+    ASSERT_TRUE(enc) << enc.error();
+    ASSERT_EQ(enc.value().size(), CIPHER.size() + 16);
+    EXPECT_EQ(std::vector<uint8_t>(enc.value().begin(), enc.value().begin() + 64), CIPHER);
+    EXPECT_EQ(std::vector<uint8_t>(enc.value().begin() + 64, enc.value().end()), PAD_BLOCK);
 
     auto padded = CIPHER;
     padded.insert(padded.end(), PAD_BLOCK.begin(), PAD_BLOCK.end());
     auto dec = ff::AesCbcDecrypt(KEY, IV, padded);
-    ASSERT_TRUE(dec) << dec.error;
-    EXPECT_EQ(dec.bytes, PLAIN);
+    ASSERT_TRUE(dec) << dec.error();
+    EXPECT_EQ(dec.value(), PLAIN);
 }
 
 TEST(Aes, RoundTripsEveryLengthAroundTheBlockSize) {
@@ -54,15 +54,15 @@ TEST(Aes, RoundTripsEveryLengthAroundTheBlockSize) {
         for (size_t i = 0; i < n; ++i) plain[i] = uint8_t(i * 37 + 11);
         auto enc = ff::AesCbcEncrypt(KEY, IV, plain);
         ASSERT_TRUE(enc);
-        EXPECT_EQ(enc.bytes.size(), (n / 16 + 1) * 16) << "length " << n;
-        auto dec = ff::AesCbcDecrypt(KEY, IV, enc.bytes);
-        ASSERT_TRUE(dec) << "length " << n << ": " << dec.error;
-        EXPECT_EQ(dec.bytes, plain);
+        EXPECT_EQ(enc.value().size(), (n / 16 + 1) * 16) << "length " << n;
+        auto dec = ff::AesCbcDecrypt(KEY, IV, enc.value());
+        ASSERT_TRUE(dec) << "length " << n << ": " << dec.error();
+        EXPECT_EQ(dec.value(), plain);
     }
 }
 
 TEST(Aes, RejectsBadInputWithoutThrowing) {
-    auto good = ff::AesCbcEncrypt(KEY, IV, Bytes("DVK=2020/09/07\n")).bytes;
+    auto good = ff::AesCbcEncrypt(KEY, IV, Bytes("DVK=2020/09/07\n")).value();
     ASSERT_EQ(good.size(), 16u);
 
     struct Case {
@@ -81,8 +81,8 @@ TEST(Aes, RejectsBadInputWithoutThrowing) {
     for (const auto& c : cases) {
         auto r = ff::AesCbcDecrypt(c.key, c.iv, c.cipher);
         EXPECT_FALSE(r) << c.name;
-        EXPECT_FALSE(r.error.empty()) << c.name;
-        EXPECT_TRUE(r.bytes.empty()) << c.name;
+        EXPECT_FALSE(r.error().empty()) << c.name;
+        EXPECT_FALSE(r.ok()) << c.name << ": a failure holds no bytes";
     }
     EXPECT_FALSE(ff::AesCbcEncrypt(shortKey, IV, good));
 }
@@ -93,7 +93,7 @@ TEST(Aes, PaddingBytesOtherThanTheCountAreRejected) {
     plain[13] = 3;
     plain[14] = 3;
     plain[15] = 4;
-    auto raw = ff::AesCbcEncrypt(KEY, IV, plain).bytes;  // two blocks: plain, then a full pad block
+    auto raw = ff::AesCbcEncrypt(KEY, IV, plain).value();  // two blocks: plain, then a full pad block
     raw.resize(16);                                      // keep only the block ending in 03 03 04
     EXPECT_FALSE(ff::AesCbcDecrypt(KEY, IV, raw));
 }

@@ -27,8 +27,8 @@ TEST(Base64, KnownTexts) {
     for (auto [plain, text] : cases) {
         EXPECT_EQ(ff::Base64Encode(Bytes(plain)), text);
         auto d = ff::Base64Decode(text);
-        ASSERT_TRUE(d) << text << ": " << d.error;
-        EXPECT_EQ(d.bytes, Bytes(plain));
+        ASSERT_TRUE(d) << text << ": " << d.error();
+        EXPECT_EQ(d.value(), Bytes(plain));
     }
     EXPECT_EQ(ff::Base64Encode(std::vector<uint8_t>{0xfb, 0xff, 0xfe}), "+//+");
 }
@@ -42,7 +42,7 @@ TEST(Base64, RoundTripsEveryLength) {
         EXPECT_EQ(text.find('\n'), std::string::npos);
         auto d = ff::Base64Decode(text);
         ASSERT_TRUE(d) << n;
-        EXPECT_EQ(d.bytes, b);
+        EXPECT_EQ(d.value(), b);
     }
 }
 
@@ -66,7 +66,7 @@ TEST(Base64, RejectsMalformedText) {
     for (const char* text : rejects) {
         auto d = ff::Base64Decode(text);
         EXPECT_FALSE(d) << '"' << text << '"';
-        EXPECT_FALSE(d.error.empty());
+        EXPECT_FALSE(d.error().empty());
     }
     std::string withNul("Zm9v", 4);
     withNul[1] = '\0';

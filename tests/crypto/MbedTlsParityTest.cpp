@@ -11,10 +11,10 @@
 
 // platform/crypto/web/ built under these names beside OpenSSL's (CMakeLists.txt, ff_crypto_web_check)
 namespace ff {
-CipherResult MbedTlsAesCbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                                  std::span<const uint8_t> plain);
-CipherResult MbedTlsAesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                                  std::span<const uint8_t> cipher);
+Result<std::vector<uint8_t>> MbedTlsAesCbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                                  std::span<const uint8_t> plain);
+Result<std::vector<uint8_t>> MbedTlsAesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                                  std::span<const uint8_t> cipher);
 std::string MbedTlsBase64Encode(std::span<const uint8_t> bytes);
 }  // namespace ff
 
@@ -30,24 +30,24 @@ TEST(MbedTlsParity, EveryLengthCiphersAndEncodesToTheSameBytes) {
     std::mt19937 rng(2027);
     for (size_t n = 0; n <= 100; ++n) {
         const auto key = RandomBytes(rng, 16), iv = RandomBytes(rng, 16), plain = RandomBytes(rng, n);
-        const ff::CipherResult a = ff::AesCbcEncrypt(key, iv, plain);
-        const ff::CipherResult b = ff::MbedTlsAesCbcEncrypt(key, iv, plain);
+        const ff::Result<std::vector<uint8_t>> a = ff::AesCbcEncrypt(key, iv, plain);
+        const ff::Result<std::vector<uint8_t>> b = ff::MbedTlsAesCbcEncrypt(key, iv, plain);
         ASSERT_TRUE(a.ok() && b.ok()) << n;
-        EXPECT_EQ(a.bytes, b.bytes) << "length " << n;
-        EXPECT_EQ(ff::Base64Encode(a.bytes), ff::MbedTlsBase64Encode(a.bytes)) << "length " << n;
+        EXPECT_EQ(*a, *b) << "length " << n;
+        EXPECT_EQ(ff::Base64Encode(*a), ff::MbedTlsBase64Encode(*a)) << "length " << n;
         EXPECT_EQ(ff::Base64Encode(plain), ff::MbedTlsBase64Encode(plain)) << "length " << n;
         // each reads what the other wrote
-        const ff::CipherResult back = ff::MbedTlsAesCbcDecrypt(key, iv, a.bytes);
+        const ff::Result<std::vector<uint8_t>> back = ff::MbedTlsAesCbcDecrypt(key, iv, *a);
         ASSERT_TRUE(back.ok()) << n;
-        EXPECT_EQ(back.bytes, plain);
-        EXPECT_EQ(ff::AesCbcDecrypt(key, iv, b.bytes).bytes, plain);
+        EXPECT_EQ(*back, plain);
+        EXPECT_EQ(*ff::AesCbcDecrypt(key, iv, *b), plain);
     }
 }
 
 TEST(MbedTlsParity, BadInputIsRefusedByBoth) {
     std::mt19937 rng(7);
     const auto key = RandomBytes(rng, 16), iv = RandomBytes(rng, 16);
-    auto cipher = ff::AesCbcEncrypt(key, iv, RandomBytes(rng, 40)).bytes;
+    auto cipher = *ff::AesCbcEncrypt(key, iv, RandomBytes(rng, 40));
     const std::vector<uint8_t> wrongKey = RandomBytes(rng, 16);
     struct Case {
         const char* what;
@@ -67,11 +67,11 @@ TEST(MbedTlsParity, BadInputIsRefusedByBoth) {
         EXPECT_FALSE(ff::MbedTlsAesCbcDecrypt(c.key, c.iv, c.cipher).ok()) << c.what;
     }
     // a wrong key: whatever OpenSSL makes of it, mbedTLS makes the same
-    const ff::CipherResult a = ff::AesCbcDecrypt(wrongKey, iv, cipher);
-    const ff::CipherResult b = ff::MbedTlsAesCbcDecrypt(wrongKey, iv, cipher);
+    const ff::Result<std::vector<uint8_t>> a = ff::AesCbcDecrypt(wrongKey, iv, cipher);
+    const ff::Result<std::vector<uint8_t>> b = ff::MbedTlsAesCbcDecrypt(wrongKey, iv, cipher);
     EXPECT_EQ(a.ok(), b.ok());
     if (a.ok() && b.ok()) {
-        EXPECT_EQ(a.bytes, b.bytes);
+        EXPECT_EQ(*a, *b);
     }
     EXPECT_FALSE(ff::MbedTlsAesCbcEncrypt(std::vector<uint8_t>(15), iv, cipher).ok());
 }

@@ -102,8 +102,8 @@ public:
     }
     /// What it wrote on stderr (and stdout) so far.
     std::string Output() const {
-        const ff::ReadResult r = ff::ReadWholeFile(m_output);
-        return r.ok() ? r.bytes : std::string();
+        const ff::Result<std::string> r = ff::ReadWholeFile(m_output);
+        return r.ok() ? r.value() : std::string();
     }
 
 private:
@@ -128,15 +128,15 @@ inline bool WaitFor(const std::function<bool()>& done, double seconds) {
 /// store's own key is left alone: a child forked later must still take its key from its environment.)
 inline KettleLib::LocalSaveData::Table ReadSave(const std::string& path) {
     using KettleLib::LocalSaveData;
-    const ff::ReadResult r = ff::ReadWholeFile(path);
+    const ff::Result<std::string> r = ff::ReadWholeFile(path);
     std::string iv, base64, error;
-    if (!r || !LocalSaveData::DecodeFile(r.bytes, iv, base64, error)) return {};
-    const ff::Base64Result cipher = ff::Base64Decode(base64);
+    if (!r || !LocalSaveData::DecodeFile(r.value(), iv, base64, error)) return {};
+    const ff::Result<std::vector<uint8_t>> cipher = ff::Base64Decode(base64);
     if (!cipher) return {};
     auto bytes = [](std::string_view s) { return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
-    const ff::CipherResult plain = ff::AesCbcDecrypt(bytes(LocalSaveData::DEFAULT_ENCRYPT_KEY), bytes(iv), cipher.bytes);
+    const auto plain = ff::AesCbcDecrypt(bytes(LocalSaveData::DEFAULT_ENCRYPT_KEY), bytes(iv), cipher.value());
     if (!plain) return {};
-    return LocalSaveData::ParseText(std::string(plain.bytes.begin(), plain.bytes.end()));
+    return LocalSaveData::ParseText(std::string(plain.value().begin(), plain.value().end()));
 }
 
 inline int Count(const KettleLib::LocalSaveData::Table& save, const std::string& key) {
@@ -146,12 +146,12 @@ inline int Count(const KettleLib::LocalSaveData::Table& save, const std::string&
 
 /// The lines of a JSON Lines file that end in a line feed (a line being written is left out).
 inline std::vector<std::string> WholeLines(const std::string& path) {
-    const ff::ReadResult r = ff::ReadWholeFile(path);
+    const ff::Result<std::string> r = ff::ReadWholeFile(path);
     std::vector<std::string> lines;
     if (!r) return lines;
     size_t start = 0;
-    for (size_t end; (end = r.bytes.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(r.bytes.substr(start, end - start));
+    for (size_t end; (end = r.value().find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(r.value().substr(start, end - start));
     return lines;
 }
 

@@ -68,7 +68,7 @@ TEST(Outputs, AnOutputThatIsTheInputScriptIsRefusedAndTheScriptKept) {
         GameProcess game(Headless(tmp / "data", {"--input", script, "--frames", "100", output, file}), tmp / "out.txt");
         EXPECT_EQ(game.Wait(30), 2) << output << " " << file;
         EXPECT_NE(game.Output().find("is the --input file"), std::string::npos) << game.Output();
-        EXPECT_EQ(ff::ReadWholeFile(script).bytes, text) << output << " " << file;
+        EXPECT_EQ(ff::ReadWholeFile(script).value(), text) << output << " " << file;
     }
 }
 

@@ -97,8 +97,8 @@ TEST(Saves, ASecondGameOnTheSameDataFolderPlaysWithoutSaving) {
     GameProcess first(Headless(data, {"--autoplay", "--seed", "3", "--matches", "1000"}), tmp / "first.txt");
     ASSERT_TRUE(WaitFor([&] { return Played(data + "/where.bytes") >= 1; }, 180)) << first.Output();
     first.Stop();  // holds still (and holds the folder), so its files can be compared
-    const std::string save = ff::ReadWholeFile(data + "/where.bytes").bytes;
-    const std::string log = ff::ReadWholeFile(data + "/analytics.jsonl").bytes;
+    const std::string save = ff::ReadWholeFile(data + "/where.bytes").value();
+    const std::string log = ff::ReadWholeFile(data + "/analytics.jsonl").value();
     const std::string leftover = data + "/where.bytes.tmp-Zz9Zz9";
     ASSERT_TRUE(ff::WriteFileAtomic(leftover, "the first game's save, under way"));
     {
@@ -108,8 +108,8 @@ TEST(Saves, ASecondGameOnTheSameDataFolderPlaysWithoutSaving) {
             << second.Output();
         EXPECT_NE(second.Output().find("without saving"), std::string::npos);
     }
-    EXPECT_EQ(ff::ReadWholeFile(data + "/where.bytes").bytes, save);
-    EXPECT_EQ(ff::ReadWholeFile(data + "/analytics.jsonl").bytes, log);
+    EXPECT_EQ(ff::ReadWholeFile(data + "/where.bytes").value(), save);
+    EXPECT_EQ(ff::ReadWholeFile(data + "/analytics.jsonl").value(), log);
     EXPECT_TRUE(fs::exists(leftover));
     first.Signal(SIGCONT);
     first.Signal(SIGTERM);
@@ -130,7 +130,7 @@ TEST(Saves, AWrongSaveKeyKeepsTheFileItCannotRead) {
         GameProcess game(Headless(data, {"--autoplay", "--seed", "3", "--matches", "1"}), tmp / "right.txt");
         ASSERT_EQ(game.Wait(180), 0) << game.Output();
     }
-    const std::string made = ff::ReadWholeFile(data + "/where.bytes").bytes;
+    const std::string made = ff::ReadWholeFile(data + "/where.bytes").value();
     ASSERT_EQ(Played(data + "/where.bytes"), 1);
     {
         GameProcess wrong(Headless(data, {"--frames", "5"}), tmp / "wrong.txt",
@@ -144,7 +144,7 @@ TEST(Saves, AWrongSaveKeyKeepsTheFileItCannotRead) {
         if (e.path().filename().string().starts_with("where.bytes.unreadable-")) kept.push_back(e.path().string());
     }
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(ff::ReadWholeFile(kept[0]).bytes, made);
+    EXPECT_EQ(ff::ReadWholeFile(kept[0]).value(), made);
     EXPECT_EQ(Played(kept[0]), 1);
 
     // sixteen characters, but not sixteen bytes: the warning says which it counts

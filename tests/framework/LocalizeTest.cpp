@@ -58,12 +58,12 @@ TEST(TextTable, TheShippedTablesLoadAndShareTheirKeys) {
     const ff::Resources resources;
     Table english, japanese;
     std::string error;
-    const ff::TextResult en = resources.LoadText(LocalizeTextManager::TablePath("English"));
-    const ff::TextResult ja = resources.LoadText(LocalizeTextManager::TablePath("Japanese"));
-    ASSERT_TRUE(en.ok()) << en.error;
-    ASSERT_TRUE(ja.ok()) << ja.error;
-    ASSERT_TRUE(LocalizeTextManager::ParseTable(en.text, english, error)) << error;
-    ASSERT_TRUE(LocalizeTextManager::ParseTable(ja.text, japanese, error)) << error;
+    const ff::Result<ff::TextFile> en = resources.LoadText(LocalizeTextManager::TablePath("English"));
+    const ff::Result<ff::TextFile> ja = resources.LoadText(LocalizeTextManager::TablePath("Japanese"));
+    ASSERT_TRUE(en.ok()) << en.error();
+    ASSERT_TRUE(ja.ok()) << ja.error();
+    ASSERT_TRUE(LocalizeTextManager::ParseTable(en->text, english, error)) << error;
+    ASSERT_TRUE(LocalizeTextManager::ParseTable(ja->text, japanese, error)) << error;
     for (const auto& [key, value] : english) {
         EXPECT_FALSE(value.empty()) << key;
         EXPECT_EQ(japanese.count(key), 1u) << key;

@@ -8,7 +8,7 @@
 
 namespace fftest {
 
-/// The rules' own: a seeded random generator, resources and Bullet, with or without the animation system.
+/// The rules' own: seeded random streams, resources and Bullet, with or without the animation system.
 inline ff::ServiceOptions RulesServices(uint64_t seed, bool animation) {
     ff::ServiceOptions s;
     s.random = true;

@@ -1,6 +1,7 @@
 // The tolerant parsers, the spline point, hierarchy searches, full-width digits, edit distance, calendar.
 #include "framework/Utils.h"
 
+#include "platform/core/Assert.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -79,4 +80,20 @@ TEST(Calendar, DaysInMonth) {
     EXPECT_EQ(Utils::GetDaysInMonth(2000, 2), 29);
     EXPECT_EQ(Utils::GetDaysInMonth(2021, 4), 30);
     EXPECT_EQ(Utils::GetDaysInMonth(2021, 12), 31);
+}
+
+// A caller's mistake stops a debug (or sanitizer) build where it is made; a release build leaves the check
+// out, condition and all.
+TEST(Assertions, ADebugBuildStopsAtACallersMistakeAReleaseBuildCompilesItOut) {
+#if FF_ASSERTS_ON
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const int column = 9;
+    EXPECT_DEATH(FF_ASSERT(column < 5, "callers pass cells from the grid"),
+                 "assertion failed: callers pass cells from the grid \\(column < 5\\)");
+    FF_ASSERT(column > 5, "a condition that holds goes on");
+#else
+    int evaluated = 0;
+    FF_ASSERT(++evaluated == 0, "never evaluated");
+    EXPECT_EQ(evaluated, 0);
+#endif
 }

@@ -55,9 +55,9 @@ std::span<const uint8_t> Bytes(std::string_view s) {
 // a save file whose payload decrypts to exactly `text`
 [[maybe_unused]] std::string Sealed(std::string_view text) {
     static constexpr std::string_view iv = "0123456789abcdef";
-    const ff::CipherResult sealed = ff::AesCbcEncrypt(Bytes(LocalSaveData::EncryptKey()), Bytes(iv), Bytes(text));
+    const auto sealed = ff::AesCbcEncrypt(Bytes(LocalSaveData::EncryptKey()), Bytes(iv), Bytes(text));
     FF_FUZZ_CHECK(sealed);
-    return LocalSaveData::EncodeFile(iv, ff::Base64Encode(sealed.bytes));
+    return LocalSaveData::EncodeFile(iv, ff::Base64Encode(sealed.value()));
 }
 
 void WritePlain(const std::string& path, std::string_view bytes) {

@@ -23,20 +23,20 @@ bool SameHeader(const ff::RecordingHeader& a, const ff::RecordingHeader& b) {
 
 // the header members: checked, then written in front of the touches and read back
 void CheckHeader(std::string_view text, const ff::TouchScript& script) {
-    const ff::RecordingHeaderResult read = ff::ParseRecordingHeader(text, "fuzz");
+    const ff::Result<ff::RecordingHeader> read = ff::ParseRecordingHeader(text, "fuzz");
     if (!read.ok()) {
-        FF_FUZZ_CHECK(read.error.find_first_of("\r\n") == std::string::npos);
+        FF_FUZZ_CHECK(read.error().find_first_of("\r\n") == std::string::npos);
         return;
     }
-    const ff::RecordingHeader& h = read.header;
+    const ff::RecordingHeader& h = read.value();
     if (h.screenWidth) FF_FUZZ_CHECK(*h.screenWidth > 0);
     if (h.screenHeight) FF_FUZZ_CHECK(*h.screenHeight > 0);
     for (float step : h.steps) FF_FUZZ_CHECK(std::isfinite(step) && step >= 0.0f && step <= ff::Time::MAX_DELTA);
     for (size_t i = 1; i < h.focus.size(); ++i) FF_FUZZ_CHECK(h.focus[i - 1].first <= h.focus[i].first);
     if (!script.ok()) return;
     const std::string written = ff::WithRecordingHeader(h, ff::TouchScriptToJson(script.touches));
-    const ff::RecordingHeaderResult again = ff::ParseRecordingHeader(written, "recorded");
-    FF_FUZZ_CHECK(again.ok() && SameHeader(again.header, h));
+    const ff::Result<ff::RecordingHeader> again = ff::ParseRecordingHeader(written, "recorded");
+    FF_FUZZ_CHECK(again.ok() && SameHeader(again.value(), h));
     const ff::TouchScript touches = ff::ParseTouchScript(written, "recorded");
     FF_FUZZ_CHECK(touches.ok() && touches.touches == script.touches);
 }

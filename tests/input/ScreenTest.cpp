@@ -55,32 +55,30 @@ TEST(Screen, SafeAreaSwitchParsing) {
         {"0.5,0,100.25,200", {0.5f, 0, 100.25f, 200}},
     };
     for (const Good& g : good) {
-        std::string error;
-        const std::optional<Rect> r = ParseSafeArea(g.text, error);
-        ASSERT_TRUE(r) << g.text << ": " << error;
+        const Result<Rect> r = ParseSafeArea(g.text);
+        ASSERT_TRUE(r) << g.text << ": " << r.error();
         EXPECT_EQ(*r, g.rect) << g.text;
     }
     const char* bad[] = {"",           "1,2,3",    "1,2,3,4,5", "a,b,c,d",     "1,2,3,",      "1;2;3;4",
                          "-1,0,10,10", "0,0,0,10", "0,0,10,-5", "0,0,10,10px", "0,0,1e50,10", "0,,10,10"};
     for (const char* text : bad) {
-        std::string error;
-        EXPECT_FALSE(ParseSafeArea(text, error)) << text;
-        EXPECT_FALSE(error.empty()) << text;
-        EXPECT_NE(error.find(std::string("'") + text + "'"), std::string::npos) << error;
+        const Result<Rect> r = ParseSafeArea(text);
+        EXPECT_FALSE(r) << text;
+        EXPECT_FALSE(r.error().empty()) << text;
+        EXPECT_NE(r.error().find(std::string("'") + text + "'"), std::string::npos) << r.error();
     }
 }
 
 TEST(Screen, ScreenSizeSwitchParsing) {
-    std::string error;
-    const std::optional<ScreenSize> s = ParseScreenSize("1080x1920", error);
-    ASSERT_TRUE(s) << error;
+    const Result<ScreenSize> s = ParseScreenSize("1080x1920");
+    ASSERT_TRUE(s) << s.error();
     EXPECT_EQ(s->width, 1080);
     EXPECT_EQ(s->height, 1920);
     for (const char* text :
          {"", "540", "540x", "x960", "540*960", "0x960", "540x-1", "540x960x2", "99999x10", "54.5x960"}) {
-        error.clear();
-        EXPECT_FALSE(ParseScreenSize(text, error)) << text;
-        EXPECT_FALSE(error.empty()) << text;
+        const Result<ScreenSize> r = ParseScreenSize(text);
+        EXPECT_FALSE(r) << text;
+        EXPECT_FALSE(r.error().empty()) << text;
     }
 }
 

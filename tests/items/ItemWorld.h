@@ -1,5 +1,5 @@
 #pragma once
-// A match in play for the item tests: the framework (for the start touch), Bullet physics, animation, a seeded
+// A match in play for the item tests: the framework (for the start touch), Bullet physics, animation, seeded
 // random generator, OpenAL loopback with the game's sound controller, the effects bank, the match and item
 // templates and a master running its real lifecycle, started by a scripted touch. No catapults and no computer
 // opponent, so nothing moves on the board unless a test makes it. Stepped at the fixed 1/60 s.
@@ -14,7 +14,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "presentation/sound/SoundController.h"
 #include "presentation/effects/VfxBank.h"
@@ -51,7 +50,6 @@ struct ItemWorld {
     ff::World& world = fw.world;
     ff::PhysicsWorld& physics = *fw.services.physics();
     ff::AnimationSystem& animation = *fw.services.animation();
-    ff::Random& random = *fw.services.random();
     ff::Resources& resources = *fw.services.resources();
     ff::AudioDevice* audio = fw.services.audio();
     FlankfallMaster* master = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// A world with Bullet physics, the animation system, a seeded random generator and the launch templates, stepped at the fixed
+// A world with Bullet physics, the animation system, seeded random streams and the launch templates, stepped at the fixed
 // 1/60 s; no master unless a test builds the match. Helpers place a catapult and a marker the way the
 // match sets them up.
 
@@ -11,7 +11,6 @@
 #include "platform/math/Rotation.h"
 #include "tests/framework/TestServices.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 
@@ -31,7 +30,6 @@ struct LaunchWorld {
     ff::World& world = services.world();
     ff::PhysicsWorld& physics = *services.physics();
     ff::AnimationSystem& animation = *services.animation();
-    ff::Random& random = *services.random();
     ff::Resources& resources = *services.resources();
 
     LaunchWorld() {

@@ -17,6 +17,8 @@ struct LoadingCycle : ::testing::Test {
     ThrowWorld w;
     void SetUp() override {
         ASSERT_NE(w.master, nullptr);
+        // starting tiles where the recall case's landing on (2, 1) flanks nothing, so it releases no one
+        w.world.randomStreams().Seed(1);
         w.StartPlay();
         // Red stands still so only Blue's side moves
         w.master->SetTeamColorPause(ColorId::Red, true);

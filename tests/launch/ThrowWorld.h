@@ -1,7 +1,7 @@
 #pragma once
 // A whole match as the game builds it: every scene and template of the game, the framework with its
-// input manager (touch pass), Bullet physics, the animation system, OpenAL loopback, a seeded random
-// generator, stepped at the fixed 1/60 s. Touches go through the real input path.
+// input manager (touch pass), Bullet physics, the animation system, OpenAL loopback, seeded random
+// streams, stepped at the fixed 1/60 s. Touches go through the real input path.
 
 #include "framework/InputManager.h"
 #include "framework/SceneNames.h"
@@ -12,7 +12,6 @@
 #include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "scenes/GameContent.h"
 #include "tests/framework/FrameworkWorld.h"
@@ -49,7 +48,6 @@ struct ThrowWorld {
     ff::World& world = fw.world;
     ff::PhysicsWorld& physics = *fw.services.physics();
     ff::AnimationSystem& animation = *fw.services.animation();
-    ff::Random& random = *fw.services.random();
     ff::Resources& resources = *fw.services.resources();
     ff::AudioDevice* audio = fw.services.audio();
     FlankfallMaster* master = nullptr;

@@ -2,6 +2,7 @@
 // re-reading, the count with its end by conquest, and the computer's cell evaluation.
 
 #include "MatchWorld.h"
+#include "platform/core/Assert.h"
 
 #include <algorithm>
 
@@ -170,6 +171,16 @@ TEST_F(BoardRules, CalcLocatableScoresEveryCellNotOfTheTeamColumnByColumn) {
     EXPECT_FLOAT_EQ(at(1, 3)->m_evaluation, 200.0f) << "the Blue cell itself is a candidate";
     EXPECT_EQ(at(3, 3), list.end());
 }
+
+#if FF_ASSERTS_ON
+// a cell off the grid is the caller's mistake: a debug build stops there instead of reading past the board
+TEST_F(BoardRules, ACellOffTheGridStopsADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(m.master->GetTileColor({5, 0}), "callers pass cells from the grid");
+    EXPECT_DEATH(m.master->ReverseTileOne(ColorId::Blue, 0, 7, {1, 0, 0}), "callers pass cells from the grid");
+    EXPECT_EQ(m.master->GetTileColor({4, 6}), ColorId::Neutral);
+}
+#endif
 
 }  // namespace
 }  // namespace fftest

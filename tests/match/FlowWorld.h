@@ -34,7 +34,6 @@ struct FlowWorld {
     ff::Screen& screen = *services.screen();
     ff::Session* session = services.session();
     ff::PhysicsWorld& physics = *services.physics();
-    ff::Random& random = *services.random();
     ff::Resources& resources = *services.resources();
     ff::DataFolder& data = *services.dataFolder();
     ff::Analytics& analytics = *services.analytics();

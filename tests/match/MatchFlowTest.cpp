@@ -20,7 +20,7 @@ std::vector<std::string> boardOf(const FlankfallMaster& m) { return m.BoardRows(
 TEST(MatchFlow, FourStartingTilesThenTheFirstTouchStartsTheClock) {
     for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
         FlowWorld f;
-        f.random.Seed(seed);
+        f.world.randomStreams().Seed(seed);
         f.Start();
         EXPECT_EQ(f.master().GetPlayingMode(), Mode::Setup);
         ASSERT_TRUE(f.Until([&] { return f.master().GetPlayingMode() == Mode::Game; }, 10));

@@ -1,6 +1,6 @@
 #pragma once
 // A world holding a master whose lifecycle is switched off, with its real board of Tile copies, Bullet
-// physics and a seeded random generator, stepped at the fixed 1/60 s. Boards are written as the dump
+// physics and seeded random streams, stepped at the fixed 1/60 s. Boards are written as the dump
 // writes them: one string of five B/R/N letters per row, row z = 0 first.
 
 #include "match/FlankfallMaster.h"
@@ -10,7 +10,6 @@
 #include "units/UnitTemplates.h"
 #include "tests/framework/TestServices.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 
@@ -31,7 +30,6 @@ struct MatchWorld {
     ff::EngineServices services{RulesServices(7, /*animation=*/false)};
     ff::World& world = services.world();
     ff::PhysicsWorld& physics = *services.physics();
-    ff::Random& random = *services.random();
     ff::Resources& resources = *services.resources();
     FlankfallMaster* master = nullptr;
 

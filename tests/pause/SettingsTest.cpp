@@ -72,7 +72,7 @@ TEST(PauseSettings, TheTogglesFlipSaveAndComeBackOffOnTheNextRun) {
         vibration.Vibrate(100);
         EXPECT_EQ(vibration.vibrationsAccepted(), before) << "vibration off still reached the motor";
         // written at once, not only at the next focus loss or quit
-        EXPECT_FALSE(KettleLib::LocalSaveData::instance()->isModified());
+        EXPECT_FALSE(KettleLib::LocalSaveData::Instance()->isModified());
         ASSERT_TRUE(std::filesystem::exists(folder.path() + KettleLib::LocalSaveData::SAVEDATA_FILE_NAME));
     }
     {
@@ -91,7 +91,7 @@ TEST(PauseSettings, TheTogglesFlipSaveAndComeBackOffOnTheNextRun) {
         // switched back on, and on again next time
         GameSaveData::Instance()->SetConfigSound(true);
         GameSaveData::Instance()->SetConfigVibration(true);
-        KettleLib::LocalSaveData::instance()->Save();
+        KettleLib::LocalSaveData::Instance()->Save();
     }
     {
         SavedWorld third(folder.path());

@@ -54,7 +54,7 @@ TEST(GameSaveData, SettersWriteTheirOwnKeysOnly) {
     {
         GameRun run(tmp.path());
         GameSaveData& d = run.Data();
-        LocalSaveData& store = *LocalSaveData::instance();
+        LocalSaveData& store = *LocalSaveData::Instance();
         store.SetInt("WONN", 6);
         d.Reset();
         d.SetTotalLostNum(4);
@@ -93,7 +93,7 @@ TEST(GameSaveData, UnparsableStoredValuesReadAsDefaults) {
     TempFolder tmp;
     LogCapture log;
     GameRun run(tmp.path());
-    LocalSaveData& store = *LocalSaveData::instance();
+    LocalSaveData& store = *LocalSaveData::Instance();
     store.SetString("CBWD", "wide");
     store.SetString("WONN", "3x");
     store.SetString("REVW", "yes");
@@ -222,8 +222,8 @@ TEST(GameAnalytics, MatchEventsReachTheAnalyticsFile) {
     ProjectName::GameAnalytics::GameStarted(world);
     ProjectName::GameAnalytics::GameFinished(world, false);
     auto r = ff::ReadWholeFile(tmp.path() + "/analytics.jsonl");
-    ASSERT_TRUE(r) << r.error;
-    std::istringstream in(r.bytes);
+    ASSERT_TRUE(r) << r.error();
+    std::istringstream in(r.value());
     std::string first, second, third;
     std::getline(in, first);
     std::getline(in, second);

@@ -118,7 +118,7 @@ TEST(LoaderFuzz, SaveFileBytesInMemory) {
     for (int i = 0; i < 5000; ++i) {
         const auto r = ff::Base64Decode(RandomBytes(rng, rng.Below(12), "AZaz09+/=\n*"));
         if (r) {
-            EXPECT_TRUE(ff::Base64Decode(ff::Base64Encode(r.bytes)));
+            EXPECT_TRUE(ff::Base64Decode(ff::Base64Encode(r.value())));
         }
     }
 }

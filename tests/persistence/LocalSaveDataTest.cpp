@@ -56,7 +56,7 @@ TEST(LocalSaveData, FirstStartWritesAFileHoldingOnlyTheVersion) {
     LogCapture log;
     AppRun run(tmp.path());
     LocalSaveData& store = run.Store();
-    EXPECT_EQ(LocalSaveData::instance(), &store);
+    EXPECT_EQ(LocalSaveData::Instance(), &store);
     EXPECT_EQ(store.gameObject().name(), "LocalSaveData");
     EXPECT_EQ(LocalSaveData::Create(run.world), &store);  // idempotent
     EXPECT_TRUE(store.IsFirstOpen());
@@ -101,9 +101,9 @@ TEST(LocalSaveData, HandBuiltFileOfTheFormatLoads) {
     ASSERT_TRUE(cipher);
     const std::string_view key = LocalSaveData::DEFAULT_ENCRYPT_KEY;
     auto plain = ff::AesCbcDecrypt({reinterpret_cast<const uint8_t*>(key.data()), 16},
-                                   {reinterpret_cast<const uint8_t*>(iv.data()), iv.size()}, cipher.bytes);
+                                   {reinterpret_cast<const uint8_t*>(iv.data()), iv.size()}, cipher.value());
     ASSERT_TRUE(plain);
-    EXPECT_EQ(LocalSaveData::ParseText(std::string(plain.bytes.begin(), plain.bytes.end())), expected);
+    EXPECT_EQ(LocalSaveData::ParseText(std::string(plain.value().begin(), plain.value().end())), expected);
 }
 
 TEST(LocalSaveData, NulCharactersAroundThePlaintextAreTrimmed) {
@@ -372,7 +372,7 @@ TEST(LocalSaveData, DestroyingTheStoreSavesAndClearsTheInstance) {
     s.SetString("k", "v");
     run.world.Destroy(&s.gameObject());
     run.world.Frame(1.0f / 60.0f);
-    EXPECT_EQ(LocalSaveData::instance(), nullptr);
+    EXPECT_EQ(LocalSaveData::Instance(), nullptr);
     EXPECT_EQ(LocalSaveData::ParseText(DecryptFile(savekit::ReadSave(tmp))).at("k"), "v");
     LocalSaveData* fresh = LocalSaveData::Create(run.world);  // a new one loads what the old one wrote
     ASSERT_NE(fresh, nullptr);

@@ -26,24 +26,24 @@ struct AssetsFixture : ::testing::Test {
 TEST_F(AssetsFixture, TextLoadsAsGivenOrWithTxt) {
     ff::Resources res(assets.path());
     auto t = res.LoadText("Text/Table_English");
-    ASSERT_TRUE(t) << t.error;
-    EXPECT_EQ(t.text, "key,value\n");  // the byte-order mark is dropped
-    EXPECT_EQ(t.path, assets.path() + "/Text/Table_English.txt");
-    EXPECT_EQ(res.LoadText("Text/plain").text, "as given");
+    ASSERT_TRUE(t) << t.error();
+    EXPECT_EQ(t->text, "key,value\n");  // the byte-order mark is dropped
+    EXPECT_EQ(t->path, assets.path() + "/Text/Table_English.txt");
+    EXPECT_EQ(res.LoadText("Text/plain")->text, "as given");
     auto missing = res.LoadText("Text/Table_Klingon");
     EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("Text/Table_Klingon"), std::string::npos);
+    EXPECT_NE(missing.error().find("Text/Table_Klingon"), std::string::npos);
 }
 
 TEST_F(AssetsFixture, JsonLoadsOrSaysWhereItBroke) {
     ff::Resources res(assets.path());
     auto good = res.LoadJson("good");
-    ASSERT_TRUE(good) << good.error;
-    EXPECT_EQ(good.json["a"][1], 2);
+    ASSERT_TRUE(good) << good.error();
+    EXPECT_EQ((*good)["a"][1], 2);
     auto bad = res.LoadJson("bad.json");
     EXPECT_FALSE(bad);
-    EXPECT_NE(bad.error.find("bad.json"), std::string::npos);
-    EXPECT_NE(bad.error.find("parse error"), std::string::npos);
+    EXPECT_NE(bad.error().find("bad.json"), std::string::npos);
+    EXPECT_NE(bad.error().find("parse error"), std::string::npos);
     EXPECT_FALSE(res.LoadJson("none"));
     EXPECT_FALSE(ff::ParseJson("", "empty"));
 }

@@ -22,9 +22,9 @@ std::span<const uint8_t> Bytes(std::string_view s) {
 // a save file whose payload decrypts to exactly `text`
 std::string Sealed(std::string_view text) {
     constexpr std::string_view iv = "0123456789abcdef";
-    const ff::CipherResult sealed = ff::AesCbcEncrypt(Bytes(LocalSaveData::EncryptKey()), Bytes(iv), Bytes(text));
+    const auto sealed = ff::AesCbcEncrypt(Bytes(LocalSaveData::EncryptKey()), Bytes(iv), Bytes(text));
     EXPECT_TRUE(sealed);
-    return LocalSaveData::EncodeFile(iv, ff::Base64Encode(sealed.bytes));
+    return LocalSaveData::EncodeFile(iv, ff::Base64Encode(sealed.value()));
 }
 
 using namespace std::literals;

@@ -59,7 +59,7 @@ inline std::string SavePath(const TempFolder& t) {
 
 inline std::string ReadSave(const TempFolder& t) {
     auto r = ff::ReadWholeFile(SavePath(t));
-    return r.ok() ? r.bytes : std::string();
+    return r.ok() ? r.value() : std::string();
 }
 
 inline void WriteSave(const TempFolder& t, const std::string& bytes) {
@@ -73,7 +73,7 @@ inline std::vector<std::string> KeptAside(const TempFolder& t) {
         const std::string name = e.path().filename().string();
         if (name.starts_with("where.bytes.unreadable-")) {
             auto r = ff::ReadWholeFile(e.path().string());
-            found.emplace_back(name, r.ok() ? r.bytes : std::string());
+            found.emplace_back(name, r.ok() ? r.value() : std::string());
         }
     }
     std::sort(found.begin(), found.end());

@@ -11,7 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/random/Random.h"
+#include "platform/random/RandomStreams.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/resources/Resources.h"
@@ -192,8 +192,7 @@ namespace {
 // The island's dressing is only looks: nothing in play may bump into it, and building it must not move the
 // seeded random stream a match plays from.
 TEST_F(Stage, TheIslandDressingHasNoCollidersAndTakesNothingFromTheRandomStream) {
-    ff::Random random(7);
-    world.Provide<ff::Random>(&random);
+    world.randomStreams().Seed(7);
     ff::GameObject* arena = world.Instantiate("Arena");
     ASSERT_NE(arena, nullptr);
     ff::GameObject* props = nullptr;
@@ -207,8 +206,11 @@ TEST_F(Stage, TheIslandDressingHasNoCollidersAndTakesNothingFromTheRandomStream)
     props->GetComponentsInChildren(colliders, true);
     EXPECT_TRUE(colliders.empty());
 
-    ff::Random untouched(7);
-    EXPECT_EQ(random.Value(), untouched.Value());
+    ff::RandomStreams untouched(7);
+    for (size_t i = 0; i < size_t(ff::Stream::COUNT); ++i) {
+        const ff::Stream stream = ff::Stream(i);
+        EXPECT_EQ(world.random(stream).Value(), untouched[stream].Value()) << ff::StreamName(stream);
+    }
 }
 
 }  // namespace

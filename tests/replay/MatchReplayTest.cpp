@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // The final state of the match below. A change that alters how a match plays (rules, physics, timing,
 // the autoplayer, the scene data) moves it: check that the change means to, then take the new value
 // from the failure message.
-constexpr std::string_view SEED_27_MATCH_FINAL_HASH = "2d53a1c11d6d331e";
+constexpr std::string_view SEED_27_MATCH_FINAL_HASH = "f396ec6a002c846d";
 
 struct TempDir {
     fs::path path;
@@ -107,14 +107,15 @@ TEST(MatchReplay, SeededMatchEndsOnItsKnownHashAndItsRecordingReplaysEveryFrame)
         break;
     }
 
-    // a drag three pixels off: the replay says in which second it parted from the recording
+    // a drag three pixels off (each of its moves, as the aim follows the finger to the release): the replay
+    // says in which second it parted from the recording
     nlohmann::json file = nlohmann::json::parse(std::ifstream(touches));
     uint64_t changedFrame = 0;
     for (nlohmann::json& t : file["touches"]) {
+        if (changedFrame && t["phase"] == "ended") break;
         if (t["phase"] != "moved") continue;
         t["x"] = t["x"].get<double>() + 3.0;
-        changedFrame = t["frame"].get<uint64_t>();
-        break;
+        if (!changedFrame) changedFrame = t["frame"].get<uint64_t>();
     }
     ASSERT_GT(changedFrame, 0u) << "the autoplayer dragged";
     const std::string changed = dir / "changed.json";

@@ -6,7 +6,6 @@
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
 #include "platform/input/TouchRecording.h"
-#include "platform/random/Random.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Log.h"
@@ -206,15 +205,15 @@ TEST_F(RecordingOnSdl, FocusChangesAreRecordedAndAReplayDeliversThemInTheirFrame
         live = seen.seen;
     }
     ASSERT_EQ(live, (std::vector<std::pair<uint64_t, bool>>{{2, false}, {4, true}}));
-    const RecordingHeaderResult header = LoadRecordingHeader(file);
-    ASSERT_TRUE(header.ok()) << header.error;
-    EXPECT_EQ(header.header.focus, live);
+    const Result<RecordingHeader> header = LoadRecordingHeader(file);
+    ASSERT_TRUE(header.ok()) << header.error();
+    EXPECT_EQ(header.value().focus, live);
 
     World world;
     world.time().SetFixedStep(true);
     auto& seen = world.CreateObject("seen").AddComponent<FocusSeen>();
     Input input(world, screen);
-    input.SetFocusScript(header.header.focus);
+    input.SetFocusScript(header.value().focus);
     for (int i = 0; i < 5; ++i) world.Frame();
     EXPECT_EQ(seen.seen, live);
     EXPECT_TRUE(input.focused());
@@ -228,22 +227,21 @@ TEST(Recording, TheHeaderKeepsScreenSeedAndFrameTimesAndAReplayRunsWithThem) {
         World world;  // a window's variable step
         Screen screen;
         screen.SetSize(540, 960);
-        Random random(77);
-        world.Provide<Random>(&random);
+        world.randomStreams().Seed(77);
         Input input(world, screen);
         ASSERT_EQ(input.StartRecording(file), "");
         input.InjectTouch(0, TouchPhase::Began, {200, 300});
         for (float d : deltas) world.Frame(d);
         ASSERT_EQ(input.StopRecording(), "");
     }
-    const RecordingHeaderResult header = LoadRecordingHeader(file);
-    ASSERT_TRUE(header.ok()) << header.error;
-    EXPECT_EQ(header.header.screenWidth, 540);
-    EXPECT_EQ(header.header.screenHeight, 960);
-    EXPECT_EQ(header.header.seed, 77u);
-    EXPECT_EQ(header.header.fixedStep, false);
-    EXPECT_EQ(header.header.stepsFrom, 1u);
-    EXPECT_EQ(header.header.steps, deltas);
+    const Result<RecordingHeader> header = LoadRecordingHeader(file);
+    ASSERT_TRUE(header.ok()) << header.error();
+    EXPECT_EQ(header.value().screenWidth, 540);
+    EXPECT_EQ(header.value().screenHeight, 960);
+    EXPECT_EQ(header.value().seed, 77u);
+    EXPECT_EQ(header.value().fixedStep, false);
+    EXPECT_EQ(header.value().stepsFrom, 1u);
+    EXPECT_EQ(header.value().steps, deltas);
     ASSERT_TRUE(LoadTouchScript(file).ok()) << "a recording is still a touch script";
 
     // headless, unseeded: the recording's seed and its frame times, then the fixed step
@@ -292,10 +290,10 @@ TEST(Recording, AReplayOnAnotherScreenIsRefusedWithTheSizeToUse) {
 }
 
 TEST(Recording, HeaderMembersOfTheWrongKindAreNamedAndAPlainScriptHasNone) {
-    const RecordingHeaderResult plain = ParseRecordingHeader(R"({"touches":[]})", "plain.json");
-    ASSERT_TRUE(plain.ok()) << plain.error;
-    EXPECT_FALSE(plain.header.hasScreen() || plain.header.seed || plain.header.fixedStep);
-    EXPECT_TRUE(plain.header.steps.empty());
+    const Result<RecordingHeader> plain = ParseRecordingHeader(R"({"touches":[]})", "plain.json");
+    ASSERT_TRUE(plain.ok()) << plain.error();
+    EXPECT_FALSE(plain.value().hasScreen() || plain.value().seed || plain.value().fixedStep);
+    EXPECT_TRUE(plain.value().steps.empty());
 
     struct Bad {
         const char* text;
@@ -322,10 +320,10 @@ TEST(Recording, HeaderMembersOfTheWrongKindAreNamedAndAPlainScriptHasNone) {
         {R"({"checks":[[120,"0000000000000001"],[60,"0000000000000002"]],"touches":[]})", "checks"},
     };
     for (const Bad& c : cases) {
-        const RecordingHeaderResult r = ParseRecordingHeader(c.text, "rec.json");
+        const Result<RecordingHeader> r = ParseRecordingHeader(c.text, "rec.json");
         EXPECT_FALSE(r.ok()) << c.text;
-        EXPECT_NE(r.error.find(std::string("\"") + c.member + "\""), std::string::npos) << r.error;
-        EXPECT_EQ(r.error.rfind("rec.json", 0), 0u) << r.error;
+        EXPECT_NE(r.error().find(std::string("\"") + c.member + "\""), std::string::npos) << r.error();
+        EXPECT_EQ(r.error().rfind("rec.json", 0), 0u) << r.error();
     }
     EXPECT_FALSE(ParseRecordingHeader("[1,2]", "rec.json").ok());
     EXPECT_FALSE(ParseRecordingHeader("{\"touches\":", "rec.json").ok());

@@ -29,10 +29,10 @@ protected:
     std::vector<nlohmann::json> Lines() const {
         std::vector<nlohmann::json> out;
         auto r = ff::ReadWholeFile(m_path + "/analytics.jsonl");
-        EXPECT_TRUE(r) << r.error;
-        std::istringstream in(r.bytes);
+        EXPECT_TRUE(r) << r.error();
+        std::istringstream in(r.value());
         for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-        EXPECT_TRUE(r.bytes.empty() || r.bytes.back() == '\n');
+        EXPECT_TRUE(r.value().empty() || r.value().back() == '\n');
         return out;
     }
     std::string m_path;

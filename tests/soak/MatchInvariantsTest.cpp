@@ -57,7 +57,7 @@ struct CheckedGame {
         ff::LaunchOptions o = ff::HeadlessLaunch(folder / "data");
         o.skipLogo = true;
         o.autoplay = true;
-        o.seed = 5;
+        o.seed = 5;  // a match that goes past 50 s (many end sooner, on a side with no tiles left)
         o.frames = 60 * 90;
         std::string error;
         EXPECT_TRUE(engine.Start(o, error)) << error;

@@ -42,18 +42,18 @@ private:
 TEST(DataFolder, OpenCreatesMissingFoldersPrivately) {
     TempFolder tmp;
     auto r = ff::DataFolder::Open(tmp / "a/b/flankfall/");
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.folder.path(), tmp / "a/b/flankfall");
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r.value().path(), tmp / "a/b/flankfall");
     struct stat st {};
-    ASSERT_EQ(::stat(r.folder.path().c_str(), &st), 0);
+    ASSERT_EQ(::stat(r.value().path().c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    ASSERT_TRUE(r.folder.Write("x.txt", "hello"));
-    EXPECT_TRUE(r.folder.Exists("x.txt"));
-    EXPECT_EQ(r.folder.Read("x.txt").bytes, "hello");
-    EXPECT_TRUE(r.folder.Remove("x.txt"));
-    EXPECT_FALSE(r.folder.Exists("x.txt"));
+    ASSERT_TRUE(r.value().Write("x.txt", "hello"));
+    EXPECT_TRUE(r.value().Exists("x.txt"));
+    EXPECT_EQ(r.value().Read("x.txt").value(), "hello");
+    EXPECT_TRUE(r.value().Remove("x.txt"));
+    EXPECT_FALSE(r.value().Exists("x.txt"));
 }
 
 TEST(DataFolder, OpenFailsOnAFileInTheWay) {
@@ -61,7 +61,7 @@ TEST(DataFolder, OpenFailsOnAFileInTheWay) {
     ASSERT_TRUE(ff::WriteFileAtomic(tmp / "plain", "x"));
     auto r = ff::DataFolder::Open(tmp / "plain");
     EXPECT_FALSE(r);
-    EXPECT_FALSE(r.folder.valid());
+    EXPECT_FALSE(r.error().empty()) << "a failed open holds no folder, only why";
     EXPECT_FALSE(ff::DataFolder::Open(tmp / "plain/below"));
 }
 
@@ -97,8 +97,8 @@ TEST(DataFolder, DefaultFollowsXdgThenHome) {
         ScopedEnv xdg("XDG_DATA_HOME", nullptr);
         ScopedEnv home("HOME", tmp.path().c_str());
         auto r = ff::DataFolder::Open("");
-        ASSERT_TRUE(r) << r.error;
-        EXPECT_EQ(r.folder.path(), tmp / ".local/share/flankfall");
+        ASSERT_TRUE(r) << r.error();
+        EXPECT_EQ(r.value().path(), tmp / ".local/share/flankfall");
     }
 }
 
@@ -156,7 +156,7 @@ TEST(DataFolder, AFolderAnotherGameHoldsIsReadButNeverChanged) {
     EXPECT_FALSE(folder.Rename("where.bytes", "elsewhere"));
     EXPECT_FALSE(folder.Remove("where.bytes"));
     EXPECT_EQ(folder.ClearLeftoverTemporaries(), 0u);
-    EXPECT_EQ(folder.Read("where.bytes").bytes, "theirs");
+    EXPECT_EQ(folder.Read("where.bytes").value(), "theirs");
     EXPECT_TRUE(std::filesystem::exists(tmp / "where.bytes.tmp-Ab12Cd"));
     folder.SetReadOnly(false);
     EXPECT_EQ(folder.ClearLeftoverTemporaries(), 1u);

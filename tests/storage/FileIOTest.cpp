@@ -36,8 +36,8 @@ TEST(FileIO, WriteThenReadGivesTheSameBytesWithPrivateMode) {
     ::umask(old);
     EXPECT_EQ(ModeOf(path), 0600u);
     auto r = ff::ReadWholeFile(path);
-    ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.bytes, bytes);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(r.value(), bytes);
     EXPECT_EQ(EntriesIn(tmp.path()), 1u);  // no temporary left behind
 
     // replacing a world-readable file leaves a private one
@@ -46,19 +46,19 @@ TEST(FileIO, WriteThenReadGivesTheSameBytesWithPrivateMode) {
     EXPECT_EQ(ModeOf(path), 0600u);
     r = ff::ReadWholeFile(path);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r.bytes, "");
+    EXPECT_EQ(r.value(), "");
 }
 
 TEST(FileIO, ReadErrorsAreClear) {
     TempFolder tmp;
     auto missing = ff::ReadWholeFile(tmp / "missing");
     EXPECT_FALSE(missing);
-    EXPECT_TRUE(missing.notFound);
-    EXPECT_NE(missing.error.find("missing"), std::string::npos);
+    EXPECT_TRUE(missing.notFound());
+    EXPECT_NE(missing.error().find("missing"), std::string::npos);
 
     auto folder = ff::ReadWholeFile(tmp.path());
     EXPECT_FALSE(folder);
-    EXPECT_FALSE(folder.notFound);
+    EXPECT_FALSE(folder.notFound());
 
     EXPECT_FALSE(ff::FileExists(tmp.path()));
     EXPECT_FALSE(ff::WriteFileAtomic(tmp / "no/such/folder/file", "x"));
@@ -76,7 +76,7 @@ TEST(FileIO, AbandonedWriteBeforeRenameKeepsTheOldFile) {
     };
     EXPECT_FALSE(ff::WriteFileAtomic(path, "new contents that never land", options));
     EXPECT_TRUE(reached);
-    EXPECT_EQ(ff::ReadWholeFile(path).bytes, "old contents");
+    EXPECT_EQ(ff::ReadWholeFile(path).value(), "old contents");
     EXPECT_EQ(EntriesIn(tmp.path()), 1u);
 }
 
@@ -99,10 +99,10 @@ TEST(FileIO, ProcessDyingBeforeRenameKeepsTheOldFile) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(ff::ReadWholeFile(path).bytes, "old contents");
+    EXPECT_EQ(ff::ReadWholeFile(path).value(), "old contents");
     // and the next write still works with the stale temporary lying there
     ASSERT_TRUE(ff::WriteFileAtomic(path, "next"));
-    EXPECT_EQ(ff::ReadWholeFile(path).bytes, "next");
+    EXPECT_EQ(ff::ReadWholeFile(path).value(), "next");
 }
 
 // Runs `body` in a child process under a deadline; its exit status, or -1 when it hung (and was killed) or
@@ -133,8 +133,8 @@ TEST(FileIO, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {fifo, tmp.path(), std::string("/dev/null")}) {
         const int status = InChild([&] {
-            const ff::ReadResult r = ff::ReadWholeFile(path);
-            return !r && r.error.find("not a regular file") != std::string::npos ? 0 : 1;
+            const ff::Result<std::string> r = ff::ReadWholeFile(path);
+            return !r && r.error().find("not a regular file") != std::string::npos ? 0 : 1;
         });
         EXPECT_EQ(status, 0) << path << (status < 0 ? ": the read hung" : ": not refused as not a regular file");
     }
@@ -148,25 +148,25 @@ TEST(FileIO, AnAppendGoesInWholeOrNotAtAllAndSaysWhy) {
     // past the limit the write is short: what went in comes out again, and the cause is the real one
     const int status = InChild([&] {
         LimitFileSize(first.size() + 10);
-        const ff::WriteResult cut = ff::AppendWhole(path, "{\"n\":2,\"long\":\"" + std::string(40, 'x') + "\"}\n");
-        if (cut || cut.error.find(std::strerror(EFBIG)) == std::string::npos) return 1;
+        const ff::Result<void> cut = ff::AppendWhole(path, "{\"n\":2,\"long\":\"" + std::string(40, 'x') + "\"}\n");
+        if (cut || cut.error().find(std::strerror(EFBIG)) == std::string::npos) return 1;
         return ff::AppendWhole(path, "{\"n\":3}\n") ? 0 : 2;  // the next one that fits starts on its own line
     });
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(ff::ReadWholeFile(path).bytes, first + "{\"n\":3}\n");
+    EXPECT_EQ(ff::ReadWholeFile(path).value(), first + "{\"n\":3}\n");
 
     // a fragment an older run left is closed before the next line
     const std::string fragment = tmp / "fragment.jsonl";
     ASSERT_TRUE(ff::WriteFileAtomic(fragment, "{\"n\":"));
     ASSERT_TRUE(ff::AppendWhole(fragment, "{\"n\":4}\n"));
-    EXPECT_EQ(ff::ReadWholeFile(fragment).bytes, "{\"n\":\n{\"n\":4}\n");
+    EXPECT_EQ(ff::ReadWholeFile(fragment).value(), "{\"n\":\n{\"n\":4}\n");
 
     // a full device
     const std::string full = tmp / "full.jsonl";
     ASSERT_EQ(::symlink("/dev/full", full.c_str()), 0);
-    const ff::WriteResult none = ff::AppendWhole(full, "x\n");
+    const ff::Result<void> none = ff::AppendWhole(full, "x\n");
     EXPECT_FALSE(none);
-    EXPECT_NE(none.error.find(std::strerror(ENOSPC)), std::string::npos) << none.error;
+    EXPECT_NE(none.error().find(std::strerror(ENOSPC)), std::string::npos) << none.error();
 }
 
 // What --record writes at the end of a run is tried at its start.
@@ -182,9 +182,9 @@ TEST(FileIO, AFileThatCannotBeWrittenIsFoundBeforeItIsNeeded) {
         {"/proc/ff-record.json", "cannot create"},  // a place nobody, root included, can make a file in
     };
     for (const auto& c : refused) {
-        const ff::WriteResult r = ff::CheckWritableFile(c.path);
+        const ff::Result<void> r = ff::CheckWritableFile(c.path);
         EXPECT_FALSE(r) << c.path;
-        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        EXPECT_NE(r.error().find(c.says), std::string::npos) << r.error();
     }
     const std::string good = tmp / "r.json";
     EXPECT_TRUE(ff::CheckWritableFile(good));
@@ -192,8 +192,8 @@ TEST(FileIO, AFileThatCannotBeWrittenIsFoundBeforeItIsNeeded) {
     // a disk with no room: the small file of the probe does not fit
     EXPECT_EQ(InChild([&] {
                   LimitFileSize(0);
-                  const ff::WriteResult r = ff::CheckWritableFile(good);
-                  return !r && r.error.find(std::strerror(EFBIG)) != std::string::npos ? 0 : 1;
+                  const ff::Result<void> r = ff::CheckWritableFile(good);
+                  return !r && r.error().find(std::strerror(EFBIG)) != std::string::npos ? 0 : 1;
               }),
               0);
 }

@@ -12,7 +12,6 @@
 #include "tests/framework/TestServices.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/random/Random.h"
 #include "platform/resources/Resources.h"
 #include "platform/scene/World.h"
 #include "units/Soldier.h"
@@ -43,7 +42,6 @@ struct SoldierWorld {
     ff::World& world = services.world();
     ff::PhysicsWorld& physics = *services.physics();
     ff::AnimationSystem& animation = *services.animation();
-    ff::Random& random = *services.random();
     ff::Resources& resources = *services.resources();
     FlankfallMaster* master = nullptr;
 

@@ -11,18 +11,18 @@ namespace ff {
 
 int RunApplication(int argc, char** argv, const GameContent& content) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    ParseResult parsed = ParseCommandLine(args);
+    Result<LaunchOptions> parsed = ParseCommandLine(args);
     if (!parsed.ok()) {
-        std::cerr << "flankfall: " << parsed.error << '\n';
+        std::cerr << "flankfall: " << parsed.error() << '\n';
         return 2;
     }
-    if (parsed.options.help) {
+    if (parsed->help) {
         std::cout << UsageText();
         return 0;
     }
     Engine engine(content);
     std::string error;
-    if (!engine.Start(parsed.options, error)) {
+    if (!engine.Start(*parsed, error)) {
         std::cerr << "flankfall: " << error << '\n';
         return 2;
     }

@@ -67,18 +67,18 @@ PageRun g_run;  // the browser keeps calling frame() after main has returned: th
 
 int RunApplication(int argc, char** argv, const GameContent& content) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    ParseResult parsed = ParseCommandLine(args);
+    Result<LaunchOptions> parsed = ParseCommandLine(args);
     if (!parsed.ok()) {
-        std::cerr << "flankfall: " << parsed.error << '\n';
+        std::cerr << "flankfall: " << parsed.error() << '\n';
         PageTellExit(2);
         return 2;
     }
-    if (parsed.options.help) {
+    if (parsed->help) {
         std::cout << UsageText();
         PageTellExit(0);
         return 0;
     }
-    LaunchOptions& o = parsed.options;
+    LaunchOptions& o = *parsed;
     // the page is the window: a canvas, at the browser's pace, unless the query asks for other video
     if (!o.videoGiven) {
         o.video = VideoMode::Window;

@@ -12,13 +12,8 @@ struct CtxDeleter {
 };
 using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
 
-CipherResult Fail(std::string why) {
-    CipherResult r;
-    r.error = std::move(why);
-    return r;
-}
-
-CipherResult Run(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv, std::span<const uint8_t> in) {
+Result<std::vector<uint8_t>> Run(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                 std::span<const uint8_t> in) {
     if (key.size() != AES128_KEY_BYTES) return Fail("AES key must be 16 bytes");
     if (iv.size() != AES_BLOCK_BYTES) return Fail("AES IV must be 16 bytes");
     if (!encrypt && (in.empty() || in.size() % AES_BLOCK_BYTES != 0))
@@ -32,25 +27,26 @@ CipherResult Run(bool encrypt, std::span<const uint8_t> key, std::span<const uin
         return Fail("cipher initialisation failed");
     EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
 
-    CipherResult r;
-    r.bytes.resize(in.size() + AES_BLOCK_BYTES);
+    std::vector<uint8_t> out(in.size() + AES_BLOCK_BYTES);
     int written = 0;
-    if (!in.empty() && EVP_CipherUpdate(ctx.get(), r.bytes.data(), &written, in.data(), int(in.size())) != 1)
+    if (!in.empty() && EVP_CipherUpdate(ctx.get(), out.data(), &written, in.data(), int(in.size())) != 1)
         return Fail("cipher step failed");
     int tail = 0;
-    if (EVP_CipherFinal_ex(ctx.get(), r.bytes.data() + written, &tail) != 1)
+    if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1)
         return Fail(encrypt ? "cipher step failed" : "bad padding in the last block");
-    r.bytes.resize(size_t(written + tail));
-    return r;
+    out.resize(size_t(written + tail));
+    return out;
 }
 
 }  // namespace
 
-CipherResult AesCbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv, std::span<const uint8_t> plain) {
+Result<std::vector<uint8_t>> AesCbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                           std::span<const uint8_t> plain) {
     return Run(true, key, iv, plain);
 }
 
-CipherResult AesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv, std::span<const uint8_t> cipher) {
+Result<std::vector<uint8_t>> AesCbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                           std::span<const uint8_t> cipher) {
     return Run(false, key, iv, cipher);
 }
 
