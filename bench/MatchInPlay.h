@@ -35,9 +35,8 @@ inline Flankfall::FlankfallMaster* StartMatchInPlay(Engine& engine, const MatchR
     o.seed = run.seed;
     o.autoplay = true;
     o.frames = run.frames;
-    std::string error;
-    if (!engine.Start(o, error)) {
-        std::printf("%s: cannot start: %s\n", label, error.c_str());
+    if (const Result<void> started = engine.Start(o); !started) {
+        std::printf("%s: cannot start: %s\n", label, started.error().c_str());
         return nullptr;
     }
     Flankfall::FlankfallMaster* master = nullptr;
@@ -51,8 +50,7 @@ inline Flankfall::FlankfallMaster* StartMatchInPlay(Engine& engine, const MatchR
 
 /// Ends the run the way a player's quit would, and removes its data folder.
 inline void FinishMatchRun(Engine& engine, const MatchRun& run) {
-    std::string error;
-    (void)engine.Finish(error);
+    (void)engine.Finish();
     std::filesystem::remove_all(std::filesystem::temp_directory_path() / run.dataFolder);
 }
 

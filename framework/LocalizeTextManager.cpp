@@ -67,16 +67,15 @@ void LocalizeTextManager::load() {
         ff::LogWarning("[Localize] no text table \"" + path + "\": " + text.error());
         return;
     }
-    std::string error;
-    if (!ParseTable(text->text, m_textBox, error)) {
-        ff::LogWarning("[Localize] " + path + ": " + error);
+    if (const ff::Result<void> parsed = ParseTable(text->text, m_textBox); !parsed) {
+        ff::LogWarning("[Localize] " + path + ": " + parsed.error());
         return;
     }
     m_setuped = true;
 }
 
-bool LocalizeTextManager::ParseTable(std::string_view text, std::map<std::string, std::string, std::less<>>& ioTable,
-                                     std::string& outError) {
+ff::Result<void> LocalizeTextManager::ParseTable(std::string_view text,
+                                                 std::map<std::string, std::string, std::less<>>& ioTable) {
     size_t lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -105,12 +104,11 @@ bool LocalizeTextManager::ParseTable(std::string_view text, std::map<std::string
             value = value.substr(first, value.find_last_not_of('"') - first + 1);
         }
         if (ioTable.count(key) != 0) {
-            outError = "key \"" + key + "\" appears a second time on line " + std::to_string(lineNo);
-            return false;
+            return ff::Fail("key \"" + key + "\" appears a second time on line " + std::to_string(lineNo));
         }
         ioTable.emplace(std::move(key), std::move(value));
     }
-    return true;
+    return ff::Ok();
 }
 
 const std::string* LocalizeTextManager::Get(std::string_view textKey) const {

@@ -4,6 +4,7 @@
 
 #include "platform/routine/Routine.h"
 #include "framework/SceneSingleton.h"
+#include "platform/core/Result.h"
 #include "platform/scene/Component.h"
 
 #include <array>
@@ -48,11 +49,9 @@ public:
 
     /// Parses a table: one entry per line-feed separated line that holds a comma; the key is everything
     /// before the first comma (untrimmed), the value everything after it with "<br>" turned into a line break
-    /// and leading and trailing double quotes removed. Adds the entries to ioTable in order and returns true;
-    /// at a key met a second time it stops and returns false (entries before it stay). `outError` names
-    /// the key and line.
-    static bool ParseTable(std::string_view text, std::map<std::string, std::string, std::less<>>& ioTable,
-                           std::string& outError);
+    /// and leading and trailing double quotes removed. Adds the entries to ioTable in order; at a key met a
+    /// second time it stops and fails (entries before it stay), naming the key and line.
+    static ff::Result<void> ParseTable(std::string_view text, std::map<std::string, std::string, std::less<>>& ioTable);
 
     void Awake() override;
     void Start() override;

@@ -113,9 +113,8 @@ void HeadlessMatch(benchmark::State& state) {
         o.frames = 60 * 90;
         const auto begin = std::chrono::steady_clock::now();
         ff::Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        if (!engine.Start(o, error)) {
-            state.SkipWithError(error.c_str());
+        if (const ff::Result<void> started = engine.Start(o); !started) {
+            state.SkipWithError(started.error().c_str());
             break;
         }
         const uint64_t first = engine.world().time().frameCount();
@@ -128,7 +127,7 @@ void HeadlessMatch(benchmark::State& state) {
         const uint64_t n = engine.world().time().frameCount() - first;
         frames += n;
         gameSeconds += double(n) * double(ff::Time::FIXED_DELTA);
-        (void)engine.Finish(error);
+        (void)engine.Finish();
     }
     std::filesystem::remove_all(dir);
     state.counters["frames_per_s"] = seconds > 0.0 ? double(frames) / seconds : 0.0;

@@ -104,9 +104,8 @@ int Once(Clock::time_point begin) {
     ff::LaunchOptions o = ff::HeadlessLaunch(dir.string(), ff::VideoMode::Offscreen);
     o.frames = 2;
     ff::Engine engine(Flankfall::MakeGameContent());
-    std::string error;
-    if (!engine.Start(o, error)) {
-        std::fprintf(stderr, "startup: cannot start: %s\n", error.c_str());
+    if (const ff::Result<void> started = engine.Start(o); !started) {
+        std::fprintf(stderr, "startup: cannot start: %s\n", started.error().c_str());
         return 1;
     }
     const Clock::time_point started = Clock::now();
@@ -128,7 +127,7 @@ int Once(Clock::time_point begin) {
                 total, Ms(started - begin), Ms(firstFrame - started), cpu, compiler, inCompiler, int(g_sampleCount),
                 shaders, total - compiler);
     std::fflush(stdout);
-    (void)engine.Finish(error);
+    (void)engine.Finish();
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -130,37 +130,33 @@ void checkAgainstRecording(Input& input, const World& world, const Session& sess
 }
 
 // Touch positions are pixels: on another screen size they would meet other cells and buttons.
-bool checkRecordedScreen(const RecordingHeader& recording, const std::string& file, int width, int height,
-                         std::string& outError) {
-    if (!recording.hasScreen() || (*recording.screenWidth == width && *recording.screenHeight == height)) return true;
+Result<void> checkRecordedScreen(const RecordingHeader& recording, const std::string& file, int width, int height) {
+    if (!recording.hasScreen() || (*recording.screenWidth == width && *recording.screenHeight == height)) return Ok();
     const std::string recorded = std::to_string(*recording.screenWidth) + "x" + std::to_string(*recording.screenHeight);
-    outError = file + ": recorded on a " + recorded + " screen, this run's is " + std::to_string(width) + "x" +
-               std::to_string(height) + " (the touches would land elsewhere); replay it with --screen " + recorded;
-    return false;
+    return Fail(file + ": recorded on a " + recorded + " screen, this run's is " + std::to_string(width) + "x" +
+                std::to_string(height) + " (the touches would land elsewhere); replay it with --screen " + recorded);
 }
 
 // The outputs a run writes must not be the script it reads: the same file under another name (a link, a
 // path through another folder) counts, so files are compared, not names.
-bool checkOutputs(const LaunchOptions& o, std::string& outError) {
+Result<void> checkOutputs(const LaunchOptions& o) {
     if (!o.inputFile.empty()) {
         const std::pair<const char*, const std::string*> outputs[] = {
             {"--dump", &o.dumpFile}, {"--record", &o.recordFile}, {"--screenshot", &o.screenshotFile}};
         for (const auto& [name, path] : outputs) {
             if (!path->empty() && SameFile(*path, o.inputFile)) {
-                outError = std::string(name) + " " + *path + " is the --input file " + o.inputFile +
-                           ": it would be written over";
-                return false;
+                return Fail(std::string(name) + " " + *path + " is the --input file " + o.inputFile +
+                            ": it would be written over");
             }
         }
     }
     if (!o.recordFile.empty()) {
         // the recording is written at the end: a folder, a read-only place or a full disk is found now
         if (const Result<void> writable = CheckWritableFile(o.recordFile); !writable) {
-            outError = o.recordFile + ": cannot record touches there (" + writable.error() + ")";
-            return false;
+            return Fail(o.recordFile + ": cannot record touches there (" + writable.error() + ")");
         }
     }
-    return true;
+    return Ok();
 }
 
 // The last frame a replayed file speaks for: a recording checks its state at the frame its run ended; a
@@ -175,7 +171,7 @@ uint64_t RecordingEnd(const TouchScript& script, const RecordingHeader& recordin
 
 }  // namespace
 
-bool Engine::Start(const LaunchOptions& given, std::string& outError) {
+Result<void> Engine::Start(const LaunchOptions& given) {
     LaunchOptions o = given;
     if (!o.videoGiven) o.video = hasDisplay() ? VideoMode::Window : VideoMode::Offscreen;
     if (o.video != VideoMode::Window) o.fixedStep = true;
@@ -186,57 +182,44 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     RecordingHeader recording;
     if (!o.inputFile.empty()) {
         script = LoadTouchScript(o.inputFile);
-        if (!script.ok()) {
-            outError = script.error;
-            return false;
-        }
+        if (!script.ok()) return Fail(script.error);
         Result<RecordingHeader> recorded = LoadRecordingHeader(o.inputFile);
-        if (!recorded.ok()) {
-            outError = recorded.error();
-            return false;
-        }
+        if (!recorded.ok()) return recorded.failure();
         recording = std::move(recorded.value());
         adoptRecordedTiming(recording, o);
         if (o.autoplay) {
             LogWarning("--autoplay with --input " + o.inputFile +
                        ": the built-in player touches as well as the file (a recording replays without it)");
         }
-        if (o.video != VideoMode::Window && !checkRecordedScreen(recording, o.inputFile, o.screenWidth, o.screenHeight, outError))
-            return false;
+        if (o.video != VideoMode::Window) {
+            if (Result<void> same = checkRecordedScreen(recording, o.inputFile, o.screenWidth, o.screenHeight); !same)
+                return same;
+        }
         m->replaySteps = recording.steps;
         m->replayStepsFrom = recording.stepsFrom;
         m->replayChecks = recording.checks;
     }
     m->options = o;
     if (!o.language.empty() && !CanonicalLanguageName(o.language)) {
-        outError = "--lang: unknown language '" + o.language + "'";
-        return false;
+        return Fail("--lang: unknown language '" + o.language + "'");
     }
     if (!o.screenshotFile.empty()) {
         // the picture is written many frames later: refuse a folder that is not there now
         const std::filesystem::path folder = std::filesystem::absolute(o.screenshotFile).parent_path();
         std::error_code ec;
         if (!std::filesystem::is_directory(folder, ec)) {
-            outError = "cannot write the screenshot '" + o.screenshotFile + "': no folder " + folder.string();
-            return false;
+            return Fail("cannot write the screenshot '" + o.screenshotFile + "': no folder " + folder.string());
         }
     }
-    if (!checkOutputs(o, outError)) return false;
+    if (Result<void> outputs = checkOutputs(o); !outputs) return outputs;
     if (!o.dumpFile.empty()) {
-        if (Result<void> opened = m->dump.Open(o.dumpFile); !opened) {
-            outError = opened.error();
-            return false;
-        }
+        if (Result<void> opened = m->dump.Open(o.dumpFile); !opened) return opened;
     }
     if (!o.recordFile.empty() && SameFile(o.recordFile, o.dumpFile)) {
-        outError = "--record " + o.recordFile + " is the --dump file";
-        return false;
+        return Fail("--record " + o.recordFile + " is the --dump file");
     }
     Result<DataFolder> folder = DataFolder::Open(o.dataDir);
-    if (!folder) {
-        outError = folder.error();
-        return false;
-    }
+    if (!folder) return folder.failure();
     DataFolder& dataFolder = folder.value();
     m->folderLock = FolderLock::Take(dataFolder.path());
     if (m->folderLock.state() == FolderLock::State::Busy) {
@@ -252,10 +235,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
 
     Uint32 sdlFlags = SDL_INIT_EVENTS;
     if (o.video == VideoMode::Window) sdlFlags |= SDL_INIT_VIDEO | SDL_INIT_SENSOR;
-    if (SDL_Init(sdlFlags) != 0) {
-        outError = std::string("cannot start SDL: ") + SDL_GetError();
-        return false;
-    }
+    if (SDL_Init(sdlFlags) != 0) return Fail(std::string("cannot start SDL: ") + SDL_GetError());
     m->sdlStarted = true;
 
     ServiceOptions services;
@@ -278,10 +258,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     services.uiForScreenSize = true;
     m->services = std::make_unique<EngineServices>(services);
     EngineServices& built = *m->services;
-    if (!built.ok()) {
-        outError = built.error();
-        return false;
-    }
+    if (!built.ok()) return Fail(built.error());
     m->world = &built.world();
     m->session = built.session();
     m->screen = built.screen();
@@ -289,9 +266,11 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     m->graphics = built.graphics();
     m->renderer = built.renderer();
     World& world = *m->world;
-    if (m->graphics &&
-        !checkRecordedScreen(recording, o.inputFile, m->screen->width(), m->screen->height(), outError))
-        return false;
+    if (m->graphics) {
+        if (Result<void> same = checkRecordedScreen(recording, o.inputFile, m->screen->width(), m->screen->height());
+            !same)
+            return same;
+    }
     if (!o.inputFile.empty()) m->replayEnd = RecordingEnd(script, recording);
     if (!script.touches.empty()) m->input->SetScript(std::move(script.touches));
     if (!recording.focus.empty()) m->input->SetFocusScript(recording.focus);
@@ -299,10 +278,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
         // the game reads the mouse only where it runs the mouse pass; with the touch pass it would be a
         // finger in the replay that the recorded game never saw
         m->input->SetRecordsMouse(!o.touch && !m->screen->isPhone());
-        if (std::string e = m->input->StartRecording(o.recordFile); !e.empty()) {
-            outError = e;
-            return false;
-        }
+        if (Result<void> started = m->input->StartRecording(o.recordFile); !started) return started;
     }
 
     if (m->content.install) m->content.install(world);
@@ -313,7 +289,7 @@ bool Engine::Start(const LaunchOptions& given, std::string& outError) {
     } else {
         world.LoadSceneNow(first);
     }
-    return true;
+    return Ok();
 }
 
 bool Engine::Step() {
@@ -334,11 +310,10 @@ bool Engine::Step() {
         if (m->dump.isOpen()) m->dump.NoteSceneStart(ResidentMemory());
     }
     if (m->renderer && !o.screenshotFile.empty() && frame == o.screenshotFrame) {
-        std::string error;
-        if (m->renderer->SaveScreenshotPNG(o.screenshotFile, &error)) {
+        if (Result<void> saved = m->renderer->SaveScreenshotPNG(o.screenshotFile); saved) {
             m->screenshotTaken = true;
         } else {
-            m->screenshotError = error;
+            m->screenshotError = saved.error();
         }
     }
     if (m->graphics) m->screen->SetSize(m->graphics->pixelWidth(), m->graphics->pixelHeight());
@@ -387,17 +362,17 @@ void Engine::Run() {
     }
 }
 
-bool Engine::Finish(std::string& outError) {
-    if (m->finished) return true;
+Result<void> Engine::Finish() {
+    if (m->finished) return Ok();
     m->finished = true;
     World& world = *m->world;
     world.NotifyApplicationQuit();  // once per process: a window close has delivered it already
     std::string failed;  // the first thing asked of the run that it could not do; the rest are still tried
     if (m->dump.isOpen()) {
         m->dump.Write(world, *m->session);
-        if (!m->dump.Close()) failed = m->dump.error();
+        if (const Result<void> closed = m->dump.Close(); !closed) failed = closed.error();
     }
-    if (std::string e = m->input->StopRecording(); !e.empty() && failed.empty()) failed = e;
+    if (const Result<void> stopped = m->input->StopRecording(); !stopped && failed.empty()) failed = stopped.error();
     const LaunchOptions& o = m->options;
     if (m->replayEnded) {
         const std::string where = o.inputFile + ": the recording ends at frame " + std::to_string(m->replayEnd);
@@ -410,23 +385,15 @@ bool Engine::Finish(std::string& outError) {
             WriteLog(LogLevel::Info, where + "; the replay stopped there (--play-on plays on)");
         }
     }
-    if (!failed.empty()) {
-        outError = failed;
-        return false;
-    }
+    if (!failed.empty()) return Fail(failed);
     // a run that was asked for a picture and has none has failed, whichever way it ended
     if (!m->options.screenshotFile.empty() && !m->screenshotTaken) {
-        if (!m->screenshotError.empty()) {
-            outError = "screenshot: " + m->screenshotError;
-        } else if (!m->renderer) {
-            outError = "screenshot: nothing was rendered (no renderer in this run)";
-        } else {
-            outError = "screenshot: the run ended at frame " + std::to_string(world.time().frameCount()) +
-                       ", before frame " + std::to_string(m->options.screenshotFrame);
-        }
-        return false;
+        if (!m->screenshotError.empty()) return Fail("screenshot: " + m->screenshotError);
+        if (!m->renderer) return Fail("screenshot: nothing was rendered (no renderer in this run)");
+        return Fail("screenshot: the run ended at frame " + std::to_string(world.time().frameCount()) +
+                    ", before frame " + std::to_string(m->options.screenshotFrame));
     }
-    return true;
+    return Ok();
 }
 
 }  // namespace ff

@@ -19,7 +19,7 @@
 namespace ff {
 
 EngineServices::EngineServices(const ServiceOptions& options) : m_world(std::make_unique<World>()) {
-    if (!build(options) && m_error.empty()) m_error = "the engine services could not be built";
+    if (Result<void> built = build(options); !built) m_error = built.error();
 }
 
 EngineServices::~EngineServices() {
@@ -35,14 +35,12 @@ EngineServices::~EngineServices() {
     m_screen.reset();
 }
 
-bool EngineServices::build(const ServiceOptions& o) {
+Result<void> EngineServices::build(const ServiceOptions& o) {
     // the devices first: a run that cannot have them stops before the world has anything to do
     if (o.audio) {
-        m_audio = AudioDevice::Open(*o.audio, &m_error);
-        if (!m_audio) {
-            if (!o.audioOptional) return false;
-            m_error.clear();
-        }
+        Result<std::unique_ptr<AudioDevice>> audio = AudioDevice::Open(*o.audio);
+        if (!audio && !o.audioOptional) return audio.failure();
+        m_audio = std::move(audio).valueOr(nullptr);
     }
     if (o.screen) {
         m_screen = std::make_unique<Screen>();
@@ -53,8 +51,9 @@ bool EngineServices::build(const ServiceOptions& o) {
         config.mode = o.video == VideoMode::Window ? GraphicsConfig::Mode::Window : GraphicsConfig::Mode::Offscreen;
         config.width = o.screenWidth;
         config.height = o.screenHeight;
-        m_graphics = CreateGraphicsDevice(config, m_error);
-        if (!m_graphics) return false;
+        Result<std::unique_ptr<GraphicsDevice>> graphics = CreateGraphicsDevice(config);
+        if (!graphics) return graphics.failure();
+        m_graphics = std::move(*graphics);
         if (m_screen) {
             m_screen->SetSize(m_graphics->pixelWidth(), m_graphics->pixelHeight());
             if (o.video == VideoMode::Window) m_screen->SetDpi(Screen::QueryDisplayDpi().value_or(Screen::DEFAULT_DPI));
@@ -105,12 +104,13 @@ bool EngineServices::build(const ServiceOptions& o) {
     }
     if (o.physics) m_physics = std::make_unique<PhysicsWorld>(world);
     if (m_graphics) {
-        m_renderer = Renderer::Create(world, *m_graphics, &m_error);
-        if (!m_renderer) return false;
+        Result<std::unique_ptr<Renderer>> renderer = Renderer::Create(world, *m_graphics);
+        if (!renderer) return renderer.failure();
+        m_renderer = std::move(*renderer);
     } else if (o.uiForScreenSize) {
         UiSystem::Install(world).SetScreenSizeOverride(Vec2(float(o.screenWidth), float(o.screenHeight)));
     }
-    return true;
+    return Ok();
 }
 
 }  // namespace ff

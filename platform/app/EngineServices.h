@@ -104,7 +104,7 @@ public:
     Renderer* renderer() { return m_renderer.get(); }
 
 private:
-    bool build(const ServiceOptions& o);
+    Result<void> build(const ServiceOptions& o);
 
     std::string m_error;
     // what outlives the world, in the reverse of the order it goes

@@ -248,12 +248,13 @@ void StateDump::Write(const World& world, const Session& session) {
     }
 }
 
-bool StateDump::Close() {
+Result<void> StateDump::Close() {
     if (m_fd >= 0) {
         if (::close(m_fd) != 0) fail("cannot close", errno);
         m_fd = -1;
     }
-    return m_error.empty();
+    if (!m_error.empty()) return Fail(m_error);
+    return Ok();
 }
 
 }  // namespace ff

@@ -64,8 +64,8 @@ public:
     /// ResidentMemory() as a scene began, written on every later line as engine.memoryAtSceneStart: what
     /// the process holds before a crowd has gathered, which only a leak moves from match to match.
     void NoteSceneStart(nlohmann::json memory) { m_sceneStartMemory = std::move(memory); }
-    /// Closes the file; false when this or any write failed (error() says why).
-    bool Close();
+    /// Closes the file; fails when this or any write failed, with error()'s reason.
+    Result<void> Close();
     /// Empty, or the first failure: the file and the real cause.
     const std::string& error() const { return m_error; }
 

@@ -64,12 +64,7 @@ void setUpContext(ALCcontext* context) {
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMode mode, std::string* outError) {
-    auto fail = [outError](std::string message) -> std::unique_ptr<AudioDevice> {
-        if (outError) *outError = std::move(message);
-        return nullptr;
-    };
-
+Result<std::unique_ptr<AudioDevice>> AudioDevice::Open(AudioMode mode) {
     if (mode == AudioMode::None) {
         std::unique_ptr<AudioDevice> d(new AudioDevice(mode, AudioMode::None));
         d->m_deviceName = "none";
@@ -102,7 +97,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMode mode, std::string* outE
 
     // Loopback
     if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
-        return fail("audio: this OpenAL has no ALC_SOFT_loopback extension; loopback audio is unavailable");
+        return Fail("audio: this OpenAL has no ALC_SOFT_loopback extension; loopback audio is unavailable");
     }
     auto openLoopback =
         reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
@@ -110,13 +105,13 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMode mode, std::string* outE
         alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     auto renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!openLoopback || !formatSupported || !renderSamples) {
-        return fail("audio: ALC_SOFT_loopback is advertised but its functions are missing");
+        return Fail("audio: ALC_SOFT_loopback is advertised but its functions are missing");
     }
     ALCdevice* device = openLoopback(nullptr);
-    if (!device) return fail("audio: the OpenAL loopback device could not be opened");
+    if (!device) return Fail("audio: the OpenAL loopback device could not be opened");
     if (formatSupported(device, LOOPBACK_RATE, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE) {
         closeNative(device, nullptr);
-        return fail("audio: the OpenAL loopback device cannot render 48 kHz float stereo");
+        return Fail("audio: the OpenAL loopback device cannot render 48 kHz float stereo");
     }
     std::vector<ALCint> attributes = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
                                       ALC_FLOAT_SOFT,           ALC_FREQUENCY,   LOOPBACK_RATE};
@@ -128,7 +123,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(AudioMode mode, std::string* outE
     ALCcontext* context = alcCreateContext(device, attributes.data());
     if (!context) {
         closeNative(device, nullptr);
-        return fail("audio: the OpenAL loopback context could not be created");
+        return Fail("audio: the OpenAL loopback context could not be created");
     }
     setUpContext(context);
     std::unique_ptr<AudioDevice> d(new AudioDevice(mode, AudioMode::Loopback));

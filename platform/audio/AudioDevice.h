@@ -2,6 +2,8 @@
 // The audio output: one OpenAL device and context (or none at all), the clock that silent voices keep, and the
 // loopback rendering that lets tests hear what plays. Registered with World::Provide<AudioDevice>().
 
+#include "platform/core/Result.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,9 +37,9 @@ public:
     static constexpr int RENDER_CHANNELS = 2;
 
     /// Opens a device in `mode`. Device never fails (it falls back to None with one warning line); None never
-    /// fails. Loopback fails, with null and a message in `outError`, when the OpenAL in use lacks the loopback
-    /// extension or its float stereo format: that is a broken install to report, not to paper over.
-    [[nodiscard]] static std::unique_ptr<AudioDevice> Open(AudioMode mode, std::string* outError = nullptr);
+    /// fails. Loopback fails, with a message, when the OpenAL in use lacks the loopback extension or its float
+    /// stereo format: that is a broken install to report, not to paper over.
+    static Result<std::unique_ptr<AudioDevice>> Open(AudioMode mode);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;

@@ -60,6 +60,8 @@ public:
     const T* operator->() const { return &value(); }
     /// The value, or `fallback` on failure.
     T valueOr(T fallback) const& { return m_value ? *m_value : std::move(fallback); }
+    /// The same, moving the value out: what a Result of a device (a unique_ptr) gives up.
+    T valueOr(T fallback) && { return m_value ? std::move(*m_value) : std::move(fallback); }
 
 private:
     void checked() const { FF_ASSERT(m_value.has_value(), "a failed Result has no value: test ok() first"); }

@@ -55,8 +55,7 @@ Input::Input(World& world, Screen& screen)
 
 Input::~Input() {
     if (m_recording) {
-        const std::string error = StopRecording();
-        if (!error.empty()) LogWarning(error);
+        if (const Result<void> stopped = StopRecording(); !stopped) LogWarning(stopped.error());
     }
     if (m_sdl->sensor && SDL_WasInit(SDL_INIT_SENSOR)) SDL_SensorClose(m_sdl->sensor);
     if (m_world.Get<Input>() == this) m_world.Provide<Input>(nullptr);
@@ -120,16 +119,16 @@ void Input::feedScript() {
 
 // --- recording --------------------------------------------------------------------------------------
 
-std::string Input::StartRecording(std::string path) {
-    if (path.empty()) return "cannot record touches: no file named";
+Result<void> Input::StartRecording(std::string path) {
+    if (path.empty()) return Fail("cannot record touches: no file named");
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::absolute(path, ec).parent_path();
     if (ec || !std::filesystem::is_directory(parent, ec)) {
-        return path + ": cannot record touches there (the folder does not exist)";
+        return Fail(path + ": cannot record touches there (the folder does not exist)");
     }
     // written only when recording stops: a folder, a read-only place or a full disk is told now
     if (const Result<void> writable = CheckWritableFile(path); !writable) {
-        return path + ": cannot record touches there (" + writable.error() + ")";
+        return Fail(path + ": cannot record touches there (" + writable.error() + ")");
     }
     m_recordPath = std::move(path);
     m_recorded.clear();
@@ -139,15 +138,16 @@ std::string Input::StartRecording(std::string path) {
     m_recordScreen = {m_screen.width(), m_screen.height()};
     m_recordFrom = m_world.time().frameCount() + 1;
     m_recording = true;
-    return {};
+    return Ok();
 }
 
-std::string Input::StopRecording() {
-    if (!m_recording) return {};
+Result<void> Input::StopRecording() {
+    if (!m_recording) return Ok();
     const std::string text = RecordingText();
     m_recording = false;
     const Result<void> written = WriteFileAtomic(m_recordPath, text);
-    return written ? std::string() : m_recordPath + ": cannot write the touch recording (" + written.error() + ")";
+    if (!written) return Fail(m_recordPath + ": cannot write the touch recording (" + written.error() + ")");
+    return Ok();
 }
 
 std::string Input::RecordingText() const {

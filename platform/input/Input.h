@@ -4,6 +4,7 @@
 // and synthetic touches (InjectTouch); can record what it fed (--record) so that a replay of the file
 // feeds the game the same values in the same frames.
 
+#include "platform/core/Result.h"
 #include "platform/input/Touch.h"
 #include "platform/input/TouchScript.h"
 #include "platform/input/TouchStream.h"
@@ -72,14 +73,14 @@ public:
     /// Starts keeping, from the next Poll on, every touch the frame took from an event (not the Stationary
     /// fill-ins) and what the real mouse's left button did (as finger 0: pressed Began, dragged Moved,
     /// released Ended), each in the frame it was read; at a variable step also each frame's unscaled delta.
-    /// Written to `path` by StopRecording (or when this object goes). Returns an empty string, or a
-    /// one-line error when the folder does not exist.
-    [[nodiscard]] std::string StartRecording(std::string path);
+    /// Written to `path` by StopRecording (or when this object goes). Fails with a one-line reason when
+    /// the file cannot be written there (no folder, a read-only place, a full disk).
+    Result<void> StartRecording(std::string path);
     /// Writes the recording atomically and stops: the touches, with the screen size at the start, the
     /// world's random seed, the step mode, the recorded deltas and the focus changes in front
     /// (platform/input/TouchRecording.h).
-    /// Returns an empty string, or a one-line error. Does nothing (and succeeds) when not recording.
-    [[nodiscard]] std::string StopRecording();
+    /// Fails with a one-line reason. Does nothing (and succeeds) when not recording.
+    Result<void> StopRecording();
     bool recording() const { return m_recording; }
     /// The recording so far, as StopRecording would write it now; empty when not recording.
     std::string RecordingText() const;

@@ -47,11 +47,9 @@ private:
     SDL_GLContext m_context;
 };
 
-std::unique_ptr<GraphicsDevice> CreateWindowed(const GraphicsConfig& config, std::string& outError) {
-    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0) {
-        outError = "window graphics: SDL video is not initialised";
-        return nullptr;
-    }
+Result<std::unique_ptr<GraphicsDevice>> CreateWindowed(const GraphicsConfig& config) {
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0)
+        return Fail("window graphics: SDL video is not initialised");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -63,30 +61,25 @@ std::unique_ptr<GraphicsDevice> CreateWindowed(const GraphicsConfig& config, std
     SDL_Window* window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           config.width, config.height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        outError = std::string("window graphics: cannot open a window: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!window) return Fail(std::string("window graphics: cannot open a window: ") + SDL_GetError());
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        outError = std::string("window graphics: no OpenGL ES 3.0 context: ") + SDL_GetError();
+        Failure failure = Fail(std::string("window graphics: no OpenGL ES 3.0 context: ") + SDL_GetError());
         SDL_DestroyWindow(window);
-        return nullptr;
+        return failure;
     }
     SDL_GL_SetSwapInterval(1);
-    return std::make_unique<WindowDevice>(window, context);
+    return std::unique_ptr<GraphicsDevice>(std::make_unique<WindowDevice>(window, context));
 }
 
 }  // namespace
 
-std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(const GraphicsConfig& config, std::string& outError) {
+Result<std::unique_ptr<GraphicsDevice>> CreateGraphicsDevice(const GraphicsConfig& config) {
     if (config.width <= 0 || config.height <= 0 || config.width > 16384 || config.height > 16384) {
-        outError = "graphics: size " + std::to_string(config.width) + "x" + std::to_string(config.height) +
-                   " is out of range";
-        return nullptr;
+        return Fail("graphics: size " + std::to_string(config.width) + "x" + std::to_string(config.height) +
+                    " is out of range");
     }
-    return config.mode == GraphicsConfig::Mode::Window ? CreateWindowed(config, outError)
-                                                       : CreateOffscreenDevice(config, outError);
+    return config.mode == GraphicsConfig::Mode::Window ? CreateWindowed(config) : CreateOffscreenDevice(config);
 }
 
 }  // namespace ff

@@ -2,6 +2,8 @@
 // The GL ES 3.0 context and the surface it draws to: a desktop window through SDL, or an offscreen context
 // through EGL that needs no display server at all (tests, CI, --video offscreen).
 
+#include "platform/core/Result.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,8 +42,8 @@ public:
     virtual bool MakeCurrent() = 0;
 };
 
-/// Opens a device. Window mode expects SDL_Init(SDL_INIT_VIDEO) to have been called by the app. Returns null
-/// and a one-line reason in `outError` when no GL ES 3.0 context can be had.
-std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(const GraphicsConfig& config, std::string& outError);
+/// Opens a device. Window mode expects SDL_Init(SDL_INIT_VIDEO) to have been called by the app. A one-line
+/// reason when no GL ES 3.0 context can be had.
+Result<std::unique_ptr<GraphicsDevice>> CreateGraphicsDevice(const GraphicsConfig& config);
 
 }  // namespace ff

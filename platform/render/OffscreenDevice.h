@@ -6,7 +6,7 @@
 
 namespace ff {
 
-/// Null and a one-line reason in `outError` when no offscreen context can be had.
-std::unique_ptr<GraphicsDevice> CreateOffscreenDevice(const GraphicsConfig& config, std::string& outError);
+/// A one-line reason when no offscreen context can be had.
+Result<std::unique_ptr<GraphicsDevice>> CreateOffscreenDevice(const GraphicsConfig& config);
 
 }  // namespace ff

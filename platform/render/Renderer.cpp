@@ -33,12 +33,8 @@ std::vector<uint8_t> ReadWholeFile(const char* path) {
 Renderer::Renderer(World& world, GraphicsDevice& device)
     : m_world(world), m_device(device), m_impl(std::make_unique<Impl>(*this)) {}
 
-std::unique_ptr<Renderer> Renderer::Create(World& world, GraphicsDevice& device, std::string* outError) {
-    auto fail = [&](const std::string& why) {
-        if (outError) *outError = "renderer: " + why;
-        return nullptr;
-    };
-    if (!device.MakeCurrent()) return fail("cannot make the graphics context current");
+Result<std::unique_ptr<Renderer>> Renderer::Create(World& world, GraphicsDevice& device) {
+    if (!device.MakeCurrent()) return Fail("renderer: cannot make the graphics context current");
     std::unique_ptr<Renderer> r(new Renderer(world, device));
     Impl& m = *r->m_impl;
     m.serial = ++g_rendererSerial;
@@ -46,8 +42,7 @@ std::unique_ptr<Renderer> Renderer::Create(World& world, GraphicsDevice& device,
     // frame that draws more than any before it does not grow the buffers mid-match
     m.queue.triangleVertices.reserve(STREAMED_VERTEX_ROOM);
     m.farVertices.reserve(STREAMED_VERTEX_ROOM);
-    std::string error;
-    if (!m.programs.Build(error)) return fail(error);
+    if (Result<void> built = m.programs.Build(); !built) return Fail("renderer: " + built.error());
 
     glGenBuffers(1, &m.instanceVbo);
     glGenVertexArrays(1, &m.streamVao);
@@ -95,7 +90,7 @@ std::unique_ptr<Renderer> Renderer::Create(World& world, GraphicsDevice& device,
     if (m.fontRegular.empty()) LogWarning("renderer: DejaVu Sans Bold not found; text uses the fallback font");
     if (m.fontFallback.empty()) LogWarning("renderer: IPA Gothic not found; Japanese text shows boxes");
 
-    if (!r->ensureFramebuffers()) return fail("cannot make the frame buffers");
+    if (!r->ensureFramebuffers()) return Fail("renderer: cannot make the frame buffers");
 
     world.Provide<Renderer>(r.get());
     world.Provide<Draw2D>(r.get());
@@ -303,20 +298,14 @@ std::vector<uint8_t> Renderer::ReadPixels() {
     return pixels;
 }
 
-bool Renderer::SaveScreenshotPNG(const std::string& path, std::string* outError) {
+Result<void> Renderer::SaveScreenshotPNG(const std::string& path) {
     std::vector<uint8_t> pixels = ReadPixels();
-    if (pixels.empty()) {
-        if (outError) *outError = "screenshot: no frame has been rendered yet";
-        return false;
-    }
+    if (pixels.empty()) return Fail("screenshot: no frame has been rendered yet");
     // the frame is opaque; a stray alpha from blending must not punch holes in the picture
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     const int w = m_frameWidth, h = m_frameHeight;
-    if (!WritePngFile(path, w, h, pixels.data())) {
-        if (outError) *outError = "screenshot: cannot write " + path;
-        return false;
-    }
-    return true;
+    if (!WritePngFile(path, w, h, pixels.data())) return Fail("screenshot: cannot write " + path);
+    return Ok();
 }
 
 }  // namespace ff

@@ -4,6 +4,7 @@
 // shows on the device at present time and keeps for screenshots.
 
 #include "platform/render/Draw2D.h"
+#include "platform/core/Result.h"
 #include "platform/math/Types.h"
 
 #include <cstdint>
@@ -36,9 +37,9 @@ class Renderer : public Draw2D {
 public:
     /// Makes the renderer on the device's (current) context, provides it as World::Get<Renderer>() and
     /// World::Get<Draw2D>(), and hooks FramePhase::Render (draw the frame) and FramePhase::Present (show it).
-    /// Render components already enabled in the world are picked up. Null with a reason when the GL setup
-    /// fails (shader compile, frame buffer).
-    static std::unique_ptr<Renderer> Create(World& world, GraphicsDevice& device, std::string* outError = nullptr);
+    /// Render components already enabled in the world are picked up. A reason when the GL setup fails
+    /// (shader compile, frame buffer).
+    static Result<std::unique_ptr<Renderer>> Create(World& world, GraphicsDevice& device);
     /// Wall seconds this process has spent so far in the GL driver compiling and linking the renderer's
     /// programs (the compile, link and status calls), for start-up figures that leave the driver out.
     static double shaderBuildSeconds();
@@ -71,9 +72,9 @@ public:
     std::vector<uint8_t> ReadPixels();
     int frameWidth() const { return m_frameWidth; }
     int frameHeight() const { return m_frameHeight; }
-    /// Writes the last rendered frame as a PNG. False with a reason when there is no frame yet or the file
-    /// cannot be written.
-    bool SaveScreenshotPNG(const std::string& path, std::string* outError = nullptr);
+    /// Writes the last rendered frame as a PNG. A reason when there is no frame yet or the file cannot be
+    /// written.
+    Result<void> SaveScreenshotPNG(const std::string& path);
 
     const RenderStats& lastFrameStats() const { return m_stats; }
 

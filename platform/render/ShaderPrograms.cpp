@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace ff {
@@ -137,7 +138,7 @@ struct DriverTimer {
     ~DriverTimer() { g_shaderBuildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
 };
 
-GLuint Compile(GLenum kind, const char* source, const char* name, std::string& outError) {
+Result<GLuint> Compile(GLenum kind, const char* source, const char* name) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     GLint ok = 0;
@@ -151,40 +152,40 @@ GLuint Compile(GLenum kind, const char* source, const char* name, std::string& o
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(size_t(length > 1 ? length : 1));
         glGetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
-        outError = std::string("shader ") + name + ": " + log.data();
+        Failure failure = Fail(std::string("shader ") + name + ": " + log.data());
         glDeleteShader(shader);
-        return 0;
+        return failure;
     }
     return shader;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* name, std::string& outError) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, name, outError);
-    if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name, outError);
+Result<GLuint> Link(const char* vs, const char* fs, const char* name) {
+    const Result<GLuint> v = Compile(GL_VERTEX_SHADER, vs, name);
+    if (!v) return v;
+    const Result<GLuint> f = Compile(GL_FRAGMENT_SHADER, fs, name);
     if (!f) {
-        glDeleteShader(v);
-        return 0;
+        glDeleteShader(*v);
+        return f;
     }
     GLuint program = glCreateProgram();
-    glAttachShader(program, v);
-    glAttachShader(program, f);
+    glAttachShader(program, *v);
+    glAttachShader(program, *f);
     GLint ok = 0;
     {
         const DriverTimer timer;
         glLinkProgram(program);
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
     }
-    glDeleteShader(v);
-    glDeleteShader(f);
+    glDeleteShader(*v);
+    glDeleteShader(*f);
     if (!ok) {
         GLint length = 0;
         glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(size_t(length > 1 ? length : 1));
         glGetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
-        outError = std::string("program ") + name + ": " + log.data();
+        Failure failure = Fail(std::string("program ") + name + ": " + log.data());
         glDeleteProgram(program);
-        return 0;
+        return failure;
     }
     return program;
 }
@@ -193,13 +194,21 @@ GLuint Link(const char* vs, const char* fs, const char* name, std::string& outEr
 
 double Renderer::shaderBuildSeconds() { return g_shaderBuildSeconds; }
 
-bool ShaderPrograms::Build(std::string& outError) {
-    lit.id = Link(LIT_VS, LIT_FS, "lit", outError);
-    depth.id = lit.id ? Link(DEPTH_VS, DEPTH_FS, "depth", outError) : 0;
-    stream.id = depth.id ? Link(STREAM_VS, STREAM_FS, "stream", outError) : 0;
-    if (!stream.id) {
+Result<void> ShaderPrograms::Build() {
+    // the first program that fails stops the rest, with its compiler's words
+    std::optional<Failure> failed;
+    auto link = [&failed](const char* vs, const char* fs, const char* name) -> GLuint {
+        if (failed) return 0;
+        const Result<GLuint> program = Link(vs, fs, name);
+        if (!program) failed = program.failure();
+        return program.valueOr(0);
+    };
+    lit.id = link(LIT_VS, LIT_FS, "lit");
+    depth.id = link(DEPTH_VS, DEPTH_FS, "depth");
+    stream.id = link(STREAM_VS, STREAM_FS, "stream");
+    if (failed) {
         Release();
-        return false;
+        return *failed;
     }
     auto at = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
     lit.viewProj = at(lit.id, "uViewProj");
@@ -228,7 +237,7 @@ bool ShaderPrograms::Build(std::string& outError) {
     glUseProgram(stream.id);
     glUniform1i(stream.tex, 0);
     glUseProgram(0);
-    return true;
+    return Ok();
 }
 
 void ShaderPrograms::Release() {

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the renderer: the three GLSL ES 3.00 programs and where their uniforms are.
 
-#include <string>
+#include "platform/core/Result.h"
 
 namespace ff {
 
@@ -37,8 +37,8 @@ struct ShaderPrograms {
     LitProgram lit;
     DepthProgram depth;
     StreamProgram stream;
-    /// Compiles and links all three on the current context. False with the compiler's words on failure.
-    bool Build(std::string& outError);
+    /// Compiles and links all three on the current context. The compiler's words on failure.
+    Result<void> Build();
     void Release();
 };
 

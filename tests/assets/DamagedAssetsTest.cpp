@@ -139,11 +139,14 @@ Outcome Play(const Case& c, const fs::path& work) {
         {
             ff::Engine engine(Flankfall::MakeGameContent());
             std::string error;
-            if (engine.Start(o, error)) {
+            if (const ff::Result<void> started = engine.Start(o); started) {
                 engine.Run();
-                rc = engine.Finish(error) ? 0 : 3;
+                const ff::Result<void> finished = engine.Finish();
+                rc = finished ? 0 : 3;
+                error = finished.error();
             } else {
                 rc = 2;
+                error = started.error();
             }
             if (!error.empty()) std::fprintf(stderr, "engine: %s\n", error.c_str());
         }
@@ -361,8 +364,7 @@ TEST(ShippedAssets, EveryTemplateReadsItsDataWithoutAWarning) {
         {
             ff::ScopedLogCapture capture;
             ff::Engine engine(Flankfall::MakeGameContent());
-            std::string error;
-            if (engine.Start(o, error)) {
+            if (engine.Start(o).ok()) {
                 for (int i = 0; i < 5; ++i) engine.Step();
                 for (const std::string& name : engine.world().TemplateNames()) engine.world().Instantiate(name);
                 for (int i = 0; i < 5; ++i) engine.Step();
@@ -372,7 +374,7 @@ TEST(ShippedAssets, EveryTemplateReadsItsDataWithoutAWarning) {
                     std::fprintf(stderr, "%s\n", line.text.c_str());
                     ++warnings;
                 }
-                (void)engine.Finish(error);
+                (void)engine.Finish();
             }
         }
         std::fflush(nullptr);

@@ -22,9 +22,9 @@ constexpr int RATE = AudioDevice::LOOPBACK_RATE;
 class Loopback : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        device = AudioDevice::Open(AudioMode::Loopback, &error);
-        ASSERT_NE(device, nullptr) << error;
+        Result<std::unique_ptr<AudioDevice>> opened = AudioDevice::Open(AudioMode::Loopback);
+        ASSERT_TRUE(opened) << opened.error();
+        device = std::move(*opened);
         ASSERT_EQ(device->mode(), AudioMode::Loopback);
         world = std::make_unique<World>();
         world->Provide<AudioDevice>(device.get());
@@ -222,7 +222,7 @@ TEST(AudioNone, VoicesKeepTimeByClipLengthAndPitch) {
         {1.0f, false, 0.3, true},  {1.0f, false, 0.6, false}, {2.0f, false, 0.2, true},
         {2.0f, false, 0.3, false}, {0.5f, false, 0.9, true},  {1.0f, true, 5.2, true},
     };
-    auto device = AudioDevice::Open(AudioMode::None);
+    auto device = AudioDevice::Open(AudioMode::None).valueOr(nullptr);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->mode(), AudioMode::None);
     World world;
@@ -251,7 +251,7 @@ TEST(AudioNone, VoicesKeepTimeByClipLengthAndPitch) {
 }
 
 TEST(AudioNone, PitchAndLoopChangesMidwayKeepThePosition) {
-    auto device = AudioDevice::Open(AudioMode::None);
+    auto device = AudioDevice::Open(AudioMode::None).valueOr(nullptr);
     World world;
     world.Provide<AudioDevice>(device.get());
     AudioSource& s = world.CreateObject("voice").AddComponent<AudioSource>();
@@ -280,9 +280,9 @@ TEST(AudioNone, PitchAndLoopChangesMidwayKeepThePosition) {
 
 TEST(AudioInWorld, InstalledDevicesFollowTheFramesAlike) {
     for (AudioMode mode : {AudioMode::Loopback, AudioMode::None}) {
-        std::string error;
-        auto device = AudioDevice::Open(mode, &error);
-        ASSERT_NE(device, nullptr) << error;
+        Result<std::unique_ptr<AudioDevice>> opened = AudioDevice::Open(mode);
+        ASSERT_TRUE(opened) << opened.error();
+        std::unique_ptr<AudioDevice> device = std::move(*opened);
         World world;
         world.time().SetFixedStep(true);
         device->Install(world);
@@ -310,7 +310,7 @@ TEST(AudioInWorld, ASourceWithoutADeviceKeepsSilentTimeOnTheGameClock) {
     EXPECT_FALSE(s.isPlaying());
 
     // a device provided later is picked up at the next play
-    auto device = AudioDevice::Open(AudioMode::Loopback);
+    auto device = AudioDevice::Open(AudioMode::Loopback).valueOr(nullptr);
     ASSERT_NE(device, nullptr);
     world.Provide<AudioDevice>(device.get());
     s.Play();
@@ -325,7 +325,7 @@ TEST(AudioInWorld, ASourceWithoutADeviceKeepsSilentTimeOnTheGameClock) {
 TEST(AudioLifetime, TheDeviceMayGoBeforeItsSourcesAndClips) {
     auto clip = audiotest::SineClip(440.0f, 1.0f);
     World world;
-    auto device = AudioDevice::Open(AudioMode::Loopback);
+    auto device = AudioDevice::Open(AudioMode::Loopback).valueOr(nullptr);
     ASSERT_NE(device, nullptr);
     world.Provide<AudioDevice>(device.get());
     AudioSource& s = world.CreateObject("voice").AddComponent<AudioSource>();
@@ -342,7 +342,7 @@ TEST(AudioLifetime, TheDeviceMayGoBeforeItsSourcesAndClips) {
 }
 
 TEST(AudioLifetime, SourcesAndClipsGoingFirstReleaseTheirVoicesAndBuffers) {
-    auto device = AudioDevice::Open(AudioMode::Loopback);
+    auto device = AudioDevice::Open(AudioMode::Loopback).valueOr(nullptr);
     ASSERT_NE(device, nullptr);
     {
         World world;
@@ -374,7 +374,7 @@ TEST(AudioDeviceModes, NamesParseAndTheDefaultOutputOpensOrFallsBackToSilent) {
     EXPECT_FALSE(ParseAudioMode("speakers", untouched));
     EXPECT_EQ(untouched, AudioMode::Loopback);
 
-    auto device = AudioDevice::Open(AudioMode::Device);
+    auto device = AudioDevice::Open(AudioMode::Device).valueOr(nullptr);
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->requestedMode(), AudioMode::Device);
     EXPECT_TRUE(device->mode() == AudioMode::Device || device->mode() == AudioMode::None);

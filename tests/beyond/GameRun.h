@@ -30,14 +30,14 @@ public:
         o.skipLogo = true;
         o.seed = 7;
         o.colourMarks = colourMarks;
-        std::string error;
-        m_started = m_engine.Start(o, error);
-        EXPECT_TRUE(m_started) << error;
+        const ff::Result<void> started = m_engine.Start(o);
+        m_started = started.ok();
+        EXPECT_TRUE(m_started) << started.error();
     }
     ~GameRun() {
-        std::string error;
         if (m_started) {
-            EXPECT_TRUE(m_engine.Finish(error)) << error;  // quits: the store writes its file
+            const ff::Result<void> finished = m_engine.Finish();  // quits: the store writes its file
+            EXPECT_TRUE(finished) << finished.error();
         }
     }
     GameRun(const GameRun&) = delete;

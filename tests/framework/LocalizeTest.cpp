@@ -24,8 +24,8 @@ using Table = std::map<std::string, std::string, std::less<>>;
 
 Table parse(std::string_view text, bool expectOk = true) {
     Table table;
-    std::string error;
-    EXPECT_EQ(LocalizeTextManager::ParseTable(text, table, error), expectOk) << error;
+    const ff::Result<void> parsed = LocalizeTextManager::ParseTable(text, table);
+    EXPECT_EQ(parsed.ok(), expectOk) << parsed.error();
     return table;
 }
 
@@ -47,23 +47,24 @@ TEST(TextTable, EntriesKeysAndValues) {
 
 TEST(TextTable, ASecondOccurrenceOfAKeyStopsTheLoad) {
     Table table;
-    std::string error;
-    EXPECT_FALSE(LocalizeTextManager::ParseTable("A,1\nB,2\nA,3\nC,4\n", table, error));
+    const ff::Result<void> parsed = LocalizeTextManager::ParseTable("A,1\nB,2\nA,3\nC,4\n", table);
+    EXPECT_FALSE(parsed.ok());
     EXPECT_EQ(table.size(), 2u);
     EXPECT_EQ(table.at("A"), "1");
-    EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+    EXPECT_NE(parsed.error().find("line 3"), std::string::npos) << parsed.error();
 }
 
 TEST(TextTable, TheShippedTablesLoadAndShareTheirKeys) {
     const ff::Resources resources;
     Table english, japanese;
-    std::string error;
     const ff::Result<ff::TextFile> en = resources.LoadText(LocalizeTextManager::TablePath("English"));
     const ff::Result<ff::TextFile> ja = resources.LoadText(LocalizeTextManager::TablePath("Japanese"));
     ASSERT_TRUE(en.ok()) << en.error();
     ASSERT_TRUE(ja.ok()) << ja.error();
-    ASSERT_TRUE(LocalizeTextManager::ParseTable(en->text, english, error)) << error;
-    ASSERT_TRUE(LocalizeTextManager::ParseTable(ja->text, japanese, error)) << error;
+    const ff::Result<void> parsedEn = LocalizeTextManager::ParseTable(en->text, english);
+    ASSERT_TRUE(parsedEn.ok()) << parsedEn.error();
+    const ff::Result<void> parsedJa = LocalizeTextManager::ParseTable(ja->text, japanese);
+    ASSERT_TRUE(parsedJa.ok()) << parsedJa.error();
     for (const auto& [key, value] : english) {
         EXPECT_FALSE(value.empty()) << key;
         EXPECT_EQ(japanese.count(key), 1u) << key;

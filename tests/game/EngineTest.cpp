@@ -52,11 +52,12 @@ TEST_F(EngineFixture, LogoHandsOverToTheMatchSceneAndQuitSaves) {
     o.dumpFile = (dir / "d.jsonl").string();
     o.dumpEvery = 60;
     Engine engine(Flankfall::MakeGameContent());
-    std::string error;
-    ASSERT_TRUE(engine.Start(o, error)) << error;
+    const ff::Result<void> started = engine.Start(o);
+    ASSERT_TRUE(started) << started.error();
     EXPECT_EQ(engine.world().sceneName(), "Logo");
     engine.Run();
-    ASSERT_TRUE(engine.Finish(error)) << error;
+    const ff::Result<void> finished = engine.Finish();
+    ASSERT_TRUE(finished) << finished.error();
 
     const auto lines = DumpLines(o.dumpFile);
     ASSERT_EQ(lines.size(), 8u);  // every 60 frames, and one at exit
@@ -77,10 +78,11 @@ TEST_F(EngineFixture, OffscreenScreenshotOfTheRequestedFrame) {
     o.screenshotFile = (dir / "s.png").string();
     o.screenshotFrame = 10;
     Engine engine(Flankfall::MakeGameContent());
-    std::string error;
-    ASSERT_TRUE(engine.Start(o, error)) << error;
+    const ff::Result<void> started = engine.Start(o);
+    ASSERT_TRUE(started) << started.error();
     engine.Run();
-    ASSERT_TRUE(engine.Finish(error)) << error;
+    const ff::Result<void> finished = engine.Finish();
+    ASSERT_TRUE(finished) << finished.error();
     std::ifstream png(o.screenshotFile, std::ios::binary);
     std::vector<unsigned char> head(24);
     ASSERT_TRUE(png.read(reinterpret_cast<char*>(head.data()), 24));
@@ -108,11 +110,12 @@ TEST_F(EngineFixture, AScreenshotThatWasNeverTakenFailsTheRun) {
         o.screenshotFile = (dir / "s.png").string();
         o.screenshotFrame = 10;
         Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        ASSERT_TRUE(engine.Start(o, error)) << error;
+        const ff::Result<void> started = engine.Start(o);
+        ASSERT_TRUE(started) << started.error();
         engine.Run();
-        EXPECT_FALSE(engine.Finish(error));
-        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        const ff::Result<void> finished = engine.Finish();
+        EXPECT_FALSE(finished);
+        EXPECT_NE(finished.error().find(c.mentions), std::string::npos) << finished.error();
         EXPECT_FALSE(fs::exists(o.screenshotFile));
     }
 }
@@ -129,8 +132,8 @@ TEST_F(EngineFixture, ScriptedTapDrivesEitherInputPass) {
         o.inputFile = (dir / "tap.json").string();
         o.touch = touchPass;
         Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        ASSERT_TRUE(engine.Start(o, error)) << error;
+        const ff::Result<void> started = engine.Start(o);
+        ASSERT_TRUE(started) << started.error();
         std::vector<std::string> seen;
         for (int frame = 1; frame <= 34; ++frame) {
             engine.Step();
@@ -145,7 +148,8 @@ TEST_F(EngineFixture, ScriptedTapDrivesEitherInputPass) {
             }
         }
         EXPECT_EQ(seen, (std::vector<std::string>{"30:began", "31:held", "32:ended"}));
-        ASSERT_TRUE(engine.Finish(error)) << error;
+        const ff::Result<void> finished = engine.Finish();
+        ASSERT_TRUE(finished) << finished.error();
     }
 }
 
@@ -155,52 +159,52 @@ TEST_F(EngineFixture, BadFilesStopTheStartWithAReason) {
         LaunchOptions o = Options(VideoMode::None);
         o.inputFile = (dir / "bad.json").string();
         Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        EXPECT_FALSE(engine.Start(o, error));
-        EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+        const ff::Result<void> started = engine.Start(o);
+        EXPECT_FALSE(started);
+        EXPECT_NE(started.error().find("bad.json"), std::string::npos) << started.error();
     }
     {
         LaunchOptions o = Options(VideoMode::None);
         o.dumpFile = (dir / "no-such-folder" / "d.jsonl").string();
         Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        EXPECT_FALSE(engine.Start(o, error));
-        EXPECT_NE(error.find("dump"), std::string::npos) << error;
+        const ff::Result<void> started = engine.Start(o);
+        EXPECT_FALSE(started);
+        EXPECT_NE(started.error().find("dump"), std::string::npos) << started.error();
     }
     {
         std::ofstream(dir / "plain-file") << "x";
         LaunchOptions o = Options(VideoMode::None);
         o.dataDir = (dir / "plain-file").string();
         Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        EXPECT_FALSE(engine.Start(o, error));
-        EXPECT_FALSE(error.empty());
+        const ff::Result<void> started = engine.Start(o);
+        EXPECT_FALSE(started);
+        EXPECT_FALSE(started.error().empty());
     }
     {
         LaunchOptions o = Options(VideoMode::Offscreen);
         o.screenshotFile = (dir / "no-such-folder" / "s.png").string();
         o.screenshotFrame = 1;
         Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        EXPECT_FALSE(engine.Start(o, error));
-        EXPECT_NE(error.find("screenshot"), std::string::npos) << error;
+        const ff::Result<void> started = engine.Start(o);
+        EXPECT_FALSE(started);
+        EXPECT_NE(started.error().find("screenshot"), std::string::npos) << started.error();
     }
     for (const char* device : {"/dev/zero", "/dev/null"}) {
         // a device is refused at once rather than read for ever
         LaunchOptions o = Options(VideoMode::None);
         o.inputFile = device;
         Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        EXPECT_FALSE(engine.Start(o, error));
-        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+        const ff::Result<void> started = engine.Start(o);
+        EXPECT_FALSE(started);
+        EXPECT_NE(started.error().find("not a regular file"), std::string::npos) << started.error();
     }
     {
         LaunchOptions o = Options(VideoMode::None);
         o.language = "Klingon";
         Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        EXPECT_FALSE(engine.Start(o, error));
-        EXPECT_NE(error.find("Klingon"), std::string::npos) << error;
+        const ff::Result<void> started = engine.Start(o);
+        EXPECT_FALSE(started);
+        EXPECT_NE(started.error().find("Klingon"), std::string::npos) << started.error();
     }
 }
 
@@ -210,14 +214,15 @@ TEST_F(EngineFixture, MatchesLimitCountsReportedResults) {
     o.frames = 1000;
     o.dumpFile = (dir / "d.jsonl").string();
     Engine engine(Flankfall::MakeGameContent());
-    std::string error;
-    ASSERT_TRUE(engine.Start(o, error)) << error;
+    const ff::Result<void> started = engine.Start(o);
+    ASSERT_TRUE(started) << started.error();
     int steps = 0;
     while (engine.Step()) {
         if (++steps % 10 == 0) engine.session().ReportMatchResult();  // stands in for the match's own report
     }
     EXPECT_EQ(steps, 20);  // the run ends in the frame after the second result
-    ASSERT_TRUE(engine.Finish(error)) << error;
+    const ff::Result<void> finished = engine.Finish();
+    ASSERT_TRUE(finished) << finished.error();
     EXPECT_EQ(DumpLines(o.dumpFile).size(), 3u);  // one per result, one at exit
 }
 

@@ -321,7 +321,7 @@ TEST_F(InputScripted, FirstScriptedFingerAlsoWorksTheMouse) {
 
 TEST_F(InputScripted, RecordingRoundTripsThroughAFile) {
     const std::string file = (dir / "rec.json").string();
-    ASSERT_EQ(input->StartRecording(file), "");
+    ASSERT_EQ(input->StartRecording(file).error(), "");
     input->SetScript({
         {2, 1, TouchPhase::Began, {100, 100}},
         {2, 1, TouchPhase::Ended, {100, 100}},  // same frame: the end comes one frame later
@@ -334,7 +334,7 @@ TEST_F(InputScripted, RecordingRoundTripsThroughAFile) {
     for (const std::string& s : runTo(10)) live.push_back(s);
     EXPECT_EQ(live, (std::vector<std::string>{"2:1:began", "3:1:ended", "4:0:began", "5:0:moved", "6:0:stationary",
                                               "7:0:cancelled"}));
-    ASSERT_EQ(input->StopRecording(), "");
+    ASSERT_EQ(input->StopRecording().error(), "");
 
     const std::vector<ScriptedTouch> expected = {
         {2, 1, TouchPhase::Began, {100, 100}},      {3, 1, TouchPhase::Ended, {100, 100}},
@@ -362,13 +362,13 @@ TEST_F(InputScripted, RecordingRoundTripsThroughAFile) {
 }
 
 TEST_F(InputScripted, RecordingNeedsAnExistingFolderAndIsWrittenAtTheEnd) {
-    EXPECT_NE(input->StartRecording((dir / "missing" / "rec.json").string()), "");
-    EXPECT_NE(input->StartRecording(""), "");
+    EXPECT_NE(input->StartRecording((dir / "missing" / "rec.json").string()).error(), "");
+    EXPECT_NE(input->StartRecording("").error(), "");
     EXPECT_FALSE(input->recording());
-    EXPECT_EQ(input->StopRecording(), "");  // not recording: nothing to do
+    EXPECT_EQ(input->StopRecording().error(), "");  // not recording: nothing to do
 
     const std::string file = (dir / "atexit.json").string();
-    ASSERT_EQ(input->StartRecording(file), "");
+    ASSERT_EQ(input->StartRecording(file).error(), "");
     input->InjectTouch(2, TouchPhase::Began, {1, 959});
     world.Frame();
     input.reset();  // going away writes what was recorded

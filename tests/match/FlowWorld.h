@@ -60,8 +60,7 @@ struct FlowWorld {
 
     /// Gives the world a loopback audio device and the "SoundController" template; false without OpenAL.
     bool WithSound() {
-        std::string error;
-        audio = ff::AudioDevice::Open(ff::AudioMode::Loopback, &error);
+        audio = ff::AudioDevice::Open(ff::AudioMode::Loopback).valueOr(nullptr);
         if (!audio) return false;
         world.Provide<ff::AudioDevice>(audio.get());
         ProjectName::RegisterSoundControllerTemplate(world);

@@ -55,8 +55,8 @@ TEST(MatchScene, AScriptedMatchPlaysToItsResultAndTheNextOneLoads) {
     o.dumpEvery = 30;
     o.frames = 60 * 75;
     ff::Engine engine(Flankfall::MakeGameContent());
-    std::string error;
-    ASSERT_TRUE(engine.Start(o, error)) << error;
+    const ff::Result<void> started = engine.Start(o);
+    ASSERT_TRUE(started) << started.error();
 
     std::vector<ff::ScriptedTouch> script;
     tap(script, 150, 270, 480);  // the start gate
@@ -75,7 +75,8 @@ TEST(MatchScene, AScriptedMatchPlaysToItsResultAndTheNextOneLoads) {
     engine.world().Get<ff::Input>()->SetScript(leave);
     for (int i = 0; i < 150 && engine.Step(); ++i) {
     }
-    ASSERT_TRUE(engine.Finish(error)) << error;
+    const ff::Result<void> finished = engine.Finish();
+    ASSERT_TRUE(finished) << finished.error();
 
     const std::vector<nlohmann::json> lines = readLines(o.dumpFile);
     ASSERT_GE(lines.size(), 3u);

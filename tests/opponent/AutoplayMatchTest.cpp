@@ -67,8 +67,8 @@ TEST(AutoplayMatch, MatchesBackToBackGoThroughTheExitTouchAndTheReload) {
     o.matches = 2;
     o.frames = 60 * 200;
     ff::Engine engine(MakeGameContent());
-    std::string error;
-    ASSERT_TRUE(engine.Start(o, error)) << error;
+    const ff::Result<void> started = engine.Start(o);
+    ASSERT_TRUE(started) << started.error();
     int results = 0;
     bool replayed = false;  // a match in play after the first result: the scene was loaded again
     bool inResult = false;
@@ -80,7 +80,8 @@ TEST(AutoplayMatch, MatchesBackToBackGoThroughTheExitTouchAndTheReload) {
         if (results == 1 && master->IsGamePlaying()) replayed = true;
         inResult = nowResult;
     }
-    ASSERT_TRUE(engine.Finish(error)) << error;
+    const ff::Result<void> finished = engine.Finish();
+    ASSERT_TRUE(finished) << finished.error();
     EXPECT_EQ(engine.session().matchesFinished(), 2u);
     EXPECT_EQ(results, 2);
     EXPECT_TRUE(replayed);

@@ -46,8 +46,8 @@ TEST(PauseApp, SettingsSwitchedOffOnTheOverlayStayOffInTheNextRun) {
     TempFolder folder;
     {
         ff::Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        ASSERT_TRUE(engine.Start(Options(folder.path()), error)) << error;
+        const ff::Result<void> started = engine.Start(Options(folder.path()));
+        ASSERT_TRUE(started) << started.error();
         Steps(engine, 30);
         EXPECT_FALSE(engine.world().Get<ff::AudioDevice>()->muted());
         SDL_Event e{};
@@ -62,19 +62,21 @@ TEST(PauseApp, SettingsSwitchedOffOnTheOverlayStayOffInTheNextRun) {
         Click(engine, *overlay->m_vibrationButton);
         EXPECT_TRUE(engine.world().Get<ff::AudioDevice>()->muted());
         EXPECT_FALSE(engine.world().Get<ff::Vibration>()->enabled());
-        ASSERT_TRUE(engine.Finish(error)) << error;
+        const ff::Result<void> finished = engine.Finish();
+        ASSERT_TRUE(finished) << finished.error();
     }
     {
         ff::Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        ASSERT_TRUE(engine.Start(Options(folder.path()), error)) << error;
+        const ff::Result<void> started = engine.Start(Options(folder.path()));
+        ASSERT_TRUE(started) << started.error();
         Steps(engine, 5);
         EXPECT_TRUE(engine.world().Get<ff::AudioDevice>()->muted()) << "sound came back on in the next run";
         EXPECT_FALSE(engine.world().Get<ff::Vibration>()->enabled());
         auto* overlay = engine.world().FindObjectOfType<Flankfall::PauseOverlay>();
         ASSERT_NE(overlay, nullptr);
         EXPECT_FALSE(overlay->paused()) << "a run that starts focused starts unpaused";
-        ASSERT_TRUE(engine.Finish(error)) << error;
+        const ff::Result<void> finished = engine.Finish();
+        ASSERT_TRUE(finished) << finished.error();
     }
 }
 
@@ -84,8 +86,8 @@ TEST(PauseApp, FocusLostDuringTheLogoHoldsTheMatchFromItsFirstFrame) {
     ff::Engine engine(Flankfall::MakeGameContent());
     ff::LaunchOptions o = Options(folder.path());
     o.skipLogo = false;
-    std::string error;
-    ASSERT_TRUE(engine.Start(o, error)) << error;
+    const ff::Result<void> started = engine.Start(o);
+    ASSERT_TRUE(started) << started.error();
     Steps(engine, 10);
     ASSERT_EQ(engine.world().sceneName(), "Logo");
     SDL_Event e{};
@@ -99,5 +101,6 @@ TEST(PauseApp, FocusLostDuringTheLogoHoldsTheMatchFromItsFirstFrame) {
     EXPECT_TRUE(overlay->paused());
     EXPECT_TRUE(overlay->overlayShown());
     EXPECT_EQ(engine.world().time().timeScale(), 0.0f);
-    ASSERT_TRUE(engine.Finish(error)) << error;
+    const ff::Result<void> finished = engine.Finish();
+    ASSERT_TRUE(finished) << finished.error();
 }

@@ -23,7 +23,7 @@ namespace {
 /// A world with a save store on a real folder, a loopback device and the platform's vibration service.
 struct SavedWorld {
     ff::DataFolder data;
-    std::unique_ptr<ff::AudioDevice> audio = ff::AudioDevice::Open(ff::AudioMode::Loopback);
+    std::unique_ptr<ff::AudioDevice> audio = ff::AudioDevice::Open(ff::AudioMode::Loopback).valueOr(nullptr);
     ff::Vibration vibration;
     ff::World world;
 
@@ -105,9 +105,9 @@ TEST(PauseSettings, TheTogglesFlipSaveAndComeBackOffOnTheNextRun) {
 }
 
 TEST(PauseAudio, SoundOffIsSilenceAndAPauseHoldsEachVoiceWhereItIs) {
-    std::string error;
-    auto audio = ff::AudioDevice::Open(ff::AudioMode::Loopback, &error);
-    ASSERT_TRUE(audio) << error;
+    ff::Result<std::unique_ptr<ff::AudioDevice>> opened = ff::AudioDevice::Open(ff::AudioMode::Loopback);
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<ff::AudioDevice> audio = std::move(*opened);
     ff::World world;
     world.Provide<ff::AudioDevice>(audio.get());
     ff::AudioSource& voice = world.CreateObject("voice").AddComponent<ff::AudioSource>();
@@ -161,7 +161,7 @@ TEST(PauseAudio, SoundOffIsSilenceAndAPauseHoldsEachVoiceWhereItIs) {
 }
 
 TEST(PauseAudio, SilentVoicesHoldTheirTimeToo) {
-    auto audio = ff::AudioDevice::Open(ff::AudioMode::None);
+    auto audio = ff::AudioDevice::Open(ff::AudioMode::None).valueOr(nullptr);
     ff::World world;
     world.Provide<ff::AudioDevice>(audio.get());
     ff::AudioSource& voice = world.CreateObject("voice").AddComponent<ff::AudioSource>();

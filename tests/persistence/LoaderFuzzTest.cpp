@@ -168,10 +168,9 @@ TEST(LoaderFuzz, TextTables) {
             for (int k = 0; k < n; ++k) text += pieces[rng.Below(std::size(pieces))];
         }
         std::map<std::string, std::string, std::less<>> table;
-        std::string error;
-        const bool ok = BaseSystem::LocalizeTextManager::ParseTable(text, table, error);
-        if (!ok) {
-            EXPECT_FALSE(error.empty());
+        const ff::Result<void> parsed = BaseSystem::LocalizeTextManager::ParseTable(text, table);
+        if (!parsed.ok()) {
+            EXPECT_FALSE(parsed.error().empty());
         }
     }
 }

@@ -115,9 +115,9 @@ TEST(GameSounds, TheDefeatFallsAndTheStartRises) {
 }
 
 TEST(GameSounds, EveryClipPlaysThroughTheMixerForItsLength) {
-    std::string error;
-    auto device = ff::AudioDevice::Open(ff::AudioMode::Loopback, &error);
-    ASSERT_NE(device, nullptr) << error;
+    ff::Result<std::unique_ptr<ff::AudioDevice>> opened = ff::AudioDevice::Open(ff::AudioMode::Loopback);
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<ff::AudioDevice> device = std::move(*opened);
     ff::World world;
     world.Provide<ff::AudioDevice>(device.get());
     ff::AudioSource& voice = world.CreateObject("voice").AddComponent<ff::AudioSource>();

@@ -38,22 +38,22 @@ protected:
         renderer.reset();
         world.reset();
         if (!device) {
-            std::string error;
             ff::GraphicsConfig config;
             config.mode = ff::GraphicsConfig::Mode::Offscreen;
             config.width = W;
             config.height = H;
-            device = ff::CreateGraphicsDevice(config, error);
-            ASSERT_NE(device, nullptr) << error;
+            ff::Result<std::unique_ptr<ff::GraphicsDevice>> opened = ff::CreateGraphicsDevice(config);
+            ASSERT_TRUE(opened) << opened.error();
+            device = std::move(*opened);
         }
         screen.SetSize(W, H);
         screen.SetSafeAreaOverride(safeArea);
         world = std::make_unique<ff::World>();
         world->time().SetFixedStep(true);
         world->Provide<ff::Screen>(&screen);
-        std::string error;
-        renderer = ff::Renderer::Create(*world, *device, &error);
-        ASSERT_NE(renderer, nullptr) << error;
+        ff::Result<std::unique_ptr<ff::Renderer>> created = ff::Renderer::Create(*world, *device);
+        ASSERT_TRUE(created) << created.error();
+        renderer = std::move(*created);
         renderer->SetMultisample(0);
         ff::GameObject& cam = world->CreateObject("Camera");
         cam.AddComponent<ff::Camera>().SetClearColor(ff::Color(0, 0, 0, 1));

@@ -30,9 +30,9 @@ std::shared_ptr<ff::AudioClip> Tone(float seconds) {
 class Voices : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string error;
-        device = ff::AudioDevice::Open(ff::AudioMode::Loopback, &error);
-        ASSERT_NE(device, nullptr) << error;
+        ff::Result<std::unique_ptr<ff::AudioDevice>> opened = ff::AudioDevice::Open(ff::AudioMode::Loopback);
+        ASSERT_TRUE(opened) << opened.error();
+        device = std::move(*opened);
         world = std::make_unique<ff::World>();
         world->time().SetFixedStep(true);
         device->Install(*world);
@@ -168,9 +168,9 @@ TEST_F(Voices, StopAllCancelsADelayedStart) {
 }
 
 TEST(SoundControllerTemplate, CreateMakesOneControllerWithTheNineClipsThatOutlivesTheScene) {
-    std::string error;
-    auto device = ff::AudioDevice::Open(ff::AudioMode::Loopback, &error);
-    ASSERT_NE(device, nullptr) << error;
+    ff::Result<std::unique_ptr<ff::AudioDevice>> opened = ff::AudioDevice::Open(ff::AudioMode::Loopback);
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<ff::AudioDevice> device = std::move(*opened);
     ff::World world;
     device->Install(world);
     ProjectName::RegisterSoundControllerTemplate(world);

@@ -131,12 +131,13 @@ TEST_F(Draw2DTest, MalformedTextureIsWhiteNotACrash) {
 
 TEST_F(Draw2DTest, ScreenshotIsThePictureTopRowFirst) {
     const auto path = std::filesystem::temp_directory_path() / ("ff_render_shot_" + std::to_string(::getpid()) + ".png");
-    std::string error;
-    EXPECT_FALSE(renderer->SaveScreenshotPNG(path.string(), &error)) << "nothing rendered yet";
-    EXPECT_FALSE(error.empty());
+    const Result<void> early = renderer->SaveScreenshotPNG(path.string());
+    EXPECT_FALSE(early) << "nothing rendered yet";
+    EXPECT_FALSE(early.error().empty());
     Quad(*Quadrants(), 0, 0, 40, 40);  // the texture is dropped at once: the pass must still hold it
     Render();
-    ASSERT_TRUE(renderer->SaveScreenshotPNG(path.string(), &error)) << error;
+    const Result<void> saved = renderer->SaveScreenshotPNG(path.string());
+    ASSERT_TRUE(saved) << saved.error();
     int w = 0, h = 0, n = 0;
     unsigned char* png = stbi_load(path.string().c_str(), &w, &h, &n, 4);
     ASSERT_NE(png, nullptr);
@@ -148,7 +149,7 @@ TEST_F(Draw2DTest, ScreenshotIsThePictureTopRowFirst) {
     EXPECT_EQ(px(100, 200).a, 255);
     stbi_image_free(png);
     std::filesystem::remove(path);
-    EXPECT_FALSE(renderer->SaveScreenshotPNG("/nonexistent-folder/x.png", &error));
+    EXPECT_FALSE(renderer->SaveScreenshotPNG("/nonexistent-folder/x.png"));
 }
 
 }  // namespace

@@ -31,24 +31,25 @@ protected:
     static constexpr int WIDTH = 180, HEIGHT = 320;
 
     void SetUp() override {
-        std::string error;
         GraphicsConfig config;
         config.mode = GraphicsConfig::Mode::Offscreen;
         config.width = WIDTH;
         config.height = HEIGHT;
-        device = CreateGraphicsDevice(config, error);
-        ASSERT_NE(device, nullptr) << error;
+        Result<std::unique_ptr<GraphicsDevice>> opened = CreateGraphicsDevice(config);
+        ASSERT_TRUE(opened) << opened.error();
+        device = std::move(*opened);
         world = std::make_unique<World>();
-        renderer = Renderer::Create(*world, *device, &error);
-        ASSERT_NE(renderer, nullptr) << error;
+        Result<std::unique_ptr<Renderer>> created = Renderer::Create(*world, *device);
+        ASSERT_TRUE(created) << created.error();
+        renderer = std::move(*created);
     }
     /// A fresh world and renderer on the same device (the renderer goes first: it refers to its world).
     void Restart() {
         renderer.reset();
         world = std::make_unique<World>();
-        std::string error;
-        renderer = Renderer::Create(*world, *device, &error);
-        ASSERT_NE(renderer, nullptr) << error;
+        Result<std::unique_ptr<Renderer>> created = Renderer::Create(*world, *device);
+        ASSERT_TRUE(created) << created.error();
+        renderer = std::move(*created);
     }
     void TearDown() override {
         renderer.reset();  // the renderer refers to its world, so it goes first

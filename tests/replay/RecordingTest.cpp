@@ -74,7 +74,7 @@ TEST(Recording, PositionsOffThePixelGridComeBackAsTheVeryFloatsTheGameRead) {
     screen.SetSize(540, 960);
     Input input(world, screen);
     const std::string file = dir / "drag.json";
-    ASSERT_EQ(input.StartRecording(file), "");
+    ASSERT_EQ(input.StartRecording(file).error(), "");
 
     // a drag that ends a tenth of a pixel above the bottom edge: 960 - 0.1 is not exact in a float
     const Vec2 points[] = {{270.3f, 288.7f}, {101.01f, 37.3f}, {3.3f, 0.1f}, {539.93f, 959.97f}, {0.001f, 480.4f}};
@@ -90,7 +90,7 @@ TEST(Recording, PositionsOffThePixelGridComeBackAsTheVeryFloatsTheGameRead) {
     input.InjectTouch(0, TouchPhase::Ended, points[2]);
     world.Frame();
     live.push_back(read(input));
-    ASSERT_EQ(input.StopRecording(), "");
+    ASSERT_EQ(input.StopRecording().error(), "");
 
     const std::vector<Read> again = replay(file, screen, live.size());
     for (size_t i = 0; i < live.size(); ++i) {
@@ -136,7 +136,7 @@ TEST_F(RecordingOnSdl, TheRealMouseIsRecordedAsTheFirstFingerAndReplaysAsTheSame
         World world;
         world.time().SetFixedStep(true);
         Input input(world, screen);
-        ASSERT_EQ(input.StartRecording(file), "");
+        ASSERT_EQ(input.StartRecording(file).error(), "");
         auto frame = [&] {
             world.Frame();
             live.push_back(read(input));
@@ -157,7 +157,7 @@ TEST_F(RecordingOnSdl, TheRealMouseIsRecordedAsTheFirstFingerAndReplaysAsTheSame
         frame();
         frame();
         frame();
-        ASSERT_EQ(input.StopRecording(), "");
+        ASSERT_EQ(input.StopRecording().error(), "");
     }
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     const TouchScript script = LoadTouchScript(file);
@@ -190,7 +190,7 @@ TEST_F(RecordingOnSdl, FocusChangesAreRecordedAndAReplayDeliversThemInTheirFrame
         world.time().SetFixedStep(true);
         auto& seen = world.CreateObject("seen").AddComponent<FocusSeen>();
         Input input(world, screen);
-        ASSERT_EQ(input.StartRecording(file), "");
+        ASSERT_EQ(input.StartRecording(file).error(), "");
         world.Frame();
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -201,7 +201,7 @@ TEST_F(RecordingOnSdl, FocusChangesAreRecordedAndAReplayDeliversThemInTheirFrame
         e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
         SDL_PushEvent(&e);
         world.Frame();  // frame 4: back
-        ASSERT_EQ(input.StopRecording(), "");
+        ASSERT_EQ(input.StopRecording().error(), "");
         live = seen.seen;
     }
     ASSERT_EQ(live, (std::vector<std::pair<uint64_t, bool>>{{2, false}, {4, true}}));
@@ -229,10 +229,10 @@ TEST(Recording, TheHeaderKeepsScreenSeedAndFrameTimesAndAReplayRunsWithThem) {
         screen.SetSize(540, 960);
         world.randomStreams().Seed(77);
         Input input(world, screen);
-        ASSERT_EQ(input.StartRecording(file), "");
+        ASSERT_EQ(input.StartRecording(file).error(), "");
         input.InjectTouch(0, TouchPhase::Began, {200, 300});
         for (float d : deltas) world.Frame(d);
-        ASSERT_EQ(input.StopRecording(), "");
+        ASSERT_EQ(input.StopRecording().error(), "");
     }
     const Result<RecordingHeader> header = LoadRecordingHeader(file);
     ASSERT_TRUE(header.ok()) << header.error();
@@ -250,8 +250,8 @@ TEST(Recording, TheHeaderKeepsScreenSeedAndFrameTimesAndAReplayRunsWithThem) {
     o.playOn = true;  // on past the recording's end, where the fixed step takes over
     fs::create_directories(o.dataDir);
     Engine engine(Flankfall::MakeGameContent());
-    std::string error;
-    ASSERT_TRUE(engine.Start(o, error)) << error;
+    const ff::Result<void> started = engine.Start(o);
+    ASSERT_TRUE(started) << started.error();
     EXPECT_EQ(engine.session().options().seed, 77u);
     for (float d : deltas) {
         ASSERT_TRUE(engine.Step());
@@ -259,7 +259,8 @@ TEST(Recording, TheHeaderKeepsScreenSeedAndFrameTimesAndAReplayRunsWithThem) {
     }
     ASSERT_TRUE(engine.Step());
     EXPECT_EQ(engine.world().time().unscaledDeltaTime(), Time::FIXED_DELTA);
-    EXPECT_TRUE(engine.Finish(error)) << error;
+    const ff::Result<void> finished = engine.Finish();
+    EXPECT_TRUE(finished) << finished.error();
 }
 
 TEST(Recording, AReplayOnAnotherScreenIsRefusedWithTheSizeToUse) {
@@ -272,21 +273,22 @@ TEST(Recording, AReplayOnAnotherScreenIsRefusedWithTheSizeToUse) {
     fs::create_directories(o.dataDir);
     {
         Engine engine(Flankfall::MakeGameContent());
-        std::string error;
-        EXPECT_FALSE(engine.Start(o, error));
-        EXPECT_NE(error.find("1080x2340"), std::string::npos) << error;
-        EXPECT_NE(error.find("--screen 1080x2340"), std::string::npos) << error;
+        const ff::Result<void> started = engine.Start(o);
+        EXPECT_FALSE(started);
+        EXPECT_NE(started.error().find("1080x2340"), std::string::npos) << started.error();
+        EXPECT_NE(started.error().find("--screen 1080x2340"), std::string::npos) << started.error();
     }
     o.screenWidth = 1080;
     o.screenHeight = 2340;
     o.seed = 4;  // another seed is allowed, with a warning
     ScopedLogCapture log;
     Engine engine(Flankfall::MakeGameContent());
-    std::string error;
-    EXPECT_TRUE(engine.Start(o, error)) << error;
+    const ff::Result<void> started = engine.Start(o);
+    EXPECT_TRUE(started) << started.error();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "--seed 3")) << "the warning names the recorded seed";
     EXPECT_EQ(engine.session().options().seed, 4u);
-    EXPECT_TRUE(engine.Finish(error)) << error;
+    const ff::Result<void> finished = engine.Finish();
+    EXPECT_TRUE(finished) << finished.error();
 }
 
 TEST(Recording, HeaderMembersOfTheWrongKindAreNamedAndAPlainScriptHasNone) {

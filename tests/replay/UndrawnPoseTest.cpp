@@ -44,8 +44,7 @@ Played Play(uint64_t seed, bool writeEveryPose) {
             o.matches = 1;
             o.frames = 60 * 90;
             ff::Engine engine(Flankfall::MakeGameContent());
-            std::string error;
-            if (engine.Start(o, error)) {
+            if (engine.Start(o).ok()) {
                 ff::AnimationSystem* animation = engine.world().Get<ff::AnimationSystem>();
                 p.ok = animation != nullptr && !animation->drawing();
                 if (writeEveryPose && animation) animation->SetDrawing(true);
@@ -54,7 +53,7 @@ Played Play(uint64_t seed, bool writeEveryPose) {
                     p.hashOfHashes = (p.hashOfHashes ^ p.finalHash) * 0x100000001b3ull;
                     ++p.frames;
                 }
-                p.ok = engine.Finish(error) && p.ok;
+                p.ok = engine.Finish().ok() && p.ok;
             }
         }
         const ssize_t written = ::write(fds[1], &p, sizeof p);

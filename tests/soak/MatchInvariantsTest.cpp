@@ -59,8 +59,8 @@ struct CheckedGame {
         o.autoplay = true;
         o.seed = 5;  // a match that goes past 50 s (many end sooner, on a side with no tiles left)
         o.frames = 60 * 90;
-        std::string error;
-        EXPECT_TRUE(engine.Start(o, error)) << error;
+        const ff::Result<void> started = engine.Start(o);
+        EXPECT_TRUE(started) << started.error();
     }
     ~CheckedGame() { Flankfall::FlankfallMaster::ResetRunCounters(); }
 

@@ -38,15 +38,16 @@ struct CanvasRenderFixture : ::testing::Test {
     std::vector<uint8_t> pixels;
 
     void SetUp() override {
-        std::string error;
         GraphicsConfig config;
         config.mode = GraphicsConfig::Mode::Offscreen;
         config.width = SCREEN_W;
         config.height = SCREEN_H;
-        device = CreateGraphicsDevice(config, error);
-        ASSERT_TRUE(device) << error;
-        renderer = Renderer::Create(world, *device, &error);
-        ASSERT_TRUE(renderer) << error;
+        Result<std::unique_ptr<GraphicsDevice>> opened = CreateGraphicsDevice(config);
+        ASSERT_TRUE(opened) << opened.error();
+        device = std::move(*opened);
+        Result<std::unique_ptr<Renderer>> created = Renderer::Create(world, *device);
+        ASSERT_TRUE(created) << created.error();
+        renderer = std::move(*created);
         renderer->SetMultisample(0);  // exact pixel counts
         world.time().SetFixedStep(true);
     }

@@ -52,7 +52,8 @@ inline MatchOutcome PlayHeadlessMatch(const MatchSetup& setup) {
         o.skipLogo = true;
         o.autoplay = true;
         ff::Engine engine(MakeGameContent());
-        if (!engine.Start(o, out.error)) {
+        if (const ff::Result<void> started = engine.Start(o); !started) {
+            out.error = started.error();
             SetOpponentOverride(std::nullopt);
             AutoPlayer::SetSkillOverride(std::nullopt);
             return out;
@@ -78,8 +79,7 @@ inline MatchOutcome PlayHeadlessMatch(const MatchSetup& setup) {
                 break;
             }
         }
-        std::string error;
-        (void)engine.Finish(error);
+        (void)engine.Finish();
     }
     SetOpponentOverride(std::nullopt);
     AutoPlayer::SetSkillOverride(std::nullopt);

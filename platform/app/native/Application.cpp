@@ -21,15 +21,14 @@ int RunApplication(int argc, char** argv, const GameContent& content) {
         return 0;
     }
     Engine engine(content);
-    std::string error;
-    if (!engine.Start(*parsed, error)) {
-        std::cerr << "flankfall: " << error << '\n';
+    if (Result<void> started = engine.Start(*parsed); !started) {
+        std::cerr << "flankfall: " << started.error() << '\n';
         return 2;
     }
     engine.Run();
-    if (!engine.Finish(error)) {
+    if (Result<void> finished = engine.Finish(); !finished) {
         // a run that could not do what it was asked (write its dump, recording or screenshot) says why
-        std::cerr << "flankfall: " << error << '\n';
+        std::cerr << "flankfall: " << finished.error() << '\n';
         return 1;
     }
     return 0;

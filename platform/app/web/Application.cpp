@@ -30,10 +30,9 @@ struct PageRun {
 
 void finish(PageRun& run) {
     emscripten_cancel_main_loop();
-    std::string error;
     int status = 0;
-    if (!run.engine->Finish(error)) {
-        std::cerr << "flankfall: " << error << '\n';
+    if (Result<void> finished = run.engine->Finish(); !finished) {
+        std::cerr << "flankfall: " << finished.error() << '\n';
         status = 1;
     }
     PageTellExit(status);
@@ -91,9 +90,8 @@ int RunApplication(int argc, char** argv, const GameContent& content) {
     run.engine = new Engine(content);
     run.headless = o.video == VideoMode::None;
     run.engine->SetFramePacing(false);
-    std::string error;
-    if (!run.engine->Start(o, error)) {
-        std::cerr << "flankfall: " << error << '\n';
+    if (Result<void> started = run.engine->Start(o); !started) {
+        std::cerr << "flankfall: " << started.error() << '\n';
         PageTellExit(2);
         return 2;
     }

@@ -74,16 +74,12 @@ EGLDisplay OpenHeadlessDisplay() {
 
 }  // namespace
 
-std::unique_ptr<GraphicsDevice> CreateOffscreenDevice(const GraphicsConfig& config, std::string& outError) {
+Result<std::unique_ptr<GraphicsDevice>> CreateOffscreenDevice(const GraphicsConfig& config) {
     EGLDisplay display = OpenHeadlessDisplay();
     if (display == EGL_NO_DISPLAY) {
-        outError = "offscreen graphics: no EGL display without a window system (surfaceless or device platform)";
-        return nullptr;
+        return Fail("offscreen graphics: no EGL display without a window system (surfaceless or device platform)");
     }
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
-        outError = "offscreen graphics: EGL cannot bind the OpenGL ES API";
-        return nullptr;
-    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return Fail("offscreen graphics: EGL cannot bind the OpenGL ES API");
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE,    EGL_PBUFFER_BIT,   EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
                                     EGL_RED_SIZE,        8,                 EGL_GREEN_SIZE,      8,
                                     EGL_BLUE_SIZE,       8,                 EGL_ALPHA_SIZE,      8,
@@ -99,8 +95,7 @@ std::unique_ptr<GraphicsDevice> CreateOffscreenDevice(const GraphicsConfig& conf
     const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext context = eglCreateContext(display, eglConfig, EGL_NO_CONTEXT, contextAttribs);
     if (context == EGL_NO_CONTEXT) {
-        outError = "offscreen graphics: no OpenGL ES 3.0 context (EGL error " + std::to_string(eglGetError()) + ")";
-        return nullptr;
+        return Fail("offscreen graphics: no OpenGL ES 3.0 context (EGL error " + std::to_string(eglGetError()) + ")");
     }
     // A tiny pbuffer keeps drivers that dislike surfaceless contexts happy; the renderer draws into its own
     // frame buffer object at the configured size either way.
@@ -112,11 +107,11 @@ std::unique_ptr<GraphicsDevice> CreateOffscreenDevice(const GraphicsConfig& conf
     if (!eglMakeCurrent(display, surface, surface, context)) {
         if (surface != EGL_NO_SURFACE) eglDestroySurface(display, surface);
         eglDestroyContext(display, context);
-        outError = "offscreen graphics: cannot make the EGL context current (EGL error " +
-                   std::to_string(eglGetError()) + ")";
-        return nullptr;
+        return Fail("offscreen graphics: cannot make the EGL context current (EGL error " +
+                    std::to_string(eglGetError()) + ")");
     }
-    return std::make_unique<OffscreenDevice>(display, context, surface, config.width, config.height);
+    return std::unique_ptr<GraphicsDevice>(
+        std::make_unique<OffscreenDevice>(display, context, surface, config.width, config.height));
 }
 
 }  // namespace ff
