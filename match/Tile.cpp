@@ -1,7 +1,6 @@
 #include "match/Tile.h"
 
 #include "framework/DebugLog.h"
-#include "items/StopClock.h"
 #include "match/ColourMarkKit.h"
 #include "match/FlankfallMaster.h"
 #include "match/MatchEvents.h"
@@ -202,15 +201,13 @@ ff::Routine Tile::CoPopupNewSoldier(ColorId colorId, float delayTime, ff::Vec3 r
     ++m_releaseCounts[size_t(item)];
     switch (item) {
         case Treasure::Bomb:
-            master->PopupBombermanFromTile(position, ff::AngleAxis(180.0f, WORLD_UP));
-            break;
         case Treasure::StopTimer:
-            setClockColor(master->PopupStopClockFromTile(position), colorId);
+            master->PopupItemFromTile(item, position, colorId);
             break;
         case Treasure::Coin: {
             const int n = random.Range(2, 4);
             for (int i = 0; i < n; ++i) {
-                master->PopupCoin(position, colorId);
+                master->PopupItemFromTile(item, position, colorId);
                 co_await ff::Seconds{0.1f};
             }
             break;
@@ -225,10 +222,6 @@ bool Tile::shovable(const ff::Rigidbody& body, ff::Vec3 contactPoint, float base
     if (!soldier) return true;  // loose bodies on the soldier layer roll off too
     // the dead lie where they fell, and a contact at or under the slab's middle is a soldier beside it
     return soldier->GetLife() > 0.0f && contactPoint.y > baseHeight;
-}
-
-void Tile::setClockColor(StopClock* clock, ColorId colorId) {
-    if (clock) clock->SetColorId(colorId);
 }
 
 void Tile::record(const ff::Collision& collision) {

@@ -23,7 +23,6 @@ class Rigidbody;
 
 namespace Flankfall {
 
-class StopClock;
 
 class Tile : public ff::Component {
 public:
@@ -86,9 +85,8 @@ private:
     void paintFace(int side, ColorId colorId);
     /// Shows the mark of the face's colour on `side` when the marks are on (made on first need).
     void showMark(int side);
-    // what may be shoved off, and the colour of a clock let out
+    // what may be shoved off
     static bool shovable(const ff::Rigidbody& body, ff::Vec3 contactPoint, float baseHeight);
-    static void setClockColor(StopClock* clock, ColorId colorId);
 
     struct Touching {
         const ff::Rigidbody* key = nullptr;  // identity only; `body` says whether it still exists

@@ -19,7 +19,6 @@
 #include "units/CollisionCounterForBattle.h"
 #include "units/SoldierIds.h"
 
-#include "launch/Catapult.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,20 +230,19 @@ ff::CapsuleCollider* Soldier::GetCapsuleCollider() const { return m_capsuleColl.
 // --- the team's catapult ------------------------------------------------------------------------------
 
 void Soldier::fetchTeamCatapult() {
-    if (FlankfallMaster* master = FlankfallMaster::Instance()) m_myTeamCatapult = master->GetCatapult(m_myColorId);
+    if (FlankfallMaster* master = FlankfallMaster::Instance()) m_myTeamCatapult = master->GetLaunchPost(m_myColorId);
 }
 
-const Catapult* Soldier::teamCatapult() const {
-    return m_myTeamCatapult.get();
-}
+bool Soldier::hasTeamCatapult() const { return m_myTeamCatapult.catapult.get() != nullptr; }
 
 ff::Vec3 Soldier::catapultPosition() const {
-    if (const Catapult* catapult = m_myTeamCatapult.get()) return catapult->transform().position();
+    if (const ff::GameObject* catapult = m_myTeamCatapult.catapult.get()) return catapult->transform().position();
     return transform().position();
 }
 
 ff::Vec3 Soldier::catapultBackPosition() const {
-    if (const Catapult* catapult = m_myTeamCatapult.get()) return catapult->GetBackPosition();
+    if (const ff::GameObject* catapult = m_myTeamCatapult.catapult.get())
+        return catapult->transform().TransformPoint(m_myTeamCatapult.localBack);
     return transform().position();
 }
 
