@@ -6,6 +6,7 @@
 #include "framework/DebugLog.h"
 #include "match/FlankfallMaster.h"
 #include "match/Ids.h"
+#include "match/MatchEvents.h"
 #include "match/Tile.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Rotation.h"
@@ -257,6 +258,7 @@ void Soldier::SetColorId(ColorId colorId) {
     // The sensor hears of overlaps from the first physics step, which comes before this soldier's first
     // activation: with the sensor's default colour, soldiers spawned side by side would list each other.
     if (CollisionCounterForBattle* battle = m_collBattleCounter.get()) battle->SetColorId(colorId);
+    Publish(MatchEvent::SoldierTookColour{*this, colorId});
     const int index = Index(colorId);
     ff::SkinnedMeshRenderer* renderer = m_skinnedRenderer.get();
     if (!renderer) return;
