@@ -24,8 +24,7 @@ inline constexpr float DEFAULT_GRAVITY_Y = -9.81f;
 ff::Vec3 InitialVelocity(ff::Vec3 startPos, ff::Vec3 targetPos, float speedXZ, float& timeCost, float gravityY);
 /// As above with the gravity of `world`'s physics (DEFAULT_GRAVITY_Y when it has none): the gravity thrown
 /// bodies really fall under, so the drawn arc is the flown one.
-ff::Vec3 InitialVelocity(const ff::World& world, ff::Vec3 startPos, ff::Vec3 targetPos, float speedXZ,
-                         float& timeCost);
+ff::Vec3 InitialVelocity(const ff::World& world, ff::Vec3 startPos, ff::Vec3 targetPos, float speedXZ, float& timeCost);
 /// The y component of `world`'s physics gravity, or DEFAULT_GRAVITY_Y.
 float GravityY(const ff::World& world);
 

@@ -71,6 +71,29 @@ constexpr float MARK_SPAN = 0.84f;
 constexpr size_t TILE_ROOM = 64;
 constexpr size_t SOLDIER_ROOM = 160;
 
+// The entry of `object`, or a fresh one in the first free slot.
+template <class Entry, class T>
+Entry& entryOf(std::vector<Entry>& entries, T& object) {
+    Entry* free = nullptr;
+    for (Entry& entry : entries) {
+        if (!entry.object) {
+            if (!free) free = &entry;
+        } else if (entry.key == &object) {
+            return entry;
+        }
+    }
+    if (!free) free = &entries.emplace_back();
+    free->Reset(object);
+    return *free;
+}
+
+template <class Entry, class T>
+const Entry* find(const std::vector<Entry>& entries, const T& object) {
+    for (const Entry& entry : entries)
+        if (entry.object && entry.key == &object) return &entry;
+    return nullptr;
+}
+
 ff::GameObject* findBone(ff::Transform& root, std::string_view name) {
     for (ff::Transform* child : root.children()) {
         if (child->gameObject().name() == name) return &child->gameObject();
@@ -81,7 +104,9 @@ ff::GameObject* findBone(ff::Transform& root, std::string_view name) {
 
 }  // namespace
 
-ColourMarksListener::~ColourMarksListener() { stopListening(); }
+ColourMarksListener::~ColourMarksListener() {
+    stopListening();
+}
 
 void ColourMarksListener::Awake() {
     m_tiles.reserve(TILE_ROOM);
@@ -99,80 +124,48 @@ void ColourMarksListener::stopListening() {
 
 void ColourMarksListener::Start() {
     // what turned or took its colour before this came
-    for (Tile* tile : world().FindObjectsOfType<Tile>()) tileEntry(*tile);
-    for (Soldier* soldier : world().FindObjectsOfType<Soldier>()) soldierEntry(*soldier);
+    for (Tile* tile : world().FindObjectsOfType<Tile>()) entryOf(m_tiles, *tile);
+    for (Soldier* soldier : world().FindObjectsOfType<Soldier>()) entryOf(m_soldiers, *soldier);
     m_on = ColourMarks::On(world());
     m_dirty = true;
 }
 
 void ColourMarksListener::onTileTurned(MatchEvent::TileTurned& event) {
-    if (&event.tile.world() == &world()) tileEntry(event.tile).dirty = m_dirty = true;
+    if (&event.tile.world() == &world()) entryOf(m_tiles, event.tile).dirty = m_dirty = true;
 }
 
 void ColourMarksListener::onSoldierTookColour(MatchEvent::SoldierTookColour& event) {
-    if (&event.soldier.world() == &world()) soldierEntry(event.soldier).dirty = m_dirty = true;
+    if (&event.soldier.world() == &world()) entryOf(m_soldiers, event.soldier).dirty = m_dirty = true;
 }
 
 void ColourMarksListener::onSoldierDied(MatchEvent::SoldierDied& event) {
-    if (&event.soldier.world() == &world()) soldierEntry(event.soldier).dirty = m_dirty = true;
+    if (&event.soldier.world() == &world()) entryOf(m_soldiers, event.soldier).dirty = m_dirty = true;
 }
 
-ColourMarksListener::TileMarks& ColourMarksListener::tileEntry(Tile& tile) {
-    TileMarks* free = nullptr;
-    for (TileMarks& entry : m_tiles) {
-        if (!entry.tile) {
-            if (!free) free = &entry;
-        } else if (entry.key == &tile) {
-            return entry;
-        }
-    }
-    if (!free) free = &m_tiles.emplace_back();
-    *free = TileMarks{};
-    free->key = &tile;
-    free->tile = &tile;
-    return *free;
+void ColourMarksListener::TileMarks::Reset(Tile& tile) {
+    *this = TileMarks{};
+    key = &tile;
+    object = &tile;
 }
 
-ColourMarksListener::SoldierMarks& ColourMarksListener::soldierEntry(Soldier& soldier) {
-    SoldierMarks* free = nullptr;
-    for (SoldierMarks& entry : m_soldiers) {
-        if (!entry.soldier) {
-            if (!free) free = &entry;
-        } else if (entry.key == &soldier) {
-            return entry;
-        }
-    }
-    if (!free) free = &m_soldiers.emplace_back();
+void ColourMarksListener::SoldierMarks::Reset(Soldier& soldier) {
     // a slot of a soldier that has gone keeps its pieces' room
-    free->key = &soldier;
-    free->soldier = &soldier;
-    for (auto& team : free->pieces) team.clear();
-    free->shown = ColorId::Neutral;
-    free->built = false;
-    free->dirty = true;
-    return *free;
-}
-
-const ColourMarksListener::TileMarks* ColourMarksListener::findTile(const Tile& tile) const {
-    for (const TileMarks& entry : m_tiles)
-        if (entry.tile && entry.key == &tile) return &entry;
-    return nullptr;
-}
-
-const ColourMarksListener::SoldierMarks* ColourMarksListener::findSoldier(const Soldier& soldier) const {
-    for (const SoldierMarks& entry : m_soldiers)
-        if (entry.soldier && entry.key == &soldier) return &entry;
-    return nullptr;
+    key = &soldier;
+    object = &soldier;
+    for (auto& team : pieces) team.clear();
+    shown = ColorId::Neutral;
+    built = false;
+    dirty = true;
 }
 
 const ff::MeshRenderer* ColourMarksListener::ShownMark(const Tile& tile, int side) const {
-    const TileMarks* entry = findTile(tile);
+    const TileMarks* entry = find(m_tiles, tile);
     const ff::MeshRenderer* mark = entry ? entry->marks[size_t(side) & 1].get() : nullptr;
     return mark && mark->gameObject().activeSelf() ? mark : nullptr;
 }
 
 ColorId ColourMarksListener::ShownOn(const Soldier& soldier) const {
-    const SoldierMarks* entry = findSoldier(soldier);
+    const SoldierMarks* entry = find(m_soldiers, soldier);
     return entry ? entry->shown : ColorId::Neutral;
 }
 
@@ -194,7 +187,7 @@ void ColourMarksListener::LateUpdate() {
 
 void ColourMarksListener::showTile(TileMarks& entry) {
     entry.dirty = false;
-    Tile* tile = entry.tile.get();
+    Tile* tile = entry.object.get();
     if (!tile) return;
     for (int side = 0; side < 2; ++side) {
         const ColorId colour = tile->FaceColor(side);
@@ -237,7 +230,7 @@ void ColourMarksListener::showTile(TileMarks& entry) {
 
 void ColourMarksListener::showSoldier(SoldierMarks& entry) {
     entry.dirty = false;
-    Soldier* soldier = entry.soldier.get();
+    Soldier* soldier = entry.object.get();
     if (!soldier) return;
     ColorId wanted = ColorId::Neutral;
     if (soldier->IsAlive() && m_on) wanted = soldier->GetColorId();
@@ -257,9 +250,9 @@ const ColourMarksListener::SoldierLook& ColourMarksListener::soldierLook() {
         auto m = std::make_unique<SoldierLook>();
         // the sash runs from the left shoulder to the right hip, standing a little proud of chest and back
         m->sash = std::make_shared<ff::Mesh>();
-        m->sash->Append(*ff::Mesh::Box({0.56f, 0.095f, 0.29f}, 0.02f),
-                        glm::translate(ff::Mat4(1.0f), ff::Vec3(0, 0.2f, 0)) *
-                            glm::mat4_cast(ff::AngleAxis(-42.0f, {0, 0, 1})));
+        m->sash->Append(
+            *ff::Mesh::Box({0.56f, 0.095f, 0.29f}, 0.02f),
+            glm::translate(ff::Mat4(1.0f), ff::Vec3(0, 0.2f, 0)) * glm::mat4_cast(ff::AngleAxis(-42.0f, {0, 0, 1})));
         // the crest covers the helmet's own, a size up
         m->crest = ff::Mesh::Box({0.085f, 0.1f, 0.33f}, 0.025f);
         m->ring = ColourMarks::RingMesh(0.125f, 0.062f, 20);

@@ -3,10 +3,10 @@
 // score gauge. What the marks are made of (setting, colours, shapes) is ColourMarkKit.h.
 
 #include "match/MatchEvents.h"
-#include "presentation/hud/ColourMarkKit.h"
-#include "presentation/hud/HudArt.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "presentation/hud/ColourMarkKit.h"
+#include "presentation/hud/HudArt.h"
 
 #include <array>
 #include <memory>
@@ -52,19 +52,22 @@ public:
     void LateUpdate() override;
 
 private:
+    // an entry whose object has gone is a free slot
     struct TileMarks {
-        const Tile* key = nullptr;  // identity only; `tile` says whether it still exists
-        ff::Ref<Tile> tile;
+        const Tile* key = nullptr;  // identity only; `object` says whether it still exists
+        ff::Ref<Tile> object;
         std::array<ff::Ref<ff::MeshRenderer>, 2> marks;  // one per face, under it
         bool dirty = true;
+        void Reset(Tile& tile);
     };
     struct SoldierMarks {
         const Soldier* key = nullptr;
-        ff::Ref<Soldier> soldier;
+        ff::Ref<Soldier> object;
         std::array<std::vector<ff::Ref<ff::GameObject>>, 2> pieces;  // by ColorId: Blue, Red
         ColorId shown = ColorId::Neutral;
         bool built = false;
         bool dirty = true;
+        void Reset(Soldier& soldier);
     };
     /// Blue's stripes and Red's ring for tiles `width` wide.
     struct TileLook {
@@ -83,10 +86,6 @@ private:
     void onSoldierDied(MatchEvent::SoldierDied& event);
     void stopListening();
 
-    TileMarks& tileEntry(Tile& tile);
-    SoldierMarks& soldierEntry(Soldier& soldier);
-    const TileMarks* findTile(const Tile& tile) const;
-    const SoldierMarks* findSoldier(const Soldier& soldier) const;
     void showTile(TileMarks& entry);
     void showSoldier(SoldierMarks& entry);
     void buildSoldier(SoldierMarks& entry, Soldier& soldier);
