@@ -7,9 +7,9 @@
 // events (MatchEvents.h) and calls nothing of theirs.
 
 #include "framework/SceneSingleton.h"
-#include "launch/OpponentsData.h"
 #include "match/BattleDefines.h"
 #include "match/LaunchPost.h"
+#include "match/OpponentsData.h"
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 
