@@ -7,6 +7,7 @@
 #include "items/ItemModelKit.h"
 #include "items/StopClock.h"
 #include "match/BattleDefines.h"
+#include "match/ItemTeams.h"
 #include "platform/math/Rotation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -126,6 +127,10 @@ ff::GameObject* BuildCoin(ff::World& world, ColorId colorId, const char* name) {
 void RegisterItemTemplates(ff::World& world) {
     RegisterBombermanTemplate(world);
     RegisterItemReporters();
+    // a clock a tile lets out is its team's
+    ItemTeams::SetTeamSetter(Treasure::StopTimer, [](ff::GameObject& item, ColorId colorId) {
+        if (StopClock* clock = item.GetComponent<StopClock>()) clock->SetColorId(colorId);
+    });
     world.RegisterTemplate("StopClock", &BuildStopClock);
     world.RegisterTemplate("CoinBlue", [](ff::World& w) { return BuildCoin(w, ColorId::Blue, "CoinBlue"); });
     world.RegisterTemplate("CoinRed", [](ff::World& w) { return BuildCoin(w, ColorId::Red, "CoinRed"); });

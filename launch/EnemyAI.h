@@ -3,8 +3,8 @@
 // best as narrowly as its opponent is wise, steers Red's landing marker there and throws with Red's
 // catapult, pausing between throws as long as its opponent is slow.
 
-#include "launch/OpponentsData.h"
 #include "match/FlankfallMaster.h"
+#include "match/OpponentsData.h"
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 

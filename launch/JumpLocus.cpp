@@ -2,43 +2,22 @@
 
 #include "launch/Catapult.h"
 #include "launch/JumpTarget.h"
-#include "platform/render/LineRenderer.h"
 #include "match/FlankfallMaster.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
+#include "units/ThrowFlight.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Flankfall {
 
-ff::Vec3 JumpLocus::CalculateInitialVelocity(ff::Vec3 startPos, ff::Vec3 targetPos, float speedXZ, float& timeCost,
-                                             float gravityY) {
-    const ff::Vec3 d = targetPos - startPos;
-    // a target (almost) straight above or below would make the flight time 0; a short hop stays finite
-    const float horizontal = std::max(std::sqrt(d.x * d.x + d.z * d.z), MIN_HORIZONTAL_DISTANCE);
-    const float speed = speedXZ > 0.0f ? speedXZ : 1.0f;
-    timeCost = horizontal / speed;
-    return {d.x / timeCost, d.y / timeCost - 0.5f * gravityY * timeCost, d.z / timeCost};
-}
-
-float JumpLocus::GravityY(const ff::World& world) {
-    if (const ff::PhysicsWorld* physics = world.Get<ff::PhysicsWorld>()) return physics->gravity().y;
-    return DEFAULT_GRAVITY_Y;
-}
-
-ff::Vec3 JumpLocus::CalculateInitialVelocity(const ff::World& world, ff::Vec3 startPos, ff::Vec3 targetPos,
-                                             float speedXZ, float& timeCost) {
-    return CalculateInitialVelocity(startPos, targetPos, speedXZ, timeCost, GravityY(world));
-}
-
 void JumpLocus::ComputeArc(ff::Vec3 start, ff::Vec3 target, float gravityY,
                            std::array<ff::Vec3, LINE_POSITION_COUNT>& outPoints) {
     float t = 0.0f;
-    ff::Vec3 v = CalculateInitialVelocity(start, target, FlankfallMaster::SOLDER_THROWIN_SPEED_XZ, t, gravityY);
+    ff::Vec3 v = ThrowFlight::InitialVelocity(start, target, FlankfallMaster::SOLDER_THROWIN_SPEED_XZ, t, gravityY);
     const float dt = t / float(LINE_POSITION_COUNT - 1);
     ff::Vec3 p = start;
     for (int i = 0; i < LINE_POSITION_COUNT - 1; ++i) {
@@ -86,7 +65,7 @@ void JumpLocus::UpdateLinePoints() {
     JumpTarget* target = m_linkedJumpTarget.get();
     ff::LineRenderer* line = m_lineRend.get();
     if (!spoon || !target || !line) return;
-    ComputeArc(spoon->transform().position(), target->GetTargetPosition(), GravityY(world()), m_points);
+    ComputeArc(spoon->transform().position(), target->GetTargetPosition(), ThrowFlight::GravityY(world()), m_points);
     line->SetPositions(m_points);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Reads the ladder of opponents from assets/Scenes/Opponents.json and draws their flags.
 
-#include "launch/OpponentsData.h"
+#include "match/OpponentsData.h"
 
 #include <optional>
 #include <string_view>

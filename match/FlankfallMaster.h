@@ -7,8 +7,9 @@
 // events (MatchEvents.h) and calls nothing of theirs.
 
 #include "framework/SceneSingleton.h"
-#include "launch/OpponentsData.h"
 #include "match/BattleDefines.h"
+#include "match/LaunchPost.h"
+#include "match/OpponentsData.h"
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 
@@ -35,9 +36,6 @@ class JumpTarget;
 class JumpTargetController;
 class EnemyAI;
 class RagdollMaker;
-class Bomberman;
-class StopClock;
-class Coin;
 
 class FlankfallMaster : public ff::Component, public BaseSystem::SceneSingleton<FlankfallMaster> {
 public:
@@ -138,12 +136,10 @@ public:
     /// A soldier of the team springing out of a captured tile: coloured, listed in its team, told it was
     /// born from a tile. Null when the template is missing.
     Soldier* PopupNewSoldierFromTile(ColorId newColorId, ff::Vec3 newPosition, ff::Quat newRotation);
-    /// A bomb character at the pose. Null when the template is missing.
-    Bomberman* PopupBombermanFromTile(ff::Vec3 newPosition, ff::Quat newRotation);
-    /// A stop clock moved to the position (the template's rotation kept); the caller gives it its colour.
-    StopClock* PopupStopClockFromTile(ff::Vec3 newPosition);
-    /// One coin of the team's template moved to the position.
-    Coin* PopupCoin(ff::Vec3 newPosition, ColorId colorId);
+    /// What a captured tile lets out besides a soldier, at the position: a bomb character (turned to face the
+    /// camera), a stop clock of the team (its template's rotation kept) or one coin of the team's template.
+    /// Null for Treasure::None or when the template is missing.
+    ff::GameObject* PopupItemFromTile(Treasure item, ff::Vec3 newPosition, ColorId colorId);
 
     // --- teams ---------------------------------------------------------------------------------------------
     /// A soldier of `hisColor` died: leaves its team's list; the team's last one ends the match (NoSoldier)
@@ -159,6 +155,8 @@ public:
         return m_soldiersList[size_t(Index(colorId))];
     }
     Catapult* GetCatapult(ColorId colorId) const;
+    /// Where the team's soldiers queue to be thrown (empty without a catapult).
+    LaunchPost GetLaunchPost(ColorId colorId) const;
     RagdollMaker* GetRagdollMaker() const;
     JumpTarget* GetJumpTarget(ColorId colorId) const;
 

@@ -47,6 +47,12 @@ Catapult* FlankfallMaster::GetCatapult(ColorId colorId) const {
     return team < m_catapults.size() ? m_catapults[team].get() : nullptr;
 }
 
+LaunchPost FlankfallMaster::GetLaunchPost(ColorId colorId) const {
+    const Catapult* catapult = GetCatapult(colorId);
+    if (!catapult) return {};
+    return {&catapult->gameObject(), catapult->m_localBackPos};
+}
+
 JumpTarget* FlankfallMaster::GetJumpTarget(ColorId colorId) const {
     const size_t team = size_t(Index(colorId));
     return team < m_jumpTargets.size() ? m_jumpTargets[team].get() : nullptr;

@@ -1,14 +1,12 @@
 // The spawners of what captured tiles release, and the bookkeeping of the two teams' soldiers.
 
 #include "framework/DebugLog.h"
-#include "items/Bomberman.h"
-#include "items/Coin.h"
-#include "items/StopClock.h"
 #include "launch/Catapult.h"
+#include "match/FlankfallMaster.h"
+#include "match/ItemTeams.h"
 #include "platform/math/Rotation.h"
 #include "units/RagdollMaker.h"
 #include "units/Soldier.h"
-#include "match/FlankfallMaster.h"
 #include "platform/scene/World.h"
 
 #include <nlohmann/json.hpp>
@@ -28,21 +26,23 @@ Soldier* FlankfallMaster::PopupNewSoldierFromTile(ColorId newColorId, ff::Vec3 n
     return soldier;
 }
 
-Bomberman* FlankfallMaster::PopupBombermanFromTile(ff::Vec3 newPosition, ff::Quat newRotation) {
-    ff::GameObject* object = world().Instantiate(m_bombermanPrefab, newPosition, newRotation);
-    return object ? object->GetComponent<Bomberman>() : nullptr;
-}
-
-StopClock* FlankfallMaster::PopupStopClockFromTile(ff::Vec3 newPosition) {
-    ff::GameObject* object = instantiateKeepingRotation(m_clockPrefab, newPosition);
-    return object ? object->GetComponent<StopClock>() : nullptr;
-}
-
-Coin* FlankfallMaster::PopupCoin(ff::Vec3 newPosition, ColorId colorId) {
-    const size_t team = size_t(Index(colorId));
-    if (team >= m_coinPrefabs.size()) return nullptr;
-    ff::GameObject* object = instantiateKeepingRotation(m_coinPrefabs[team], newPosition);
-    return object ? object->GetComponent<Coin>() : nullptr;
+ff::GameObject* FlankfallMaster::PopupItemFromTile(Treasure item, ff::Vec3 newPosition, ColorId colorId) {
+    switch (item) {
+        case Treasure::Bomb:
+            return world().Instantiate(m_bombermanPrefab, newPosition, ff::AngleAxis(180.0f, ff::Vec3(0, 1, 0)));
+        case Treasure::StopTimer: {
+            ff::GameObject* object = instantiateKeepingRotation(m_clockPrefab, newPosition);
+            if (object) ItemTeams::GiveTeam(item, *object, colorId);
+            return object;
+        }
+        case Treasure::Coin: {
+            const size_t team = size_t(Index(colorId));
+            if (team >= m_coinPrefabs.size()) return nullptr;
+            return instantiateKeepingRotation(m_coinPrefabs[team], newPosition);
+        }
+        case Treasure::None: break;
+    }
+    return nullptr;
 }
 
 ff::GameObject* FlankfallMaster::instantiateKeepingRotation(const std::string& prefab, ff::Vec3 position) {

@@ -2,8 +2,8 @@
 // What the rules tell the rest of the game: a typed event for each thing that happens in a match (a tile
 // turned, the scores changed, the clock ticked, a throw was released, a soldier landed, was hit, died or
 // changed sides, an item appeared, exploded or froze a team, the match ended). The rules publish; HUD,
-// sound, camera and effects listen. Rules never call a listener by name, so match/ units/ launch/ items/
-// include nothing above them.
+// sound, camera, effects and the colour-blind marks listen. Rules never call a listener by name, so match/
+// units/ launch/ items/ include nothing above them.
 //
 // A publish calls every listener at once, in the order they subscribed, inside the publishing call: the
 // frame and the order of what happens stay exactly where the rule makes its call. Listeners sit in a fixed
@@ -150,6 +150,12 @@ struct BombExploded {
     bool second;
     float lifeTime;
     float scale;
+};
+
+/// A soldier took a colour: as it was made, or as it changed sides (the colour-blind marks follow it).
+struct SoldierTookColour {
+    Soldier& soldier;
+    ColorId colorId;
 };
 
 }  // namespace MatchEvent

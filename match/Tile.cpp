@@ -1,8 +1,6 @@
 #include "match/Tile.h"
 
 #include "framework/DebugLog.h"
-#include "items/StopClock.h"
-#include "match/ColourMarkKit.h"
 #include "match/FlankfallMaster.h"
 #include "match/MatchEvents.h"
 #include "platform/math/Rotation.h"
@@ -31,34 +29,6 @@ ff::Quat slerpTurn(ff::Quat from, ff::Quat to, float t) {
     return glm::normalize(glm::mix(from, to, t));
 }
 
-// Lifted off the face so that it never fights the face for depth, yet thin enough to read as paint.
-constexpr float MARK_LIFT = 0.006f;
-// The marks span this much of the tile's width (inside the bevel).
-constexpr float MARK_SPAN = 0.84f;
-
-struct MarkLook {
-    std::shared_ptr<ff::Mesh> mesh;
-    std::shared_ptr<ff::Material> material;
-};
-
-// Blue's stripes and Red's ring for a tile `width` wide, shared by all tiles of that width.
-const MarkLook& markLook(ColorId team, float width) {
-    struct Looks {
-        float width = -1.0f;
-        MarkLook blue, red;
-    };
-    static Looks looks;
-    if (looks.width != width) {
-        const float side = width * MARK_SPAN;
-        looks.width = width;
-        looks.blue = {ColourMarks::StripesMesh(side, 4, side * 0.135f),
-                      std::make_shared<ff::Material>(ColourMarks::MarkColor(ColorId::Blue), "TileMarkBlue")};
-        looks.red = {ColourMarks::RingMesh(side * 0.36f, side * 0.22f, 40),
-                     std::make_shared<ff::Material>(ColourMarks::MarkColor(ColorId::Red), "TileMarkRed")};
-    }
-    return team == ColorId::Red ? looks.red : looks.blue;
-}
-
 }  // namespace
 
 void Tile::SetLocation(int _x, int _z) { m_location = IVec2{_x, _z}; }
@@ -66,7 +36,6 @@ void Tile::SetLocation(int _x, int _z) { m_location = IVec2{_x, _z}; }
 void Tile::Start() {
     m_collidedSoldierBook.reserve(16);  // so a crowd's contacts allocate nothing while it lasts
     m_boxColl = gameObject().GetComponent<ff::BoxCollider>();
-    m_marksOn = ColourMarks::On(world());
     paintFace(0, ColorId::Neutral);
     paintFace(1, ColorId::Neutral);
     m_futureRot = transform().rotation();
@@ -77,48 +46,6 @@ void Tile::paintFace(int side, ColorId colorId) {
     const auto& material = m_colorMaterials[size_t(Index(colorId))];
     if (face && material) face->SetSharedMaterial(material);
     m_faceColors[size_t(side)] = colorId;
-    showMark(side);
-}
-
-void Tile::LateUpdate() {
-    const bool on = ColourMarks::On(world());
-    if (on == m_marksOn) return;
-    m_marksOn = on;
-    showMark(0);
-    showMark(1);
-}
-
-void Tile::showMark(int side) {
-    const ColorId colour = m_faceColors[size_t(side)];
-    const bool wanted = m_marksOn && (colour == ColorId::Blue || colour == ColorId::Red);
-    ff::MeshRenderer* mark = m_marks[size_t(side)].get();
-    if (!wanted) {
-        if (mark) mark->gameObject().SetActive(false);
-        return;
-    }
-    ff::MeshRenderer* face = m_renderers[size_t(side)].get();
-    if (!face || !face->mesh()) return;
-    if (!mark) {
-        // on the face's outer side: up for face 0, down for face 1 (which is up after an odd turn)
-        const ff::Vec3 lo = face->mesh()->boundsMin(), hi = face->mesh()->boundsMax();
-        ff::GameObject& o = world().CreateObject(side == 0 ? "Mark0" : "Mark1", &face->transform());
-        o.SetLayer(face->gameObject().layer());
-        o.transform().SetLocalPosition({0.0f, side == 0 ? hi.y + MARK_LIFT : lo.y - MARK_LIFT, 0.0f});
-        if (side != 0) o.transform().SetLocalRotation(ff::AngleAxis(180.0f, {1.0f, 0.0f, 0.0f}));
-        mark = &o.AddComponent<ff::MeshRenderer>(nullptr, nullptr);
-        mark->SetCastShadows(false);
-        m_marks[size_t(side)] = mark;
-    }
-    const ff::Vec3 size = face->mesh()->boundsMax() - face->mesh()->boundsMin();
-    const MarkLook& look = markLook(colour, std::min(size.x, size.z));
-    mark->SetMesh(look.mesh);
-    mark->SetSharedMaterial(look.material);
-    mark->gameObject().SetActive(true);
-}
-
-const ff::MeshRenderer* Tile::ShownMark(int side) const {
-    const ff::MeshRenderer* mark = m_marks[size_t(side) & 1].get();
-    return mark && mark->gameObject().activeSelf() ? mark : nullptr;
 }
 
 void Tile::Reverse(ColorId newColorId, ff::Vec3 axis, bool isReaction) {
@@ -202,15 +129,13 @@ ff::Routine Tile::CoPopupNewSoldier(ColorId colorId, float delayTime, ff::Vec3 r
     ++m_releaseCounts[size_t(item)];
     switch (item) {
         case Treasure::Bomb:
-            master->PopupBombermanFromTile(position, ff::AngleAxis(180.0f, WORLD_UP));
-            break;
         case Treasure::StopTimer:
-            setClockColor(master->PopupStopClockFromTile(position), colorId);
+            master->PopupItemFromTile(item, position, colorId);
             break;
         case Treasure::Coin: {
             const int n = random.Range(2, 4);
             for (int i = 0; i < n; ++i) {
-                master->PopupCoin(position, colorId);
+                master->PopupItemFromTile(item, position, colorId);
                 co_await ff::Seconds{0.1f};
             }
             break;
@@ -225,10 +150,6 @@ bool Tile::shovable(const ff::Rigidbody& body, ff::Vec3 contactPoint, float base
     if (!soldier) return true;  // loose bodies on the soldier layer roll off too
     // the dead lie where they fell, and a contact at or under the slab's middle is a soldier beside it
     return soldier->GetLife() > 0.0f && contactPoint.y > baseHeight;
-}
-
-void Tile::setClockColor(StopClock* clock, ColorId colorId) {
-    if (clock) clock->SetColorId(colorId);
 }
 
 void Tile::record(const ff::Collision& collision) {

@@ -2,8 +2,8 @@
 // One of the 35 board tiles: a thick slab with a face on each side. It shows its colour, rolls over when
 // the rules give it a new one, shoves what stands on it while it turns, and, when it was captured by
 // flanking, releases a soldier of the capturing team (or now and then an item) a moment later. Its turn and
-// its release are match events (match/MatchEvents.h), heard in presentation/sound/MatchSounds.cpp; its colour-blind
-// marks are built from match/ColourMarkKit.h.
+// its release are match events (match/MatchEvents.h), heard by the sounds, the effects and the colour-blind
+// marks.
 
 #include "match/BattleDefines.h"
 #include "platform/math/Types.h"
@@ -23,7 +23,6 @@ class Rigidbody;
 
 namespace Flankfall {
 
-class StopClock;
 
 class Tile : public ff::Component {
 public:
@@ -70,13 +69,11 @@ public:
     size_t TouchingBodyCount() const { return m_collidedSoldierBook.size(); }
     /// Releases so far by kind: [None] counts soldiers, the others the items.
     const std::array<int, 4>& ReleaseCounts() const { return m_releaseCounts; }
-    /// The colour-blind mark laid on face `side` (Blue's stripes or Red's ring), or null while that face
-    /// shows no mark (neutral, or the marks are off).
-    const ff::MeshRenderer* ShownMark(int side) const;
+    /// The colour painted on face `side` (0 or 1): the new colour on the face rolling up from the first
+    /// frame of a turn.
+    ColorId FaceColor(int side) const { return m_faceColors[size_t(side) & 1]; }
 
     void Start() override;
-    /// Follows the colour-mark setting when it changes.
-    void LateUpdate() override;
     void OnCollisionEnter(const ff::Collision& collision) override;
     void OnCollisionStay(const ff::Collision& collision) override;
     void OnCollisionExit(const ff::Collision& collision) override;
@@ -84,11 +81,8 @@ public:
 private:
     void record(const ff::Collision& collision);
     void paintFace(int side, ColorId colorId);
-    /// Shows the mark of the face's colour on `side` when the marks are on (made on first need).
-    void showMark(int side);
-    // what may be shoved off, and the colour of a clock let out
+    // what may be shoved off
     static bool shovable(const ff::Rigidbody& body, ff::Vec3 contactPoint, float baseHeight);
-    static void setClockColor(StopClock* clock, ColorId colorId);
 
     struct Touching {
         const ff::Rigidbody* key = nullptr;  // identity only; `body` says whether it still exists
@@ -106,8 +100,6 @@ private:
     std::array<int, 4> m_releaseCounts{};
     std::vector<Touching> m_collidedSoldierBook;
     std::array<ColorId, 2> m_faceColors{ColorId::Neutral, ColorId::Neutral};
-    std::array<ff::Ref<ff::MeshRenderer>, 2> m_marks;  // one per face, under it; made when first needed
-    bool m_marksOn = false;
 };
 
 }  // namespace Flankfall

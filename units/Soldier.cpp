@@ -6,6 +6,7 @@
 #include "framework/DebugLog.h"
 #include "match/FlankfallMaster.h"
 #include "match/Ids.h"
+#include "match/MatchEvents.h"
 #include "match/Tile.h"
 #include "platform/animation/Animator.h"
 #include "platform/math/Rotation.h"
@@ -19,7 +20,6 @@
 #include "units/CollisionCounterForBattle.h"
 #include "units/SoldierIds.h"
 
-#include "launch/Catapult.h"
 
 #include <algorithm>
 #include <cmath>
@@ -231,20 +231,19 @@ ff::CapsuleCollider* Soldier::GetCapsuleCollider() const { return m_capsuleColl.
 // --- the team's catapult ------------------------------------------------------------------------------
 
 void Soldier::fetchTeamCatapult() {
-    if (FlankfallMaster* master = FlankfallMaster::Instance()) m_myTeamCatapult = master->GetCatapult(m_myColorId);
+    if (FlankfallMaster* master = FlankfallMaster::Instance()) m_myTeamCatapult = master->GetLaunchPost(m_myColorId);
 }
 
-const Catapult* Soldier::teamCatapult() const {
-    return m_myTeamCatapult.get();
-}
+bool Soldier::hasTeamCatapult() const { return m_myTeamCatapult.catapult.get() != nullptr; }
 
 ff::Vec3 Soldier::catapultPosition() const {
-    if (const Catapult* catapult = m_myTeamCatapult.get()) return catapult->transform().position();
+    if (const ff::GameObject* catapult = m_myTeamCatapult.catapult.get()) return catapult->transform().position();
     return transform().position();
 }
 
 ff::Vec3 Soldier::catapultBackPosition() const {
-    if (const Catapult* catapult = m_myTeamCatapult.get()) return catapult->GetBackPosition();
+    if (const ff::GameObject* catapult = m_myTeamCatapult.catapult.get())
+        return catapult->transform().TransformPoint(m_myTeamCatapult.localBack);
     return transform().position();
 }
 
@@ -259,6 +258,7 @@ void Soldier::SetColorId(ColorId colorId) {
     // The sensor hears of overlaps from the first physics step, which comes before this soldier's first
     // activation: with the sensor's default colour, soldiers spawned side by side would list each other.
     if (CollisionCounterForBattle* battle = m_collBattleCounter.get()) battle->SetColorId(colorId);
+    Publish(MatchEvent::SoldierTookColour{*this, colorId});
     const int index = Index(colorId);
     ff::SkinnedMeshRenderer* renderer = m_skinnedRenderer.get();
     if (!renderer) return;

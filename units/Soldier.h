@@ -13,6 +13,7 @@
 // while the team is paused by a stop clock); waits of a fixed number of seconds run on plain game time.
 
 #include "match/BattleDefines.h"
+#include "match/LaunchPost.h"
 #include "platform/math/Types.h"
 #include "platform/physics/Collision.h"
 #include "platform/routine/Routine.h"
@@ -40,7 +41,6 @@ class Transform;
 
 namespace Flankfall {
 
-class Catapult;
 class CollisionCounter;
 class CollisionCounterForBattle;
 class Tile;
@@ -189,7 +189,7 @@ private:
     float teamDeltaTime() const;
     /// The team's catapult from the master (none when the scene has none).
     void fetchTeamCatapult();
-    const Catapult* teamCatapult() const;
+    bool hasTeamCatapult() const;
     /// The catapult's world position, and the waiting place behind it (the soldier's own position when
     /// there is no catapult).
     ff::Vec3 catapultPosition() const;
@@ -233,7 +233,7 @@ private:
     ff::Ref<ff::CapsuleCollider> m_capsuleColl;
     Status m_status = Status::COUNT;
     ff::RoutineHandle m_updateCoroutine;
-    ff::Ref<Catapult> m_myTeamCatapult;
+    LaunchPost m_myTeamCatapult;  ///< the team's catapult, as fetched at the start and each side change
     bool m_isOnGround = false;
     bool m_applyRootMotionFlag = false;
     ff::Vec3 m_lookatTargetPosition{0.0f};

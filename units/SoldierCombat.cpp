@@ -3,7 +3,6 @@
 #include "units/Soldier.h"
 
 #include "framework/DebugLog.h"
-#include "launch/Catapult.h"
 #include "match/FlankfallMaster.h"
 #include "match/MatchEvents.h"
 #include "match/Ids.h"
@@ -255,7 +254,7 @@ void Soldier::ChangeSides(ColorId newColorId) {
     if (m_collBattleCounter) m_collBattleCounter->SetColorId(newColorId);
     FlankfallMaster* master = FlankfallMaster::Instance();
     if (master) {
-        m_myTeamCatapult = master->GetCatapult(newColorId);
+        m_myTeamCatapult = master->GetLaunchPost(newColorId);
         master->ChangeSidesSoldier(this, newColorId);
     }
     changeStatus(Status::ToCatapult);

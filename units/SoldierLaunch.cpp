@@ -18,8 +18,8 @@
 #include "units/CollisionCounter.h"
 #include "units/CollisionCounterForBattle.h"
 #include "units/SoldierIds.h"
+#include "units/ThrowFlight.h"
 
-#include "launch/JumpLocus.h"
 #include "units/BlowTarget.h"
 
 #include <algorithm>
@@ -93,7 +93,7 @@ ff::Routine Soldier::CoUpdate_ToCatapult() {
 
     // first a point level with the far side of the catapult on the soldier's own half, then the waiting line
     const ff::Vec3 start = transform().position();
-    const bool hasCatapult = teamCatapult() != nullptr;
+    const bool hasCatapult = hasTeamCatapult();
     const ff::Vec3 c = hasCatapult ? catapultPosition() : start;
     const float s = start.x < 0.0f ? -2.0f : 2.0f;
     const float e = c.z < 0.0f ? -1.0f : 1.0f;
@@ -114,11 +114,11 @@ ff::Routine Soldier::CoUpdate_ToCatapult() {
         const ff::Vec3 position = transform().position();
         ff::Vec3 target = firstTargetPos;
         if (step != 0) {
-            if (teamCatapult()) target = catapultBackPosition();
+            if (hasTeamCatapult()) target = catapultBackPosition();
         } else if (std::fabs(firstTargetPos.z) - 1.0f < std::fabs(position.z)) {
             step += 1;
         }
-        const bool hasTarget = teamCatapult() != nullptr;
+        const bool hasTarget = hasTeamCatapult();
         const float speed = hasTarget ? walkSpeedFor(glm::length(target - position)) : 0.0f;
         if (ff::Animator* animator = m_animator.get()) animator->SetFloat(ids.ANIM_PARAM_WALK_SPEED, speed);
         if (hasTarget) setAutoTargetRotation(true, target, nullptr);
@@ -230,8 +230,8 @@ ff::Routine Soldier::CoUpdate_FlyAway() {
     transform().SetPosition(nowPos);
 
     float timeCost = 0.0f;
-    const ff::Vec3 v = JumpLocus::CalculateInitialVelocity(world(), nowPos, m_flyTargetPosition,
-                                                           FlankfallMaster::SOLDER_THROWIN_SPEED_XZ, timeCost);
+    const ff::Vec3 v = ThrowFlight::InitialVelocity(world(), nowPos, m_flyTargetPosition,
+                                                    FlankfallMaster::SOLDER_THROWIN_SPEED_XZ, timeCost);
     (void)timeCost;
     if (ff::Rigidbody* body = m_rigidbody.get()) {
         body->SetKinematic(false);

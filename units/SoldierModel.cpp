@@ -5,7 +5,6 @@
 
 #include "framework/SceneData.h"
 #include "framework/TeamPalette.h"
-#include "match/ColourMarkKit.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -87,75 +86,6 @@ void AddTrim(ff::World& world, SoldierTrim& trims, ff::GameObject& bone, std::st
     auto& renderer = o.AddComponent<ff::MeshRenderer>(std::move(mesh), nullptr);
     trims.AddTrim(renderer, color);
 }
-
-/// The marks' meshes in the bone's space, and their two materials.
-struct MarkPieces {
-    std::shared_ptr<ff::Mesh> sash, crest, ring;
-    std::shared_ptr<ff::Material> pale, dark;
-};
-
-const MarkPieces& Marks() {
-    static const MarkPieces pieces = [] {
-        MarkPieces m;
-        // the sash runs from the left shoulder to the right hip, standing a little proud of chest and back
-        m.sash = std::make_shared<ff::Mesh>();
-        m.sash->Append(*ff::Mesh::Box({0.56f, 0.095f, 0.29f}, 0.02f),
-                       Offset({0, 0.2f, 0}) * glm::mat4_cast(ff::AngleAxis(-42.0f, {0, 0, 1})));
-        // the crest covers the helmet's own, a size up
-        m.crest = ff::Mesh::Box({0.085f, 0.1f, 0.33f}, 0.025f);
-        m.ring = ColourMarks::RingMesh(0.125f, 0.062f, 20);
-        m.pale = std::make_shared<ff::Material>(ColourMarks::MarkColor(ColorId::Blue), "SoldierMarkBlue");
-        m.dark = std::make_shared<ff::Material>(ColourMarks::MarkColor(ColorId::Red), "SoldierMarkRed");
-        return m;
-    }();
-    return pieces;
-}
-
-}  // namespace
-
-void SoldierMarks::Start() { m_soldier = gameObject().GetComponentInParent<Soldier>(); }
-
-void SoldierMarks::LateUpdate() {
-    const Soldier* soldier = m_soldier.get();
-    ColorId wanted = ColorId::Neutral;
-    if (soldier && soldier->IsAlive() && ColourMarks::On(world())) wanted = soldier->GetColorId();
-    if (wanted != ColorId::Blue && wanted != ColorId::Red) wanted = ColorId::Neutral;
-    if (wanted == m_shown) return;
-    if (wanted != ColorId::Neutral && !m_built) build();
-    m_shown = wanted;
-    for (size_t team = 0; team < m_pieces.size(); ++team) {
-        const bool on = wanted != ColorId::Neutral && size_t(Index(wanted)) == team;
-        for (const ff::Ref<ff::GameObject>& piece : m_pieces[team])
-            if (ff::GameObject* o = piece.get()) o->SetActive(on);
-    }
-}
-
-void SoldierMarks::build() {
-    m_built = true;
-    ff::GameObject* spine = m_spine.get();
-    ff::GameObject* head = m_head.get();
-    if (!spine || !head) return;
-    const MarkPieces& marks = Marks();
-    auto add = [&](ColorId team, ff::GameObject& bone, const char* name, const std::shared_ptr<ff::Mesh>& mesh,
-                   ff::Vec3 local, ff::Quat rotation) {
-        ff::GameObject& o = Child(world(), name, bone, local);
-        o.SetLayer(bone.layer());
-        o.transform().SetLocalRotation(rotation);
-        auto& renderer = o.AddComponent<ff::MeshRenderer>(mesh, team == ColorId::Red ? marks.dark : marks.pale);
-        renderer.SetCastShadows(false);
-        o.SetActive(false);
-        m_pieces[size_t(Index(team))].emplace_back(&o);
-    };
-    const ff::Quat none(1, 0, 0, 0);
-    add(ColorId::Blue, *spine, "MarkSash", marks.sash, ff::Vec3(0.0f), none);
-    add(ColorId::Blue, *head, "MarkCrestBlue", marks.crest, {0, 0.43f, -0.01f}, none);
-    // flat rings turned to face forward and backward, just off the torso's faces
-    add(ColorId::Red, *spine, "MarkRingFront", marks.ring, {0, 0.21f, 0.137f}, ff::AngleAxis(90.0f, {1, 0, 0}));
-    add(ColorId::Red, *spine, "MarkRingBack", marks.ring, {0, 0.21f, -0.137f}, ff::AngleAxis(-90.0f, {1, 0, 0}));
-    add(ColorId::Red, *head, "MarkCrestRed", marks.crest, {0, 0.43f, -0.01f}, none);
-}
-
-namespace {
 
 using Data = SoldierModelData;
 constexpr BaseSystem::Field<Data> FIELDS[] = {
@@ -241,8 +171,6 @@ SoldierModel BuildSoldierModel(ff::World& world, ff::GameObject& parent, const S
     AddTrim(world, trims, *bones[P::LOWER_ARM_L], "Hand_L", mesh.hand, {0, -0.25f, 0}, data.skin);
     AddTrim(world, trims, *bones[P::LOWER_ARM_R], "Hand_R", mesh.hand, {0, -0.25f, 0}, data.skin);
     AddTrim(world, trims, *bones[P::HIPS], "Belt", mesh.belt, {0, 0.08f, 0}, data.belt);
-
-    model.AddComponent<SoldierMarks>().SetBones(*bones[P::SPINE], *bones[P::HEAD]);
 
     out.head = bones[P::HEAD];
     out.hitPoints.emplace_back(&Child(world, P::HIT_POINT_HAND_R, *bones[P::LOWER_ARM_R], {0, -0.27f, 0.05f}));

@@ -60,32 +60,6 @@ struct SoldierModel {
     std::array<std::shared_ptr<ff::Material>, 3> materials;
 };
 
-/// The colour-blind marks on a living soldier, while the setting is on: Blue wears a pale sash across chest
-/// and back and a pale crest, Red a dark ring on chest and back and a dark crest. They follow the soldier's
-/// side as it changes and go when it dies (the dead are grey). Made on first need.
-class SoldierMarks : public ff::Component {
-public:
-    /// The bones the marks sit on.
-    void SetBones(ff::GameObject& spine, ff::GameObject& head) {
-        m_spine = &spine;
-        m_head = &head;
-    }
-    /// Which team's marks show now (Neutral: none).
-    ColorId Shown() const { return m_shown; }
-
-    void Start() override;
-    void LateUpdate() override;
-
-private:
-    void build();
-
-    ff::Ref<ff::GameObject> m_spine, m_head;
-    ff::Ref<Soldier> m_soldier;
-    std::array<std::vector<ff::Ref<ff::GameObject>>, 2> m_pieces;  // by ColorId: Blue, Red
-    ColorId m_shown = ColorId::Neutral;
-    bool m_built = false;
-};
-
 /// Builds the model object (SoldierParts::MODEL) with its skeleton, body parts and trims under `parent`.
 SoldierModel BuildSoldierModel(ff::World& world, ff::GameObject& parent, const SoldierModelData& data);
 

@@ -226,6 +226,13 @@ private:
     size_t m_count = 0;
 };
 
+/// The raycasts' and overlap tests' scratch lists (PhysicsQueries.cpp, where their Bullet types are whole).
+struct QueryScratch;
+struct QueryScratchDelete {
+    void operator()(QueryScratch* scratch) const;
+};
+std::unique_ptr<QueryScratch, QueryScratchDelete> MakeQueryScratch();
+
 struct PhysicsWorld::Impl {
     PhysicsWorld* owner = nullptr;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
@@ -285,6 +292,8 @@ struct PhysicsWorld::Impl {
     bool exactTriggers = true;
     std::vector<uint32_t> passes[5];
     bool dispatching = false;
+    /// Kept between queries, so a query allocates nothing once they have grown (made with the world).
+    std::unique_ptr<QueryScratch, QueryScratchDelete> queryScratch;
 
     Impl();
     ~Impl();

@@ -119,11 +119,6 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// Scratch of the queries, kept between calls so a query allocates nothing once they have grown. A query
-// runs no user code, so none is ever inside another.
-thread_local std::vector<RawHit> t_raw;
-thread_local std::vector<ColliderBackend*> t_found;
-thread_local std::vector<RaycastHit> t_hits;
 
 bool HitTriggers(QueryTriggers t, bool global) {
     return t == QueryTriggers::UseGlobal ? global : t == QueryTriggers::Collide;
@@ -150,6 +145,25 @@ void ToHits(std::vector<RawHit>& raw, float length, std::vector<RaycastHit>& out
 
 }  // namespace
 
+// A query runs no user code, so none is ever inside another and one set of lists serves them all.
+struct QueryScratch {
+    std::vector<RawHit> raw;
+    std::vector<ColliderBackend*> found;
+    std::vector<RaycastHit> hits;
+};
+
+void QueryScratchDelete::operator()(QueryScratch* scratch) const { delete scratch; }
+
+std::unique_ptr<QueryScratch, QueryScratchDelete> MakeQueryScratch() {
+    // room for a crowded board's hits from the start, so a busy cast in mid-match needs no heap
+    constexpr size_t ROOM = 64;
+    std::unique_ptr<QueryScratch, QueryScratchDelete> scratch(new QueryScratch);
+    scratch->raw.reserve(ROOM);
+    scratch->found.reserve(ROOM);
+    scratch->hits.reserve(ROOM);
+    return scratch;
+}
+
 int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& outHits,
                              uint32_t layerMask, QueryTriggers triggers) {
     outHits.clear();
@@ -158,7 +172,7 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std
     m_impl->Flush();
     const Vec3 dir = direction / len;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
-    std::vector<RawHit>& raw = t_raw;
+    std::vector<RawHit>& raw = m_impl->queryScratch->raw;
     raw.clear();
     RayCollector cb({m_impl.get(), layerMask, HitTriggers(triggers, m_queriesHitTriggers)}, from, to, raw);
     m_impl->dynamics->rayTest(from, to, cb);
@@ -168,7 +182,7 @@ int PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& outHit, uint32_t layerMask,
                            QueryTriggers triggers) {
-    std::vector<RaycastHit>& hits = t_hits;
+    std::vector<RaycastHit>& hits = m_impl->queryScratch->hits;
     if (RaycastAll(origin, direction, maxDistance, hits, layerMask, triggers) == 0) return false;
     outHit = hits.front();
     return true;
@@ -193,12 +207,12 @@ int PhysicsWorld::SphereCastAll(Vec3 origin, float radius, Vec3 direction, float
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(ToBt(origin, Quat(1, 0, 0, 0)));
-    std::vector<ColliderBackend*>& overlapping = t_found;
+    std::vector<ColliderBackend*>& overlapping = m_impl->queryScratch->found;
     overlapping.clear();
     OverlapCollector oc(filter, &probe, overlapping);
     m_impl->dynamics->contactTest(&probe, oc);
 
-    std::vector<RawHit>& raw = t_raw;
+    std::vector<RawHit>& raw = m_impl->queryScratch->raw;
     raw.clear();
     for (ColliderBackend* c : overlapping) raw.push_back({c, 0.0f, ToBt(origin), ToBt(-dir)});
     if (maxDistance > 0.0f) {
@@ -220,7 +234,7 @@ int PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(ToBt(center, Quat(1, 0, 0, 0)));
-    std::vector<ColliderBackend*>& found = t_found;
+    std::vector<ColliderBackend*>& found = m_impl->queryScratch->found;
     found.clear();
     OverlapCollector oc({m_impl.get(), layerMask, HitTriggers(triggers, m_queriesHitTriggers)}, &probe, found);
     m_impl->dynamics->contactTest(&probe, oc);

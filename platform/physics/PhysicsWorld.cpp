@@ -126,6 +126,7 @@ PhysicsWorld::Impl::Impl() {
     dynamics = std::make_unique<PresizedDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     // pairs told to ignore each other (a rider and its spoon, a soldier and its own sensors) come and go all match
     ignored.reserve(PRESIZED_IGNORED_PAIRS);
+    queryScratch = MakeQueryScratch();
     // the island pass re-sizes this to the object count every step: as above, made big enough up front
     dynamics->getSimulationIslandManager()->getUnionFind().allocate(PRESIZED_OBJECTS);
     filter = std::make_unique<PairFilter>(this);

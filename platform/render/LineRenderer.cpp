@@ -14,9 +14,9 @@ Color Lerp(Color a, Color b, float t) {
 void LineRenderer::Gather(RenderQueue& queue) {
     const size_t n = m_points.size();
     if (n < 2) return;
-    // scratch kept between frames (Gather runs no other Gather inside it)
-    static thread_local std::vector<Vec3> world, side;
-    static thread_local std::vector<float> along;
+    std::vector<Vec3>& world = m_world;
+    std::vector<Vec3>& side = m_side;
+    std::vector<float>& along = m_along;
     world.assign(m_points.begin(), m_points.end());
     if (!m_worldSpace) {
         const Mat4& toWorld = transform().localToWorldMatrix();

@@ -18,11 +18,17 @@ public:
 
     LineRenderer() { SetCastShadows(false); SetReceiveShadows(false); }
 
-    void SetPositions(std::span<const Vec3> points) { m_points.assign(points.begin(), points.end()); }
+    void SetPositions(std::span<const Vec3> points) {
+        m_points.assign(points.begin(), points.end());
+        roomForPoints();
+    }
     const std::vector<Vec3>& positions() const { return m_points; }
     int positionCount() const { return int(m_points.size()); }
     /// Resizes the list; new points are at the origin.
-    void SetPositionCount(int count) { m_points.resize(size_t(count > 0 ? count : 0)); }
+    void SetPositionCount(int count) {
+        m_points.resize(size_t(count > 0 ? count : 0));
+        roomForPoints();
+    }
     /// Sets point `index`; an index out of range is ignored.
     void SetPosition(int index, Vec3 point) {
         if (index >= 0 && index < int(m_points.size())) m_points[size_t(index)] = point;
@@ -46,7 +52,17 @@ public:
     void Gather(RenderQueue& queue) override;
 
 private:
+    /// Grows the drawing scratch with the point list, so drawing the same points again allocates nothing.
+    void roomForPoints() {
+        m_world.reserve(m_points.size());
+        m_side.reserve(m_points.size());
+        m_along.reserve(m_points.size());
+    }
+
     std::vector<Vec3> m_points;
+    // scratch of Gather, kept between frames: the points in world space, their sideways push, the length so far
+    std::vector<Vec3> m_world, m_side;
+    std::vector<float> m_along;
     bool m_worldSpace = true;
     float m_startWidth = 0.2f, m_endWidth = 0.2f;
     Color m_startColor, m_endColor;

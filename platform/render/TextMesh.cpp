@@ -55,13 +55,22 @@ void DecodeUtf8(const std::string& s, std::u32string& out) {
 
 }  // namespace
 
+void TextMesh::SetText(std::string text) {
+    m_text = std::move(text);
+    // room for the new text's layout now, so drawing it allocates nothing
+    const size_t lines = size_t(std::count(m_text.begin(), m_text.end(), '\n')) + 1;
+    m_codePoints.reserve(m_text.size());
+    m_lines.reserve(lines);
+    m_widths.reserve(lines);
+}
+
 void TextMesh::Gather(RenderQueue& queue) {
     if (m_text.empty() || m_size <= 0.0f) return;
     FontAtlas& font = queue.renderer().Font(m_fontPixels);
-    // scratch kept between frames: the text is laid out anew each frame
-    static thread_local std::u32string text;
-    static thread_local std::vector<std::pair<size_t, size_t>> lines;
-    static thread_local std::vector<float> widths;
+    // the text is laid out anew each frame, in scratch that keeps its room
+    std::u32string& text = m_codePoints;
+    std::vector<std::pair<size_t, size_t>>& lines = m_lines;
+    std::vector<float>& widths = m_widths;
     DecodeUtf8(m_text, text);
     lines.clear();
     widths.clear();

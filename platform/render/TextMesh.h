@@ -5,6 +5,8 @@
 #include "platform/render/RenderComponent.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ff {
 
@@ -18,7 +20,7 @@ public:
 
     /// UTF-8; '\n' starts a new line.
     const std::string& text() const { return m_text; }
-    void SetText(std::string text) { m_text = std::move(text); }
+    void SetText(std::string text);
     /// Height of one line (ascent + descent) in world units, before the object's scale.
     float size() const { return m_size; }
     void SetSize(float worldHeight) { m_size = worldHeight; }
@@ -40,6 +42,11 @@ public:
 
 private:
     std::string m_text;
+    // scratch of Gather, kept between frames and grown with the text: the code points, each line's range and
+    // width
+    std::u32string m_codePoints;
+    std::vector<std::pair<size_t, size_t>> m_lines;
+    std::vector<float> m_widths;
     float m_size = 1.0f;
     Color m_color;
     Anchor m_anchor = Anchor::MiddleCenter;

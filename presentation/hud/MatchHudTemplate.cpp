@@ -1,6 +1,7 @@
 // The "MatchHUD" canvas. Layout follows the phone screen: the score gauge across the top with the clock
 // under it, the opponent's name in the middle before play, the touch prompt in the lower third and the result
 // banner in the middle. Everything sits inside the safe area; sizes are canvas units of the 720-wide canvas.
+#include "presentation/hud/ColourMarks.h"
 #include "presentation/hud/HudArt.h"
 #include "presentation/hud/MatchHud.h"
 #include "presentation/hud/OpponentsName.h"
@@ -289,6 +290,7 @@ void RegisterMatchHudTemplate(ff::World& world) {
         Builder b{w, w.Get<ff::Draw2D>()};
         ff::GameObject& root = UiBuilder::CanvasRoot(w, MatchHud::TEMPLATE_NAME, l.sortingOrder);
         MatchHud& hud = root.AddComponent<MatchHud>();
+        root.AddComponent<ColourMarksListener>();  // the marks on the tiles and the soldiers
         hud.m_canvas = root.GetComponent<ff::Canvas>();
 
         ff::GameObject& safe = w.CreateObject(MatchHud::SAFE_AREA_NAME, &root.transform());

@@ -23,7 +23,6 @@
 #include "platform/storage/DataFolder.h"
 #include "presentation/hud/ColourMarks.h"
 #include "units/Soldier.h"
-#include "units/SoldierModel.h"
 #include "units/UnitTemplates.h"
 #include "tests/storage/TempFolder.h"
 
@@ -47,6 +46,7 @@ struct MarksWorld : ::testing::Test {
     ff::World* world = nullptr;
     ff::Renderer* renderer = nullptr;
     ff::Camera* camera = nullptr;
+    Flankfall::ColourMarksListener* marks = nullptr;  // lays the marks, as on the match HUD
     std::vector<uint8_t> pixels;
 
     void SetUp() override {
@@ -79,6 +79,7 @@ struct MarksWorld : ::testing::Test {
         ff::GameObject& sun = world->CreateObject("Sun");
         sun.transform().SetRotation(ff::EulerDegrees(52.0f, 28.0f, 0.0f));
         sun.AddComponent<ff::Light>().SetShadows(true);
+        marks = &world->CreateObject("ColourMarks").AddComponent<Flankfall::ColourMarksListener>();
     }
     void TearDown() override { services.reset(); }
 
@@ -178,7 +179,7 @@ TEST_F(MarksWorld, TheMarksFollowTheColourTheyMark) {
     ASSERT_NE(tile, nullptr);
     Frames(1);
     const auto markColour = [&](int side) -> std::optional<ff::Color> {
-        const ff::MeshRenderer* mark = tile->ShownMark(side);
+        const ff::MeshRenderer* mark = marks->ShownMark(*tile, side);
         if (!mark || !mark->sharedMaterial()) return std::nullopt;
         return mark->sharedMaterial()->color();
     };
@@ -213,15 +214,13 @@ TEST_F(MarksWorld, TheMarksFollowTheColourTheyMark) {
     Flankfall::Soldier* soldier = o->GetComponent<Flankfall::Soldier>();
     soldier->SetColorId(ColorId::Blue);
     Frames(2);
-    Flankfall::SoldierMarks* marks = o->GetComponentInChildren<Flankfall::SoldierMarks>(true);
-    ASSERT_NE(marks, nullptr);
-    EXPECT_EQ(marks->Shown(), ColorId::Blue);
+    EXPECT_EQ(marks->ShownOn(*soldier), ColorId::Blue);
     soldier->SetColorId(ColorId::Red);
     Frames(1);
-    EXPECT_EQ(marks->Shown(), ColorId::Red);
+    EXPECT_EQ(marks->ShownOn(*soldier), ColorId::Red);
     soldier->PutDamage(0, 1000.0f, {0, 0, 1}, 1.0f, nullptr);
     Frames(1);
-    EXPECT_EQ(marks->Shown(), ColorId::Neutral);
+    EXPECT_EQ(marks->ShownOn(*soldier), ColorId::Neutral);
 }
 
 // Not a mark, but this fixture has the renderer: the result panel's record line needs the middle dot.
@@ -242,9 +241,12 @@ TEST(ColourMarksSwitch, TheSwitchTurnsTheMarksOnAndSavesThemForTheNextRun) {
     const auto blueTileMarked = [](GameRun& run) {
         // the starting tiles: two of them Blue
         if (!run.StartPlay()) return false;
+        const auto listeners = run.world().FindObjectsOfType<Flankfall::ColourMarksListener>();
+        if (listeners.size() != 1) return false;
         for (const auto& column : run.master()->GetTileCell())
             for (const auto& cell : column)
-                if (cell.m_colorId == ColorId::Blue && cell.m_tile && cell.m_tile->ShownMark(cell.m_tile->ActiveSideId()))
+                if (cell.m_colorId == ColorId::Blue && cell.m_tile &&
+                    listeners[0]->ShownMark(*cell.m_tile, cell.m_tile->ActiveSideId()))
                     return true;
         return false;
     };

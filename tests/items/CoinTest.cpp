@@ -18,7 +18,7 @@ struct CoinFixture : ::testing::Test {
 
     /// A coin released by a tile of the board: two units under it.
     ff::Ref<Coin> Release(int x, int z, ColorId colorId) {
-        return m.master->PopupCoin(FlankfallMaster::GetTileLocation(x, z) + Vec3(0, -2, 0), colorId);
+        return m.Release<Coin>(Treasure::Coin, FlankfallMaster::GetTileLocation(x, z) + Vec3(0, -2, 0), colorId);
     }
 };
 
@@ -62,7 +62,7 @@ TEST_F(CoinFixture, ThePopStartsAtTheReleasePoint) {
 }
 
 TEST_F(CoinFixture, ACoinThatFallsOffTheBoardIsRemovedBelowFiveUnitsDown) {
-    ff::Ref<Coin> coin = m.master->PopupCoin({20, -2, 0}, ColorId::Blue);  // far off the board
+    ff::Ref<Coin> coin = m.Release<Coin>(Treasure::Coin, {20, -2, 0}, ColorId::Blue);  // far off the board
     ASSERT_TRUE(coin);
     float lowest = 100.0f;
     for (int i = 0; i < 240 && coin; ++i) {
@@ -124,8 +124,8 @@ TEST_F(CoinFixture, ASoldierLeavingAFrozenTeamIsReleasedAndOneJoiningItIsNotFroz
     ASSERT_EQ(speed(leaving), 0.0f);
     ASSERT_EQ(speed(staying), 0.0f);
 
-    ff::Ref<Coin> blueCoin = m.master->PopupCoin({0, -10, 0}, ColorId::Blue);
-    ff::Ref<Coin> redCoin = m.master->PopupCoin({0, -10, 0}, ColorId::Red);
+    ff::Ref<Coin> blueCoin = m.Release<Coin>(Treasure::Coin, {0, -10, 0}, ColorId::Blue);
+    ff::Ref<Coin> redCoin = m.Release<Coin>(Treasure::Coin, {0, -10, 0}, ColorId::Red);
     EXPECT_TRUE(blueCoin->Convert(*leaving));
     EXPECT_TRUE(redCoin->Convert(*joining));
     m.Frames(1);
@@ -150,7 +150,7 @@ TEST_F(CoinFixture, OwnSideAndDeadSoldiersLeaveTheCoinAlone) {
     Soldier& keeper = m.AddSoldier(ColorId::Red, {4, 0, 4});
     m.Frames(2);
     dead.PutDamage(1, 100.0f, {0, 0, 1}, 0.0f, nullptr);
-    ff::Ref<Coin> coin = m.master->PopupCoin({0, -10, 0}, ColorId::Blue);
+    ff::Ref<Coin> coin = m.Release<Coin>(Treasure::Coin, {0, -10, 0}, ColorId::Blue);
     EXPECT_FALSE(coin->Convert(friendly));
     EXPECT_FALSE(coin->Convert(dead));
     m.Frames(1);

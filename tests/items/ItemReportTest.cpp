@@ -14,10 +14,10 @@ namespace {
 
 TEST(ItemReport, ListsEveryLiveItemWithItsKindTeamAndPosition) {
     ItemWorld m;
-    m.master->PopupBombermanFromTile({0, -2, 0}, ff::AngleAxis(180.0f, {0, 1, 0}));
-    m.master->PopupStopClockFromTile({2, -2, 0})->SetColorId(ColorId::Blue);
-    m.master->PopupCoin({-2, -2, 0}, ColorId::Red);
-    m.master->PopupCoin({-2, -2, 2}, ColorId::Blue);
+    m.master->PopupItemFromTile(Treasure::Bomb, {0, -2, 0}, ColorId::Neutral);
+    m.master->PopupItemFromTile(Treasure::StopTimer, {2, -2, 0}, ColorId::Blue);
+    m.master->PopupItemFromTile(Treasure::Coin, {-2, -2, 0}, ColorId::Red);
+    m.master->PopupItemFromTile(Treasure::Coin, {-2, -2, 2}, ColorId::Blue);
     m.Frames(30);
 
     const nlohmann::json items = Flankfall::MatchStateReport::ListItems(m.world);

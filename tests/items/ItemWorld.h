@@ -34,6 +34,7 @@ namespace fftest {
 
 using Flankfall::ColorId;
 using Flankfall::FlankfallMaster;
+using Flankfall::Treasure;
 
 struct ItemWorld {
     static ff::ServiceOptions Services() {
@@ -101,6 +102,13 @@ struct ItemWorld {
         soldier.SetColorId(colorId);
         master->GetSoldierList(colorId).push_back(&soldier);
         return soldier;
+    }
+    /// What a captured tile lets out, as its item class: the master's release of `item` at `position` for
+    /// `colorId` (null when nothing was made).
+    template <class T>
+    T* Release(Flankfall::Treasure item, ff::Vec3 position, ColorId colorId = ColorId::Neutral) {
+        ff::GameObject* o = master->PopupItemFromTile(item, position, colorId);
+        return o ? o->GetComponent<T>() : nullptr;
     }
     /// Whether the team list holds the soldier.
     bool Listed(ColorId colorId, const Flankfall::Soldier* soldier) const {

@@ -104,7 +104,7 @@ TEST(StopClockInTheMatch, HoldsRedsSoldiersCatapultAndMarkerForThreeSecondsWhile
     };
 
     ff::Ref<StopClock> clock =
-        m.master->PopupStopClockFromTile(FlankfallMaster::GetTileLocation(2, 3) + Vec3(0, -2, 0));
+        m.Release<StopClock>(Treasure::StopTimer, FlankfallMaster::GetTileLocation(2, 3) + Vec3(0, -2, 0), ColorId::Blue);
     ASSERT_TRUE(clock);
     clock->SetColorId(ColorId::Blue);
     int frame = 0;

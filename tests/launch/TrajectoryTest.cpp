@@ -6,6 +6,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
+#include "units/ThrowFlight.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 using ff::Vec3;
 using fftest::JumpLocus;
+namespace ThrowFlight = Flankfall::ThrowFlight;
 
 namespace {
 
@@ -41,7 +43,7 @@ TEST(InitialVelocity, FliesAtNineUnitsASecondAndPassesThroughTheTargetAtTheFligh
     for (const Throw& c : THROWS) {
         SCOPED_TRACE(c.what);
         float t = -1.0f;
-        const Vec3 v = JumpLocus::CalculateInitialVelocity(c.start, c.target, SPEED, t, G);
+        const Vec3 v = ThrowFlight::InitialVelocity(c.start, c.target, SPEED, t, G);
         const Vec3 d = c.target - c.start;
         const float horizontal = std::sqrt(d.x * d.x + d.z * d.z);
         EXPECT_NEAR(t, horizontal / 9.0f, 1e-5f);
@@ -56,12 +58,12 @@ TEST(InitialVelocity, FliesAtNineUnitsASecondAndPassesThroughTheTargetAtTheFligh
 
 TEST(InitialVelocity, VerticalSpeedForLevelAndLowerTargets) {
     float t = 0.0f;
-    const Vec3 level = JumpLocus::CalculateInitialVelocity({0, 1, 0}, {0, 1, 9}, SPEED, t, G);
+    const Vec3 level = ThrowFlight::InitialVelocity({0, 1, 0}, {0, 1, 9}, SPEED, t, G);
     EXPECT_FLOAT_EQ(t, 1.0f);
     EXPECT_NEAR(level.y, -0.5f * G * t, 1e-5f);
     EXPECT_GT(level.y, 0.0f);
     float t2 = 0.0f;
-    const Vec3 lower = JumpLocus::CalculateInitialVelocity({0, 1, 0}, {0, 0, 9}, SPEED, t2, G);
+    const Vec3 lower = ThrowFlight::InitialVelocity({0, 1, 0}, {0, 0, 9}, SPEED, t2, G);
     EXPECT_NEAR(lower.y, level.y - 1.0f / t2, 1e-5f);
 }
 
@@ -81,7 +83,7 @@ TEST(InitialVelocity, AThrowStraightUpOrDownOrWithoutSpeedStaysFinite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         float t = 0.0f;
-        const Vec3 v = JumpLocus::CalculateInitialVelocity({2, 1, 3}, c.target, c.speed, t, G);
+        const Vec3 v = ThrowFlight::InitialVelocity({2, 1, 3}, c.target, c.speed, t, G);
         EXPECT_GT(t, 0.0f);
         EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
         EXPECT_LT(std::abs(v.y), 1000.0f);
@@ -100,7 +102,7 @@ TEST(FlightArc, FiftyPointsFromTheSpoonEndingExactlyOnTheMarker) {
     EXPECT_EQ(points.back(), target);
     // the 49 integrated steps alone would end off the target (velocity is updated before position)
     float t = 0.0f;
-    Vec3 v = JumpLocus::CalculateInitialVelocity(start, target, SPEED, t, G);
+    Vec3 v = ThrowFlight::InitialVelocity(start, target, SPEED, t, G);
     const float dt = t / 49.0f;
     Vec3 p = start;
     for (int i = 0; i < 49; ++i) {
@@ -121,8 +123,8 @@ TEST(FlightArc, ARealBodyThrownWithTheVelocityLandsOnTheTarget) {
     ball.AddComponent<ff::SphereCollider>().SetRadius(0.2f);
     auto& body = ball.AddComponent<ff::Rigidbody>();
     float t = 0.0f;
-    body.SetVelocity(JumpLocus::CalculateInitialVelocity(w.world, start, target, SPEED, t));
-    EXPECT_FLOAT_EQ(JumpLocus::GravityY(w.world), w.physics.gravity().y);
+    body.SetVelocity(ThrowFlight::InitialVelocity(w.world, start, target, SPEED, t));
+    EXPECT_FLOAT_EQ(ThrowFlight::GravityY(w.world), w.physics.gravity().y);
     w.Frames(int(std::lround(t / ff::PhysicsWorld::STEP)));
     // the physics integrates in 1/60 s steps; the landing point is within a small part of a cell
     EXPECT_NEAR(ball.transform().position().x, target.x, 0.15f);

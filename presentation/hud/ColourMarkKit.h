@@ -1,10 +1,9 @@
 #pragma once
 // What the colour-blind marks are made of: their setting, their two colours and their flat shapes. A pattern
 // is laid over each team's colour so that Blue and Red stay apart without hue (in greyscale, or for a player
-// who cannot tell the two): Blue carries pale diagonal stripes, Red dark rings. The tiles (match/Tile.cpp)
-// and the soldiers (units/SoldierModel.cpp) build their marks from this; the score gauge's marked fill is
-// presentation/ColourMarks. The setting is the saved ConfigColourMarks; the --colour-marks switch turns it on
-// and saves it.
+// who cannot tell the two): Blue carries pale diagonal stripes, Red dark rings. ColourMarks.h lays them on the
+// tiles and the soldiers as the match's events tell it, and draws the score gauge's marked fill. The setting
+// is the saved ConfigColourMarks; the --colour-marks switch turns it on and saves it.
 
 #include "match/BattleDefines.h"
 #include "platform/math/Types.h"

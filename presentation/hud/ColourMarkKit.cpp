@@ -1,4 +1,4 @@
-#include "match/ColourMarkKit.h"
+#include "presentation/hud/ColourMarkKit.h"
 
 #include "persistence/GameSaveData.h"
 #include "persistence/LocalSaveData.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The opponents the player meets, in order: one entry per Blue win, wrapping around.
+// The opponents the player meets, in order: one entry per Blue win, wrapping around. The master picks one
+// for each match; the computer opponent plays by it and the HUD shows its name.
 
 #include <memory>
 #include <string>
