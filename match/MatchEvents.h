@@ -152,6 +152,12 @@ struct BombExploded {
     float scale;
 };
 
+/// A team was frozen by a stop clock (`frozen`) or let go again: once each way, however many clocks.
+struct TeamFrozen {
+    ColorId colorId;
+    bool frozen;
+};
+
 }  // namespace MatchEvent
 
 /// The listeners of one event type: a fixed table, so subscribing and publishing never allocate.
