@@ -219,6 +219,7 @@ void FlankfallMaster::SetTeamColorPause(ColorId colorId, bool isPause) {
     if (i >= m_teamPauseFlag.size() || m_teamPauseFlag[i] == isPause) return;
     m_teamPauseFlag[i] = isPause;
     pauseTeam(colorId, isPause);
+    Publish(MatchEvent::TeamFrozen{colorId, isPause});
 }
 
 ff::Random& FlankfallMaster::random() { return world().random(ff::Stream::Board); }

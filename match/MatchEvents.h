@@ -158,6 +158,12 @@ struct SoldierTookColour {
     ColorId colorId;
 };
 
+/// A team was frozen by a stop clock (`frozen`) or let go again: once each way, however many clocks.
+struct TeamFrozen {
+    ColorId colorId;
+    bool frozen;
+};
+
 }  // namespace MatchEvent
 
 /// The listeners of one event type: a fixed table, so subscribing and publishing never allocate.

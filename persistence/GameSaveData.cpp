@@ -47,6 +47,7 @@ void GameSaveData::Reset() {
     m_configVibration = Load(CONFIG_VIBRATION_KEY, CONFIG_VIBRATION_DEFAULT ? 1 : 0) != 0;
     m_configColourMarks = Load(CONFIG_COLOUR_MARKS_KEY, CONFIG_COLOUR_MARKS_DEFAULT ? 1 : 0) != 0;
     m_hintDone = Load(HINT_DONE_KEY, 0) != 0;
+    m_configMusic = Load(CONFIG_MUSIC_KEY, CONFIG_MUSIC_DEFAULT ? 1 : 0) != 0;
     // The record's keys go into the table now, while nothing is timed: the first result then only
     // rewrites a value in place instead of adding an entry in the frame the match ends.
     if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) {
@@ -98,6 +99,11 @@ void GameSaveData::SetConfigColourMarks(bool value) {
 void GameSaveData::SetHintDone(bool value) {
     m_hintDone = value;
     Store(HINT_DONE_KEY, value ? 1 : 0);
+}
+
+void GameSaveData::SetConfigMusic(bool value) {
+    m_configMusic = value;
+    Store(CONFIG_MUSIC_KEY, value ? 1 : 0);
 }
 
 bool GameSaveData::IsReviewed() const {

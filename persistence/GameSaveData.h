@@ -29,6 +29,9 @@ public:
     static constexpr std::string_view CONFIG_VIBRATION_KEY = "CVIB";
     static constexpr std::string_view CONFIG_COLOUR_MARKS_KEY = "CCBM";
     static constexpr std::string_view HINT_DONE_KEY = "HINT";
+    // the theme's own setting (written only once the player switches it: a save without it plays music)
+    static constexpr std::string_view CONFIG_MUSIC_KEY = "CMUS";
+    static constexpr bool CONFIG_MUSIC_DEFAULT = true;
 
     static constexpr int CONFIG_BOARD_WIDTH_DEFAULT = 1;
     static constexpr int CONFIG_DIFFICULTY_DEFAULT = 1;
@@ -69,6 +72,9 @@ public:
     /// Colour-blind marks on the two teams' tiles, soldiers and gauge (off by default); stored as 1 or 0.
     bool ConfigColourMarks() const { return m_configColourMarks; }
     void SetConfigColourMarks(bool value);
+    /// The theme on (default) or off; stored as 1 or 0.
+    bool ConfigMusic() const { return m_configMusic; }
+    void SetConfigMusic(bool value);
     /// The first-match hint has been shown through to the player's first throw; stored as 1 or 0.
     bool HintDone() const { return m_hintDone; }
     void SetHintDone(bool value);
@@ -90,6 +96,7 @@ private:
     bool m_configVibration = CONFIG_VIBRATION_DEFAULT;
     bool m_configColourMarks = CONFIG_COLOUR_MARKS_DEFAULT;
     bool m_hintDone = false;
+    bool m_configMusic = CONFIG_MUSIC_DEFAULT;
 };
 
 }  // namespace ProjectName

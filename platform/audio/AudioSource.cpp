@@ -43,6 +43,7 @@ void AudioSource::detachFromDevice() {
 }
 
 void AudioSource::holdForPause() {
+    if (m_ignoresPause) return;
     if (m_silentPlaying) {
         rebase();
         m_silentHeld = true;
@@ -139,7 +140,7 @@ void AudioSource::Play() {
     const unsigned buffer = (m_device && m_alSource != 0) ? m_device->bufferFor(*m_clip) : 0;
     if (buffer == 0) {
         m_silentPlaying = true;
-        m_silentHeld = m_device && m_device->paused();
+        m_silentHeld = m_device && m_device->paused() && !m_ignoresPause;
         m_basePosition = 0.0;
         m_baseClock = m_device ? m_device->clock() : world().time().unscaledTime();
         return;
@@ -153,7 +154,7 @@ void AudioSource::Play() {
     alSourcef(m_alSource, AL_GAIN, m_volume);
     alSourcei(m_alSource, AL_LOOPING, m_loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(m_alSource);
-    if (m_device->paused()) {
+    if (m_device->paused() && !m_ignoresPause) {
         // started during a pause: it waits at its first sample and sounds when the pause ends
         alSourcePause(m_alSource);
         m_heldByPause = true;

@@ -41,6 +41,10 @@ public:
     /// Starts the clip from its beginning (restarts it when already playing). Nothing happens without a clip.
     void Play();
     void Stop();
+    /// A voice that sounds through the device's pause (a button on the pause card): the pause neither holds
+    /// it nor makes it wait. Off by default.
+    void SetIgnoresPause(bool ignores) { m_ignoresPause = ignores; }
+    bool ignoresPause() const { return m_ignoresPause; }
     /// True from Play until Stop, or until a non-looping clip has played to its end; a voice held by the
     /// device's pause still counts as playing (it carries on when the pause ends).
     bool isPlaying() const;
@@ -63,6 +67,7 @@ private:
     float m_pitch = 1.0f;
     float m_volume = 1.0f;
     bool m_loop = false;
+    bool m_ignoresPause = false;
 
     AudioDevice* m_device = nullptr;
     bool m_deviceGone = false;  // the device this source used has been destroyed

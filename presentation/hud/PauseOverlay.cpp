@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/sound/DeviceVibration.h"
+#include "presentation/sound/MusicPlayer.h"
 
 namespace Flankfall {
 
@@ -108,13 +109,18 @@ void PauseOverlay::LateUpdate() {
     const ff::Vec2 press = *input->blockedPress();
     const ff::RectTransform* sound = m_soundButton.get();
     const ff::RectTransform* vibration = m_vibrationButton.get();
+    const ff::RectTransform* music = m_musicButton.get();
     if (sound && sound->screenRectTopLeft().Contains(press)) {
         ToggleSound();
     } else if (vibration && vibration->screenRectTopLeft().Contains(press)) {
         ToggleVibration();
+    } else if (music && music->screenRectTopLeft().Contains(press)) {
+        ToggleMusic();
     } else {
         Resume();
     }
+    // every touch on the card is a button: a toggle, or the card itself to resume
+    if (MusicPlayer* player = MusicPlayer::Instance()) player->PlayClick();
 }
 
 void PauseOverlay::ToggleSound() {
@@ -137,6 +143,15 @@ void PauseOverlay::ToggleVibration() {
     refreshCaptions();
 }
 
+void PauseOverlay::ToggleMusic() {
+    ProjectName::GameSaveData* save = saveData(world());
+    if (!save) return;
+    save->SetConfigMusic(!save->ConfigMusic());
+    if (MusicPlayer* player = MusicPlayer::Instance()) player->SetMusicOn(save->ConfigMusic());
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) store->Save();
+    refreshCaptions();
+}
+
 void PauseOverlay::refreshCaptions() {
     const ProjectName::GameSaveData* save = ProjectName::GameSaveData::Instance();
     const bool soundOn = save ? save->ConfigSound() : ProjectName::GameSaveData::CONFIG_SOUND_DEFAULT;
@@ -145,6 +160,8 @@ void PauseOverlay::refreshCaptions() {
     if (ff::Text* t = m_promptText.get()) t->SetText(Localised("TOUCH_TO_RESUME", "Touch to resume"));
     if (ff::Text* t = m_soundText.get()) t->SetText(SoundCaption(soundOn));
     if (ff::Text* t = m_vibrationText.get()) t->SetText(VibrationCaption(vibrationOn));
+    const bool musicOn = save ? save->ConfigMusic() : ProjectName::GameSaveData::CONFIG_MUSIC_DEFAULT;
+    if (ff::Text* t = m_musicText.get()) t->SetText(MusicCaption(musicOn));
 }
 
 }  // namespace Flankfall

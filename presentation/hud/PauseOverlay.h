@@ -1,9 +1,10 @@
 #pragma once
 // The pause: when the app loses focus (another app in front, the window minimised, the phone locked) game
 // time stops, every voice holds where it is and touches are held back. While a match is on screen a dim
-// overlay says "Paused" with two toggles, sound and vibration; a touch anywhere else on it resumes. Before
+// overlay says "Paused" with three toggles, sound, vibration and music; a touch anywhere else on it resumes. Before
 // the match scene, and on the result, the game simply holds and carries on by itself when focus returns.
-// The player's sound and vibration settings are applied from the save data when the overlay starts.
+// The player's sound and vibration settings are applied from the save data when the overlay starts (the
+// music's by the music player as each match is laid out). A toggle clicks.
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -27,6 +28,7 @@ public:
     static constexpr const char* PANEL_NAME = "Panel";
     static constexpr const char* SOUND_BUTTON_NAME = "SoundButton";
     static constexpr const char* VIBRATION_BUTTON_NAME = "VibrationButton";
+    static constexpr const char* MUSIC_BUTTON_NAME = "MusicButton";
     /// Above the HUD, under the system canvas (the fade).
     static constexpr int SORTING_ORDER = 60;
 
@@ -37,6 +39,9 @@ public:
     ff::Ref<ff::Text> m_promptText;                ///< "Touch to resume"
     ff::Ref<ff::Text> m_soundText;                 ///< "Sound: On" / "Sound: Off"
     ff::Ref<ff::Text> m_vibrationText;             ///< "Vibration: On" / "Vibration: Off"
+    // the theme's own toggle, under the other two
+    ff::Ref<ff::RectTransform> m_musicButton;
+    ff::Ref<ff::Text> m_musicText;                 ///< "Music: On" / "Music: Off"
 
     /// The game is held: time scale 0, voices paused, touches blocked.
     bool paused() const { return m_paused; }
@@ -50,18 +55,20 @@ public:
     /// Flips a setting, applies it, stores it in the save data and writes the save file.
     void ToggleSound();
     void ToggleVibration();
+    void ToggleMusic();
 
     /// The sound setting to the audio output (off mutes it) and the vibration setting to the motor.
     static void ApplySettings(ff::World& world, bool soundOn, bool vibrationOn);
     /// Reads both settings from the save data (made when missing) and applies them.
     static void ApplySavedSettings(ff::World& world);
     /// The overlay's words: the text table's entry for the key (PAUSED, TOUCH_TO_RESUME, SOUND_ON,
-    /// SOUND_OFF, VIBRATION_ON, VIBRATION_OFF) in the loaded language, else the English given.
+    /// SOUND_OFF, VIBRATION_ON, VIBRATION_OFF, MUSIC_ON, MUSIC_OFF) in the loaded language, else the English given.
     static std::string Localised(std::string_view key, std::string_view english);
     static std::string SoundCaption(bool on) { return on ? Localised("SOUND_ON", "Sound: On") : Localised("SOUND_OFF", "Sound: Off"); }
     static std::string VibrationCaption(bool on) {
         return on ? Localised("VIBRATION_ON", "Vibration: On") : Localised("VIBRATION_OFF", "Vibration: Off");
     }
+    static std::string MusicCaption(bool on) { return on ? Localised("MUSIC_ON", "Music: On") : Localised("MUSIC_OFF", "Music: Off"); }
 
     /// Applies the saved settings; holds at once if the app starts (or this scene is built) without focus.
     void Start() override;

@@ -34,7 +34,19 @@ enum class SEID : int32_t {
     YouLose = 6,      ///< the result when Red won (3; pitch 1; 0.5 s delay)
     ReverseTile = 7,  ///< a tile turn during play (0; volume 0.5)
     Damage = 8,       ///< a fight blow kills a soldier (1; volume 0.4)
-    COUNT = 9,        ///< number of ids; also "not played yet" in a voice record
+    // the game's further effects, on the same voices and priorities: none of them outranks a fuse's tick,
+    // and the busy ones (landings, blows, captures) sit at 0 beside the tile's knock
+    Boom = 9,         ///< a bomb's first blast (2)
+    Freeze = 10,      ///< a stop clock freezes a team (2)
+    Thaw = 11,        ///< the frozen team moves again (1)
+    CoinAppear = 12,  ///< coins spill from a tile (1)
+    CoinTaken = 13,   ///< a soldier picks up a coin (1)
+    Landing = 14,     ///< a thrown soldier lands on its cell (0; volume 0.6)
+    Blow = 15,        ///< a blow lands without killing (0; volume 0.5)
+    Capture = 16,     ///< a tile is captured in play (0; volume 0.45; higher along a run)
+    ClockTick = 17,   ///< each of the clock's last five seconds (1)
+    TimeUp = 18,      ///< the clock ran out (2)
+    COUNT = 19,       ///< number of ids; also "not played yet" in a voice record
 };
 
 class SoundController : public ff::Component, public BaseSystem::SceneSingleton<SoundController> {

@@ -1,7 +1,9 @@
-// The "SoundController" resource template: the controller with the game's nine synthesised clips, in SEID
-// order. The clips are made once per process and shared by every copy.
+// The "SoundController" resource template: the controller with the game's synthesised clips, in SEID order,
+// and beside it the music player (theme, sea and wind, the buttons' click) on voices of its own. The clips
+// are made once per process and shared by every copy.
 #include "presentation/sound/GameSounds.h"
 #include "presentation/sound/MatchSounds.h"
+#include "presentation/sound/MusicPlayer.h"
 #include "presentation/sound/SoundController.h"
 
 #include "platform/audio/AudioClip.h"
@@ -23,6 +25,16 @@ const std::vector<std::shared_ptr<const ff::AudioClip>>& gameClips() {
         GameSounds::DefeatJingle(),  // YouLose
         GameSounds::Clack(),         // ReverseTile
         GameSounds::Thud(),          // Damage
+        GameSounds::Boom(),          // Boom
+        GameSounds::Freeze(),        // Freeze
+        GameSounds::Thaw(),          // Thaw
+        GameSounds::CoinAppear(),    // CoinAppear
+        GameSounds::CoinTaken(),     // CoinTaken
+        GameSounds::Landing(),       // Landing
+        GameSounds::Smack(),         // Blow
+        GameSounds::Capture(),       // Capture
+        GameSounds::ClockTick(),     // ClockTick
+        GameSounds::TimeUp(),        // TimeUp
     };
     return clips;
 }
@@ -36,6 +48,7 @@ void RegisterSoundControllerTemplate(ff::World& world) {
         ff::GameObject& object = w.CreateObject(SoundController::TEMPLATE_NAME);
         SoundController& controller = object.AddComponent<SoundController>();
         controller.m_audioClips = gameClips();
+        Flankfall::MusicPlayer::AddTo(w, object);
         return &object;
     });
 }

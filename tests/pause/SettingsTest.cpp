@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/services/Vibration.h"
+#include "presentation/sound/MusicPlayer.h"
 #include "platform/storage/DataFolder.h"
 #include "tests/audio/AudioTestKit.h"
 #include "tests/storage/TempFolder.h"
@@ -177,4 +178,60 @@ TEST(PauseAudio, SilentVoicesHoldTheirTimeToo) {
     EXPECT_NEAR(voice.time(), 0.4f, 1e-4f);
     audio->Advance(0.2);
     EXPECT_FALSE(voice.isPlaying());
+}
+
+TEST(PauseSettings, TheMusicToggleStopsTheThemeAloneAndASaveWithoutItPlaysMusic) {
+    TempFolder folder;
+    {
+        ff::DataFolder data(folder.path());
+        PauseWorld p;
+        ThrowWorld& w = p.w;
+        w.world.Provide<ff::DataFolder>(&data);
+        KettleLib::LocalSaveData::Create(w.world);
+        w.StartPlay();
+        KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance();
+        ASSERT_NE(store, nullptr);
+        store->Save();
+        EXPECT_FALSE(store->HasKey(GameSaveData::CONFIG_MUSIC_KEY)) << "the default was written: old saves would change";
+        Flankfall::MusicPlayer* music = Flankfall::MusicPlayer::Instance();
+        ASSERT_NE(music, nullptr);
+        EXPECT_TRUE(music->music()->isPlaying());
+
+        SdlEvents::Window(SDL_WINDOWEVENT_FOCUS_LOST);
+        w.Frames(2);
+        PauseOverlay& overlay = p.Overlay();
+        ASSERT_TRUE(overlay.overlayShown());
+        ASSERT_NE(overlay.m_musicText.get(), nullptr);
+        EXPECT_EQ(overlay.m_musicText->text(), "Music: On");
+        p.Tap(PauseWorld::CentreOf(overlay.m_musicButton.get()));
+        EXPECT_TRUE(overlay.overlayShown()) << "the toggle resumed the game";
+        EXPECT_EQ(overlay.m_musicText->text(), "Music: Off");
+        EXPECT_GT(music->click()->time(), 0.0f) << "the button's click waits for the pause to end";
+        EXPECT_FALSE(music->music()->isPlaying());
+        EXPECT_TRUE(music->ambience()->isPlaying()) << "the sea went with the theme";
+        EXPECT_FALSE(w.audio->muted()) << "the music toggle muted everything";
+        EXPECT_FALSE(store->isModified()) << "not written at once";
+        EXPECT_EQ(store->GetInt(GameSaveData::CONFIG_MUSIC_KEY, 1), 0);
+
+        p.Tap({10.0f, 10.0f});  // off the card's toggles: resume
+        EXPECT_FALSE(overlay.paused());
+        w.Frames(30);
+        EXPECT_FALSE(music->music()->isPlaying()) << "off, yet the theme came back";
+    }
+    {
+        SavedWorld next(folder.path());
+        GameSaveData::Create(next.world);
+        GameSaveData::Instance()->Reset();
+        EXPECT_FALSE(GameSaveData::Instance()->ConfigMusic());
+        EXPECT_TRUE(GameSaveData::Instance()->ConfigSound());
+    }
+    {
+        TempFolder old;  // a save made before the setting existed
+        SavedWorld first(old.path());
+        KettleLib::LocalSaveData::Instance()->Save();
+        GameSaveData::Create(first.world);
+        GameSaveData::Instance()->Reset();
+        EXPECT_TRUE(GameSaveData::Instance()->ConfigMusic());
+        EXPECT_FALSE(KettleLib::LocalSaveData::Instance()->HasKey(GameSaveData::CONFIG_MUSIC_KEY));
+    }
 }

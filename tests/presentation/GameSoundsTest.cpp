@@ -32,6 +32,12 @@ const std::vector<Recipe>& Recipes() {
         {"item", GameSounds::ItemPop, 0.3f},    {"sideswap", GameSounds::SideSwap, 0.35f},
         {"start", GameSounds::StartJingle, 0.9f}, {"end", GameSounds::EndJingle, 1.1f},
         {"defeat", GameSounds::DefeatJingle, 1.6f},
+        {"boom", GameSounds::Boom, 1.4f},         {"freeze", GameSounds::Freeze, 0.8f},
+        {"thaw", GameSounds::Thaw, 0.5f},         {"coinappear", GameSounds::CoinAppear, 0.4f},
+        {"cointaken", GameSounds::CoinTaken, 0.45f}, {"landing", GameSounds::Landing, 0.25f},
+        {"smack", GameSounds::Smack, 0.16f},      {"capture", GameSounds::Capture, 0.25f},
+        {"clocktick", GameSounds::ClockTick, 0.2f}, {"timeup", GameSounds::TimeUp, 0.9f},
+        {"click", GameSounds::ButtonClick, 0.07f},
     };
     return all;
 }

@@ -1,6 +1,7 @@
 // The sound controller's eight voices on the OpenAL loopback device: who takes a voice when all are busy,
 // serial numbers, stop and loop by serial, delayed starts (a voice waiting out its delay is not given away,
 // and StopAll cancels the wait), and the controller made once from its template with the game's clips.
+#include "presentation/sound/MusicPlayer.h"
 #include "presentation/sound/SoundController.h"
 
 #include "platform/audio/AudioClip.h"
@@ -167,7 +168,7 @@ TEST_F(Voices, StopAllCancelsADelayedStart) {
     EXPECT_EQ(Sounding(), 0);
 }
 
-TEST(SoundControllerTemplate, CreateMakesOneControllerWithTheNineClipsThatOutlivesTheScene) {
+TEST(SoundControllerTemplate, CreateMakesOneControllerWithEveryClipInOrderThatOutlivesTheScene) {
     ff::Result<std::unique_ptr<ff::AudioDevice>> opened = ff::AudioDevice::Open(ff::AudioMode::Loopback);
     ASSERT_TRUE(opened) << opened.error();
     std::unique_ptr<ff::AudioDevice> device = std::move(*opened);
@@ -181,13 +182,18 @@ TEST(SoundControllerTemplate, CreateMakesOneControllerWithTheNineClipsThatOutliv
     EXPECT_EQ(SoundController::Create(world), sound) << "the second call finds it";
     EXPECT_EQ(world.FindObjectsOfType<SoundController>().size(), 1u);
 
-    const char* names[] = {"start", "end", "whoosh", "item", "sideswap", "tick", "defeat", "clack", "thud"};
+    const char* names[] = {"start",     "end",      "whoosh",    "item",      "sideswap",  "tick",    "defeat",
+                           "clack",     "thud",     "boom",      "freeze",    "thaw",      "coinappear", "cointaken",
+                           "landing",   "smack",    "capture",   "clocktick", "timeup"};
+    static_assert(std::size(names) == size_t(SEID::COUNT));
     ASSERT_EQ(sound->m_audioClips.size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) EXPECT_EQ(sound->m_audioClips[i]->name(), names[i]) << "SEID " << i;
 
     world.LoadScene("Empty");
     world.Frame(1.0f / 60.0f);
     EXPECT_EQ(SoundController::Instance(), sound) << "kept across scene loads";
+    ASSERT_NE(Flankfall::MusicPlayer::Instance(), nullptr) << "the music player goes along with it";
+    EXPECT_EQ(&Flankfall::MusicPlayer::Instance()->gameObject().transform().parent()->gameObject(), &sound->gameObject());
     EXPECT_EQ(sound->PlayWithVolume(SEID::ReverseTile, 0, 0.5f), 1);
     EXPECT_FLOAT_EQ(sound->playingInfo()[1]->m_audioSource->volume(), 0.5f);
 }
