@@ -11,6 +11,7 @@
 #include "presentation/effects/TilePops.h"
 #include "presentation/effects/TurnPopups.h"
 #include "presentation/effects/VfxBank.h"
+#include "presentation/effects/VfxBurst.h"
 #include "presentation/stage/GameCamera.h"
 #include "units/Soldier.h"
 
@@ -92,9 +93,11 @@ void onBombExploded(MatchEvent::BombExploded& e) {
     if (!e.second) g_blastStrength = master ? BlastReach::Measure(*master, e.at).Strength() : 0.0f;
     const float strength = g_blastStrength;
     const VfxBank::Type type = e.second ? VfxBank::Type::BomberExplosion2 : VfxBank::Type::BomberExplosion;
-    // a blast that takes half the board is half as large again as one that takes nothing
+    // a blast that takes half the board throws its fire and debris farther and larger than one that takes
+    // nothing; the effect object keeps the bomb's scale
     if (ff::GameObject* fx = bank->Create(type, e.at, ff::Quat(1, 0, 0, 0), nullptr, e.lifeTime)) {
-        fx->transform().SetLocalScale(ff::Vec3(e.scale * (1.0f + bank->m_blastGrow * strength)));
+        fx->transform().SetLocalScale(ff::Vec3(e.scale));
+        if (VfxBurst* burst = fx->GetComponent<VfxBurst>()) burst->m_boost = 1.0f + bank->m_blastGrow * strength;
     }
     if (e.second) return;
     ff::Camera* camera = ff::Camera::Main(bank->world());

@@ -54,6 +54,9 @@ void TurnPopups::Start() {
     data.ReadOptional("height", m_height, {0, 10});
     data.ReadOptional("size", m_size, {0.1, 5});
 
+    const BaseSystem::TeamPalette& palette = BaseSystem::TeamPalette::Of(world());
+    m_colors = {lighter(palette.blue, 0.25f), lighter(palette.red, 0.25f)};
+
     // every text is made now, at the scene's start, and only re-worded later
     auto material = std::make_shared<ff::Material>(ff::Color(1, 1, 1, 1), "TurnPopupText");
     material->SetUnlit(true);
@@ -98,8 +101,7 @@ bool TurnPopups::Show(ff::Vec3 at, int tiles, ColorId team) {
     std::snprintf(words, sizeof words, "+%d", std::clamp(tiles, 0, 99));
     text->SetText(words);  // a few letters: kept inside the string, no heap
     shadow->SetText(text->text());
-    const BaseSystem::TeamPalette& palette = BaseSystem::TeamPalette::Of(world());
-    slot->color = lighter(team == ColorId::Red ? palette.red : palette.blue, 0.25f);
+    slot->color = m_colors[team == ColorId::Red ? 1 : 0];
     slot->from = at + ff::Vec3(0.0f, m_height, 0.0f);
     slot->elapsed = 0.0f;
     slot->running = true;

@@ -60,6 +60,7 @@ private:
     void hide(Slot& slot);
 
     std::array<Slot, ROOM> m_slots{};
+    std::array<ff::Color, 2> m_colors;  // Blue's and Red's numbers, read at the start
 };
 
 }  // namespace Flankfall

@@ -53,6 +53,14 @@ struct Impact : ::testing::Test {
     }
 
     // the blast's two effects one frame apart, as the bomb makes them
+    static ff::ParticleSettings SystemSettings(ff::GameObject& fx, const std::string& name) {
+        std::vector<ff::ParticleSystem*> systems;
+        fx.GetComponentsInChildren(systems);
+        for (ff::ParticleSystem* s : systems)
+            if (s->gameObject().name() == name) return s->settings();
+        ADD_FAILURE() << "no system " << name;
+        return {};
+    }
     void Blast(ff::Vec3 at) {
         Publish(MatchEvent::BombExploded{at, false, 3.0f, 1.0f});
         w.Frames(1);
@@ -78,7 +86,9 @@ TEST_F(Impact, ABlastFlashesRingsThrowsDebrisAndGrowsWithWhatItTakes) {
     Blast({0.0f, 0.5f, 0.0f});
     ff::GameObject* small = Newest(VfxBank::Type::BomberExplosion);
     ASSERT_NE(small, nullptr);
-    const float smallScale = small->transform().localScale().x;
+    w.Frames(1);
+    const float smallSpeed = SystemSettings(*small, "Shockwave").speed;
+    EXPECT_EQ(small->transform().localScale(), ff::Vec3(1.0f)) << "the object keeps the bomb's scale";
 
     // thirteen claimed tiles and eight soldiers round the bomb: the biggest
     w.SetBoard({"NNBNN", "NBRBN", "BRBRB", "NBRBN", "NNBNN", "NNNNN", "NNNNN"});
@@ -92,8 +102,10 @@ TEST_F(Impact, ABlastFlashesRingsThrowsDebrisAndGrowsWithWhatItTakes) {
     ff::GameObject* big = Newest(VfxBank::Type::BomberExplosion);
     ASSERT_NE(big, nullptr);
     ASSERT_NE(big, small);
-    EXPECT_GT(big->transform().localScale().x, smallScale * 1.5f);
     w.Frames(1);
+    EXPECT_EQ(big->transform().localScale(), ff::Vec3(1.0f));
+    EXPECT_NEAR(SystemSettings(*big, "Shockwave").speed, smallSpeed * (1.0f + bank->m_blastGrow), 1e-3f);
+    EXPECT_GT(bank->m_blastGrow, 0.3f);
     const auto first = Particles(*big);
     for (const char* part : {"Flash", "Shockwave", "Debris", "Fire"}) EXPECT_GT(first.at(part), 0) << part;
     ff::GameObject* second = Newest(VfxBank::Type::BomberExplosion2);
