@@ -11,6 +11,8 @@
 #include "platform/math/Rotation.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
 #include <cmath>
@@ -32,7 +34,9 @@ using ItemModel::Part;
 
 // An alarm clock: a round case with two bells and a hammer on top, a cream dial with twelve marks, and one
 // hand in the owner's colour. The dial faces -z (the camera's side) and leans back so it reads from above;
-// the lean sits on a child, so the clock's own up axis (its spin when it vanishes) stays vertical.
+// the lean sits on a child, so the clock's own up axis (its spin when it vanishes) stays vertical. It hangs
+// over the board for its whole freeze, so its case, bells and dial are see-through and cast no shadow: the
+// cells under it stay readable, while the marks and the hand, which tell the time, stay solid.
 ff::GameObject* BuildStopClock(ff::World& world) {
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, ItemModel::SCENE_DATA).Section("stopClock");
     const float radius = ItemModel::ReadFloat(data, "radius", 1.0f, {0.05, 2});
@@ -40,6 +44,11 @@ ff::GameObject* BuildStopClock(ff::World& world) {
     const Color caseColor = ItemModel::ReadColor(data, "caseColor", Color::FromHex(0xE2B23A));
     const Color dialColor = ItemModel::ReadColor(data, "dialColor", Color::FromHex(0xFFF8E6));
     const Color markColor = ItemModel::ReadColor(data, "markColor", Color::FromHex(0x3A3A44));
+    const float seeThrough = ItemModel::ReadFloat(data, "seeThrough", 0.55f, {0.05, 1});
+    const auto glassy = [seeThrough](Color c) { return Color(c.r, c.g, c.b, c.a * seeThrough); };
+    const auto noShadow = [](ff::GameObject& part) {
+        if (auto* r = part.GetComponent<ff::MeshRenderer>()) r->SetCastShadows(false);
+    };
 
     ff::GameObject& root = world.CreateObject("StopClock");
     auto& clock = root.AddComponent<StopClock>();
@@ -49,10 +58,10 @@ ff::GameObject* BuildStopClock(ff::World& world) {
 
     ff::GameObject& face = Part(world, root, "Face", nullptr, nullptr, Vec3(0), ff::EulerDegrees(lean, 0, 0));
     const ff::Quat towardsCamera = ff::EulerDegrees(90, 0, 0);  // a cylinder's axis turned from y onto z
-    const auto casePaint = Paint(caseColor, "ClockCase");
-    Part(world, face, "Case", Mesh::Cylinder(radius, 0.3f * radius, 32), casePaint, Vec3(0), towardsCamera);
-    Part(world, face, "Dial", Mesh::Cylinder(0.86f * radius, 0.06f, 32), Paint(dialColor, "ClockDial"),
-         Vec3(0, 0, -0.15f * radius), towardsCamera);
+    const auto casePaint = Paint(glassy(caseColor), "ClockCase");
+    noShadow(Part(world, face, "Case", Mesh::Cylinder(radius, 0.3f * radius, 32), casePaint, Vec3(0), towardsCamera));
+    noShadow(Part(world, face, "Dial", Mesh::Cylinder(0.86f * radius, 0.06f, 32), Paint(glassy(dialColor), "ClockDial"),
+                  Vec3(0, 0, -0.15f * radius), towardsCamera));
     const auto markPaint = Paint(markColor, "ClockMark");
     const auto markMesh = Mesh::Box(Vec3(0.06f, 0.16f, 0.04f) * radius);
     const auto bigMarkMesh = Mesh::Box(Vec3(0.1f, 0.22f, 0.04f) * radius);
@@ -65,9 +74,9 @@ ff::GameObject* BuildStopClock(ff::World& world) {
     }
     const auto bellMesh = Mesh::Sphere(0.3f * radius, 16, 10);
     for (float side : {-1.0f, 1.0f}) {
-        Part(world, face, side < 0 ? "BellL" : "BellR", bellMesh, casePaint,
-             Vec3(0.6f * radius * side, 0.88f * radius, 0.05f * radius), ff::EulerDegrees(0, 0, -30.0f * side),
-             Vec3(1.0f, 0.7f, 1.0f));
+        noShadow(Part(world, face, side < 0 ? "BellL" : "BellR", bellMesh, casePaint,
+                      Vec3(0.6f * radius * side, 0.88f * radius, 0.05f * radius), ff::EulerDegrees(0, 0, -30.0f * side),
+                      Vec3(1.0f, 0.7f, 1.0f)));
         Part(world, face, side < 0 ? "FootL" : "FootR", Mesh::Capsule(0.07f * radius, 0.4f * radius, 8, 2),
              Paint(markColor, "ClockFoot"), Vec3(0.55f * radius * side, -1.0f * radius, 0),
              ff::EulerDegrees(0, 0, 35.0f * side));

@@ -45,11 +45,12 @@ void ParticleSystem::Emit(int count) {
     const Vec3 helper = std::abs(axis.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
     const Vec3 u = glm::normalize(glm::cross(axis, helper)), v = glm::cross(axis, u);
     const float cosMax = std::cos(glm::radians(std::clamp(s.spreadDegrees, 0.0f, 180.0f)));
+    const float cosMin = std::cos(glm::radians(std::clamp(s.spreadMinDegrees, 0.0f, std::clamp(s.spreadDegrees, 0.0f, 180.0f))));
     const int room = std::max(0, s.maxParticles - int(m_particles.size()));
     count = std::min(count, room);
     for (int i = 0; i < count; ++i) {
-        // uniform over the spherical cap: cos(theta) uniform in [cosMax, 1]
-        const float cosT = 1.0f - random01() * (1.0f - cosMax);
+        // uniform over the spherical band: cos(theta) uniform in [cosMax, cosMin] (cosMin is 1 for a cap)
+        const float cosT = cosMin - random01() * (cosMin - cosMax);
         const float sinT = std::sqrt(std::max(0.0f, 1.0f - cosT * cosT));
         const float phi = random01() * 6.2831853f;
         const Vec3 dir = axis * cosT + (u * std::cos(phi) + v * std::sin(phi)) * sinT;

@@ -20,6 +20,8 @@ struct ParticleSettings {
     float speedJitter = 0.5f;          ///< each starts at speed * (1 - jitter .. 1)
     Vec3 direction{0.0f, 1.0f, 0.0f};  ///< main direction, in the object's space
     float spreadDegrees = 60.0f;       ///< half-angle of the cone around the direction (180: every way)
+    float spreadMinDegrees = 0.0f;     ///< no particle leaves nearer the direction than this (90 with a spread
+                                       ///< of 90: a flat ring square to the direction)
     float startRadius = 0.0f;          ///< particles start inside this sphere around the object
     float gravity = 9.81f;             ///< downward acceleration, world units per second squared
     float drag = 0.0f;                 ///< fraction of speed lost per second

@@ -6,7 +6,13 @@
 #include "platform/math/Rotation.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/render/Camera.h"
+#include "presentation/effects/BlastReach.h"
+#include "presentation/effects/TilePops.h"
+#include "presentation/effects/TurnPopups.h"
 #include "presentation/effects/VfxBank.h"
+#include "presentation/effects/VfxBurst.h"
+#include "presentation/stage/GameCamera.h"
 #include "units/Soldier.h"
 
 #include <algorithm>
@@ -63,15 +69,42 @@ void onSoldierLanded(MatchEvent::SoldierLanded& e) {
         e.soldier.GetColorId() == ColorId::Blue ? VfxBank::Type::FlipTileBlue : VfxBank::Type::FlipTileRed;
     if (ff::GameObject* fx = bank->Create(type, e.tile.transform().position() + UP * 0.3f, ff::Quat(1, 0, 0, 0), nullptr, 0.0f))
         fx->transform().SetLocalScale(ff::Vec3(2.0f));
+    // the runs this landing closes roll over in the next second; the number shows what it is worth now
+    const FlankfallMaster* master = FlankfallMaster::Instance();
+    TurnPopups* popups = TurnPopups::Instance();
+    if (master && popups && e.tile.Location()) {
+        const ColorId team = e.soldier.GetColorId();
+        popups->Show(e.tile.transform().position(), TurnPopups::TilesTurnedBy(*master, *e.tile.Location(), team), team);
+    }
 }
+
+void onTileTurned(MatchEvent::TileTurned& e) {
+    if (!e.inPlay) return;  // the starting tiles are laid, not captured
+    if (TilePops* pops = TilePops::Instance()) pops->Pop(e.tile);
+}
+
+// the strength of the bomb going off now (0..1), measured at its first flash and kept for its second
+float g_blastStrength = 0.0f;
 
 void onBombExploded(MatchEvent::BombExploded& e) {
     VfxBank* bank = VfxBank::Instance();
     if (!bank) return;
+    const FlankfallMaster* master = FlankfallMaster::Instance();
+    if (!e.second) g_blastStrength = master ? BlastReach::Measure(*master, e.at).Strength() : 0.0f;
+    const float strength = g_blastStrength;
     const VfxBank::Type type = e.second ? VfxBank::Type::BomberExplosion2 : VfxBank::Type::BomberExplosion;
+    // a blast that takes half the board throws its fire and debris farther and larger than one that takes
+    // nothing; the effect object keeps the bomb's scale
     if (ff::GameObject* fx = bank->Create(type, e.at, ff::Quat(1, 0, 0, 0), nullptr, e.lifeTime)) {
         fx->transform().SetLocalScale(ff::Vec3(e.scale));
+        if (VfxBurst* burst = fx->GetComponent<VfxBurst>()) burst->m_boost = 1.0f + bank->m_blastGrow * strength;
     }
+    if (e.second) return;
+    ff::Camera* camera = ff::Camera::Main(bank->world());
+    GameCamera* gameCamera = camera ? camera->gameObject().GetComponent<GameCamera>() : nullptr;
+    if (gameCamera && (!master || master->GetPlayingMode() != FlankfallMaster::PlayingMode::Result))
+        gameCamera->Shake(bank->m_shake * (1.0f + bank->m_shakeGrow * strength),
+                          bank->m_shakeTime * (1.0f + 0.5f * strength));
 }
 
 }  // namespace
@@ -84,6 +117,7 @@ void Listen() {
     Flankfall::Listen<MatchEvent::SoldierChangedSides, onSoldierChangedSides>();
     Flankfall::Listen<MatchEvent::SoldierLanded, onSoldierLanded>();
     Flankfall::Listen<MatchEvent::BombExploded, onBombExploded>();
+    Flankfall::Listen<MatchEvent::TileTurned, onTileTurned>();
 }
 
 }  // namespace Flankfall::MatchEffects

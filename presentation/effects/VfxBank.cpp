@@ -1,5 +1,6 @@
 #include "presentation/effects/VfxBank.h"
 
+#include "framework/SceneData.h"
 #include "platform/scene/GameObject.h"
 #include "presentation/effects/MatchEffects.h"
 #include "platform/scene/World.h"
@@ -28,6 +29,14 @@ std::string VfxBank::DefaultPrefabName(Type type) { return std::string("Vfx_") +
 void VfxBank::Awake() {
     RegisterInstance(this);
     Flankfall::MatchEffects::Listen();
+}
+
+void VfxBank::Start() {
+    const BaseSystem::SceneData blast = BaseSystem::SceneData::Load(world(), "Scenes/Effects.json").Section("blast");
+    blast.ReadOptional("grow", m_blastGrow, {0, 3});
+    blast.ReadOptional("shake", m_shake, {0, 2});
+    blast.ReadOptional("shakeGrow", m_shakeGrow, {0, 5});
+    blast.ReadOptional("shakeTime", m_shakeTime, {0, 3});
 }
 
 ff::GameObject* VfxBank::Create(Type _type, ff::Vec3 position, ff::Quat rotation, ff::Transform* parent,

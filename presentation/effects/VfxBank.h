@@ -50,6 +50,12 @@ public:
     /// One entry per Type (scene data; the bank's template fills in the game's own effects).
     std::array<VfxData, size_t(Type::COUNT)> m_vfxData;
 
+    // --- a bomb's size (Scenes/Effects.json, "blast") ---------------------------------------------------
+    float m_blastGrow = 0.6f;  ///< how much larger the effects of a full blast are (eight soldiers, 13 tiles)
+    float m_shake = 0.16f;     ///< world units the camera jolts for a blast that takes nothing
+    float m_shakeGrow = 1.5f;  ///< how much more for a full one
+    float m_shakeTime = 0.4f;  ///< seconds the jolt fades over (half as long again for a full blast)
+
     static VfxBank* Instance() { return SceneSingleton::Instance(); }
 
     /// A copy of the type's template under `parent` (the scene root when null) at the local `position` and
@@ -62,6 +68,8 @@ public:
     static const char* TypeName(Type type);
 
     void Awake() override;
+    /// Reads the blast's sizes.
+    void Start() override;
 };
 
 /// Registers "VfxBank" and the 13 effect templates.

@@ -17,6 +17,9 @@ class VfxBurst : public ff::Component {
 public:
     /// Remove the effect's object when its particles are gone (one-shot effects made with lifetime 0).
     bool m_destroyWhenDone = false;
+    /// Grows the burst beyond the object's scale (set by its maker before the first frame): a bigger blast
+    /// throws its particles farther and larger without changing the effect object itself.
+    float m_boost = 1.0f;
 
     VfxBurst() { m_systems.reserve(4); }
     /// Scales every particle system below by the object's world scale and plays it.

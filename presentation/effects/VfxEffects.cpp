@@ -7,6 +7,9 @@
 #include "presentation/hud/HudArt.h"
 #include "presentation/effects/VfxBank.h"
 #include "presentation/effects/VfxBurst.h"
+#include "presentation/effects/FreezeLook.h"
+#include "presentation/effects/TilePops.h"
+#include "presentation/effects/TurnPopups.h"
 
 #include "platform/render/Draw2D.h"
 #include "platform/render/Material.h"
@@ -57,6 +60,7 @@ constexpr BaseSystem::Field<ParticleSettings> PARTICLE_FIELDS[] = {
     {"speedJitter", &ParticleSettings::speedJitter, {0, 1}},
     {"direction", &ParticleSettings::direction, {-1, 1}},
     {"spreadDegrees", &ParticleSettings::spreadDegrees, {0, 180}},
+    {"spreadMinDegrees", &ParticleSettings::spreadMinDegrees, {0, 180}},
     {"startRadius", &ParticleSettings::startRadius, {0, 10}},
     {"gravity", &ParticleSettings::gravity, {-100, 100}},
     {"drag", &ParticleSettings::drag, {0, 50}},
@@ -167,6 +171,10 @@ void RegisterVfxTemplates(ff::World& world) {
     world.RegisterTemplate(VfxBank::TEMPLATE_NAME, [](ff::World& w) -> ff::GameObject* {
         ff::GameObject& object = w.CreateObject(VfxBank::TEMPLATE_NAME);
         VfxBank& bank = object.AddComponent<VfxBank>();
+        // the pooled looks: a captured tile's pop, the "+N" over a long turn, a frozen team
+        object.AddComponent<TilePops>();
+        object.AddComponent<TurnPopups>();
+        object.AddComponent<FreezeLook>();
         for (size_t i = 0; i < bank.m_vfxData.size(); ++i) {
             // the hit, explosion and shock effects are the second collection
             const bool setB = i >= size_t(Type::AttackEffect) && i <= size_t(Type::ElectricShock);

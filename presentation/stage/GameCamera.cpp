@@ -31,9 +31,62 @@ void onResultDance(MatchEvent::ResultDance& e) {
 
 void GameCamera::Awake() { Listen<MatchEvent::ResultDance, onResultDance>(); }
 
-void GameCamera::StartWinnerCamera() { StartRoutine(CoCameraWork(m_winnerData)); }
+void GameCamera::StartWinnerCamera() {
+    stopShake();
+    m_moving = true;
+    StartRoutine(CoCameraWork(m_winnerData));
+}
 
-void GameCamera::StartLoserCamera() { StartRoutine(CoCameraWork(m_loserData)); }
+void GameCamera::StartLoserCamera() {
+    stopShake();
+    m_moving = true;
+    StartRoutine(CoCameraWork(m_loserData));
+}
+
+void GameCamera::Shake(float amplitude, float seconds) {
+    if (m_moving || !(amplitude > 0.0f) || !(seconds > 0.0f)) return;
+    // the stronger of the running jolt (what is left of it) and the new one
+    const float left = m_shakeLength > 0.0f ? m_shakeAmplitude * m_shakeLeft / m_shakeLength : 0.0f;
+    if (left >= amplitude && m_shakeLeft >= seconds) return;
+    m_shakeAmplitude = std::max(amplitude, left);
+    m_shakeLength = std::max(seconds, m_shakeLeft);
+    m_shakeLeft = m_shakeLength;
+}
+
+ff::Vec3 GameCamera::ShakeAt(float amplitude, float seconds, float elapsed) {
+    if (!(seconds > 0.0f) || !(elapsed < seconds) || elapsed < 0.0f) return ff::Vec3(0.0f);
+    const float fade = 1.0f - elapsed / seconds;
+    const float a = amplitude * fade * fade;
+    // fixed frequencies (Hz) and phases: the same jolt every time, nothing drawn from a random stream
+    constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
+    return a * ff::Vec3(std::sin(TAU * 23.0f * elapsed + 0.3f), 0.8f * std::sin(TAU * 29.0f * elapsed + 1.9f),
+                        0.3f * std::sin(TAU * 17.0f * elapsed + 4.1f));
+}
+
+void GameCamera::LateUpdate() {
+    ff::Transform& tr = transform();
+    // the still pose: ours from last frame unless something else placed the camera since
+    const ff::Vec3 still = tr.position() == m_written ? tr.position() - m_applied : tr.position();
+    if (m_shakeLeft <= 0.0f) {
+        if (m_applied != ff::Vec3(0.0f)) tr.SetPosition(still);
+        m_applied = ff::Vec3(0.0f);
+        m_written = tr.position();
+        return;
+    }
+    m_shakeLeft = std::max(0.0f, m_shakeLeft - time().deltaTime());
+    const ff::Vec3 local = ShakeAt(m_shakeAmplitude, m_shakeLength, m_shakeLength - m_shakeLeft);
+    m_applied = tr.right() * local.x + tr.up() * local.y + tr.forward() * local.z;
+    tr.SetPosition(still + m_applied);
+    m_written = tr.position();
+}
+
+void GameCamera::stopShake() {
+    ff::Transform& tr = transform();
+    if (m_applied != ff::Vec3(0.0f) && tr.position() == m_written) tr.SetPosition(tr.position() - m_applied);
+    m_applied = ff::Vec3(0.0f);
+    m_written = tr.position();
+    m_shakeLeft = 0.0f;
+}
 
 ff::Routine GameCamera::CoCameraWork(Data data) {
     ff::Transform& tr = transform();
