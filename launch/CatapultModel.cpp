@@ -1,5 +1,10 @@
 #include "launch/CatapultModel.h"
 
+#include "framework/TeamPalette.h"
+#include "launch/Catapult.h"
+#include "launch/JumpTarget.h"
+#include "match/FlankfallMaster.h"
+
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/math/Rotation.h"
@@ -38,6 +43,29 @@ ff::GameObject& part(ff::World& world, ff::GameObject& parent, const char* name,
 }
 
 ff::Quat armAngle(float degrees) { return ff::EulerDegrees(degrees, 0.0f, 0.0f); }
+
+// The ready ring stands on the grass to the right of the catapult (as the camera sees either end), tipped
+// back towards the camera behind Blue's end.
+constexpr ff::Vec3 RING_OFFSET{2.35f, 0.95f, 0.0f};
+constexpr float RING_TILT_DEG = -58.0f;
+constexpr float RING_INNER = 0.34f, RING_OUTER = 0.56f;
+
+/// A flat piece of ring in xz facing +y, from angle a0 to a1 (radians, from +x towards +z).
+std::shared_ptr<ff::Mesh> arcMesh(float inner, float outer, float a0, float a1, int steps) {
+    std::vector<ff::MeshVertex> v;
+    std::vector<uint32_t> idx;
+    for (int i = 0; i <= steps; ++i) {
+        const float a = a0 + (a1 - a0) * float(i) / float(steps);
+        const float c = std::cos(a), s = std::sin(a);
+        v.push_back({{inner * c, 0.0f, inner * s}, {0, 1, 0}, {0.0f, 0.0f}});
+        v.push_back({{outer * c, 0.0f, outer * s}, {0, 1, 0}, {0.0f, 1.0f}});
+    }
+    for (int i = 0; i < steps; ++i) {
+        const uint32_t b = uint32_t(i * 2);
+        idx.insert(idx.end(), {b, b + 2, b + 1, b + 1, b + 2, b + 3});
+    }
+    return std::make_shared<ff::Mesh>(std::move(v), std::move(idx));
+}
 
 }  // namespace
 
@@ -132,6 +160,83 @@ CatapultParts BuildCatapultModel(ff::World& world, ff::GameObject& root) {
     body.SetCenter({0.0f, 0.6f, 0.0f});
     parts.body = &body;
     return parts;
+}
+
+void BuildCatapultReadyRing(ff::World& world, ff::GameObject& root) {
+    ff::GameObject& ring = world.CreateObject(CatapultReadyRing::RING_PART, &root.transform());
+    ring.SetLayer(root.layer());
+    ring.transform().SetLocalPosition(RING_OFFSET);
+    ring.transform().SetLocalRotation(ff::EulerDegrees(RING_TILT_DEG, 0.0f, 0.0f));
+    auto& gauge = root.AddComponent<CatapultReadyRing>();
+    gauge.m_ring = &ring;
+    // a dark rim behind the segments, so the ring reads on the grass and on the sand alike
+    auto rimMaterial = std::make_shared<ff::Material>(ff::Color::FromHex(0x2A2420), "ReadyRingRim");
+    rimMaterial->SetUnlit(true);
+    ff::GameObject& rim = part(world, ring, "ReadyRim", RingMesh(RING_INNER - 0.06f, RING_OUTER + 0.06f, 40), rimMaterial,
+                               {0.0f, -0.01f, 0.0f});
+    rim.GetComponent<ff::MeshRenderer>()->SetCastShadows(false);
+    // one shared piece, turned into place: the segments of both rings are one instanced draw
+    constexpr float STEP = 2.0f * std::numbers::pi_v<float> / float(CatapultReadyRing::SEGMENTS);
+    const auto piece = arcMesh(RING_INNER, RING_OUTER, 0.0f, STEP * 0.82f, 4);
+    auto segmentMaterial = std::make_shared<ff::Material>(ff::Color(1, 1, 1), "ReadySegment");
+    segmentMaterial->SetUnlit(true);
+    for (int i = 0; i < CatapultReadyRing::SEGMENTS; ++i) {
+        // clockwise as the camera sees it, from the top
+        const float a = std::numbers::pi_v<float> * 0.5f - STEP * float(i + 1) + STEP * 0.09f;
+        ff::GameObject& seg = part(world, ring, CatapultReadyRing::SEGMENT_PART, piece, segmentMaterial, ff::Vec3(0.0f),
+                                   ff::AngleAxis(-a * 180.0f / std::numbers::pi_v<float>, {0.0f, 1.0f, 0.0f}));
+        ff::MeshRenderer* renderer = seg.GetComponent<ff::MeshRenderer>();
+        renderer->SetCastShadows(false);
+        renderer->material();  // its own instance: each segment's colour is its own
+        gauge.m_segments[size_t(i)] = &seg;
+    }
+    ring.SetActive(false);
+}
+
+bool CatapultReadyRing::CatapultTakesAThrow() const {
+    const Catapult* catapult = gameObject().GetComponent<Catapult>();
+    if (!catapult || !catapult->IsReadyToLaunch() || catapult->isLaunchCommand()) return false;
+    // the side throws at its marker: until it is shown again for the next throw a release throws nothing
+    const JumpTarget* marker = catapult->jumpTarget();
+    return !marker || (marker->IsActive() && !marker->IsLeaving());
+}
+
+bool CatapultReadyRing::IsShown() const {
+    const ff::GameObject* ring = m_ring.get();
+    return ring && ring->activeInHierarchy();
+}
+
+void CatapultReadyRing::Start() {
+    const Catapult* catapult = gameObject().GetComponent<Catapult>();
+    const BaseSystem::TeamPalette& palette = BaseSystem::TeamPalette::Of(world());
+    m_full = catapult && catapult->m_myColorId == ColorId::Red ? palette.red : palette.blue;
+}
+
+void CatapultReadyRing::LateUpdate() {
+    ff::GameObject* ring = m_ring.get();
+    if (!ring) return;
+    // no throw is wanted once the match has its result: the ring goes with the play
+    const FlankfallMaster* master = FlankfallMaster::Instance();
+    const bool over = master && master->GetPlayingMode() == FlankfallMaster::PlayingMode::Result;
+    const bool show = !over && !CatapultTakesAThrow();
+    if (ring->activeSelf() != show) ring->SetActive(show);
+    if (!show) {
+        m_waited = 0.0f;
+        return;
+    }
+    // upright and facing the camera's end whichever way the catapult has turned
+    ring->transform().SetPositionAndRotation(transform().position() + RING_OFFSET,
+                                             ff::EulerDegrees(RING_TILT_DEG, 0.0f, 0.0f));
+    m_waited += time().deltaTime();
+    m_fill = std::min(m_waited / FILL_SECONDS, HOLD_FILL);
+    const int lit = int(std::floor(m_fill * float(SEGMENTS) + 1e-4f));
+    if (lit == m_litSegments) return;
+    m_litSegments = lit;
+    for (int i = 0; i < SEGMENTS; ++i) {
+        ff::GameObject* seg = m_segments[size_t(i)].get();
+        ff::MeshRenderer* renderer = seg ? seg->GetComponent<ff::MeshRenderer>() : nullptr;
+        if (renderer) renderer->material().SetColor(i < lit ? m_full : m_empty);
+    }
 }
 
 std::shared_ptr<const ff::AnimatorController> CatapultAnimatorController() {

@@ -1,13 +1,15 @@
 #pragma once
-// A team's landing marker: a tinted, pulsing disc lying just above the board where that side's next
-// thrown soldier will land, with the flight arc (JumpLocus) drawn to it while it is shown. Moved by the
-// player's aim control (Blue) or the computer opponent (Red); the master makes one per team.
+// A team's landing marker: a solid mark with a pulsing tint lying just above the board where that side's
+// next thrown soldier will land, with the flight arc (JumpLocus) drawn to it while it is shown and the cell
+// the throw would claim framed on the board. Moved by the player's aim control (Blue) or the computer
+// opponent (Red); the master makes one per team.
 
 #include "match/BattleDefines.h"
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace ff {
@@ -30,6 +32,13 @@ public:
     static constexpr float SMOOTHING = 0.5f;
     /// Name of the parts of the mark that keep their own colour (not tinted, not pulsed).
     static constexpr const char* UNTINTED_PART = "Edge";
+    /// Parts drawn solid in the team's shade, and the outline drawn solid in a deeper one (OUTLINE_SHADE).
+    static constexpr const char* SOLID_PART = "Dot";
+    static constexpr const char* OUTLINE_PART = "Outline";
+    static constexpr float OUTLINE_SHADE = 0.55f;
+    /// The drawn mark (child of the marker), and the frame on the cell the throw would claim.
+    static constexpr const char* MARK_PART = "Mark";
+    static constexpr const char* AIM_CELL_PART = "AimCell";
     /// Distance of the start position from the board's middle along z (one unit outside the range).
     static constexpr float EDGE_Z = 7.0f;
 
@@ -59,8 +68,19 @@ public:
     /// Freezes (true) or releases the marker: no pulse, no smoothing, no moves while paused.
     void SetGamePause(bool isPause) { m_isPause = isPause; }
     bool isPaused() const { return m_isPause; }
+    /// The cell a throw commanded now would be aimed at: the cell under the point it goes to (the shown
+    /// position once this frame's easing is done, which is where the aim control's release reads it).
+    std::optional<IVec2> AimedCell() const;
+    /// The cell framed on the board now (none while the marker or its arc is hidden).
+    std::optional<IVec2> HighlightedCell() const;
+    /// Where the mark is drawn: the shown position kept over the board's cells, so the mark at the side's
+    /// edge (one unit outside the movable range) sits on the edge cell instead of half off the board.
+    ff::Vec3 DrawnMarkPosition() const;
+
     /// The side has thrown: hides the arc after 0.5 s and the marker after 2.0 s of game time.
     void ReportLaunched();
+    /// The after-throw reaction runs: the marker is still shown but no longer aims a throw.
+    bool IsLeaving() const { return m_isLeaving; }
     /// The after-throw reaction itself (ReportLaunched starts it on the marker).
     ff::Routine CoLaunchedReaction();
 
@@ -71,8 +91,11 @@ public:
 
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
+    void placeMarkAndCell();
+
     ColorId m_colorId = ColorId::COUNT;
     ff::Material* m_material = nullptr;  ///< the marker renderer's own material instance
     ff::Color m_color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -80,8 +103,14 @@ private:
     ff::Vec3 m_rangeMin{0.0f};
     ff::Vec3 m_rangeMax{0.0f};
     ff::Ref<JumpLocus> m_jumpLocus;
+    ff::Ref<ff::GameObject> m_mark;     ///< the drawn mark
+    ff::Ref<ff::GameObject> m_aimCell;  ///< the frame on the aimed cell
+    float m_markLift = 0.0f;            ///< the drawn mark's height over the marker
+    float m_cellHeight = 0.0f;          ///< the frame's height over the marker's
+    std::optional<IVec2> m_highlighted;
     bool m_isActive = false;
     bool m_isPause = false;
+    bool m_isLeaving = false;
 };
 
 }  // namespace Flankfall

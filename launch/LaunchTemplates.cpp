@@ -79,6 +79,7 @@ ff::GameObject* buildCatapult(ff::World& world) {
     catapult.m_counterWaitersInLine = &waiting;
     for (ff::MeshRenderer* renderer : parts.teamParts) catapult.m_teamParts.push_back(renderer);
     data.ReadOptional("backPosition", catapult.m_localBackPos, {-10, 10});
+    BuildCatapultReadyRing(world, root);
     return &root;
 }
 
@@ -100,34 +101,82 @@ ff::GameObject* buildJumpLocus(ff::World& world) {
     return &root;
 }
 
+/// A flat square frame in xz facing +y, from half-width `inner` to `outer`.
+std::shared_ptr<ff::Mesh> squareFrameMesh(float inner, float outer) {
+    std::vector<ff::MeshVertex> v;
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners) {
+        v.push_back({{c[0] * inner, 0.0f, c[1] * inner}, {0, 1, 0}, {0.0f, 0.0f}});
+        v.push_back({{c[0] * outer, 0.0f, c[1] * outer}, {0, 1, 0}, {0.0f, 1.0f}});
+    }
+    std::vector<uint32_t> idx;
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t a = i * 2, b = ((i + 1) % 4) * 2;
+        // wound like RingMesh: seen from above in the left-handed frame
+        idx.insert(idx.end(), {a, b, a + 1, a + 1, b, b + 1});
+    }
+    return std::make_shared<ff::Mesh>(std::move(v), std::move(idx));
+}
+
+ff::GameObject* flatPart(ff::World& world, ff::Transform& parent, const char* name, float y, std::shared_ptr<ff::Mesh> mesh,
+                         ff::Color color, ff::Material::Blend blend) {
+    ff::GameObject& o = world.CreateObject(name, &parent);
+    o.transform().SetLocalPosition({0.0f, y, 0.0f});
+    ff::Material material(color, name);
+    material.SetBlend(blend);
+    material.SetUnlit(true);
+    auto& renderer = o.AddComponent<ff::MeshRenderer>(std::move(mesh), std::make_shared<ff::Material>(material));
+    renderer.SetCastShadows(false);
+    renderer.SetReceiveShadows(false);
+    return &o;
+}
+
 ff::GameObject* buildJumpTarget(ff::World& world) {
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world, DATA_FILE).Section("marker");
     ff::GameObject& root = world.CreateObject("JumpTarget");
     // the mark floats above the tile tops so the aimed cell is never hidden by it, nor it by the cell
-    float lift = 0.32f, radius = 0.95f;
+    float lift = 0.32f, radius = 0.95f, cellHeight = 0.24f;
     data.ReadOptional("lift", lift, {0, 5});
     data.ReadOptional("radius", radius, {0.05, 5});
-    ff::GameObject& mark = world.CreateObject("Mark", &root.transform());
-    mark.transform().SetLocalPosition({0.0f, lift, 0.0f});
-    ff::Material material(ff::Color(1, 1, 1), "JumpTarget");
-    material.SetBlend(ff::Material::Blend::Alpha);
-    material.SetUnlit(true);
-    auto shared = std::make_shared<ff::Material>(material);
-    auto& ring = mark.AddComponent<ff::MeshRenderer>(RingMesh(radius * 0.6f, radius, 40), shared);
-    ring.SetCastShadows(false);
-    ff::GameObject& dot = world.CreateObject("Dot", &mark.transform());
-    auto& dotRenderer = dot.AddComponent<ff::MeshRenderer>(ff::Mesh::Disc(radius * 0.36f, 24), shared);
-    dotRenderer.SetCastShadows(false);
+    data.ReadOptional("cellHeight", cellHeight, {-1, 5});
+    using Blend = ff::Material::Blend;
+    const ff::Color white(1.0f, 1.0f, 1.0f, 1.0f);
 
-    // a white edge that does not take the tint, so the mark also reads on a tile of its own colour
-    ff::Material edge(ff::Color(1.0f, 1.0f, 1.0f, 0.85f), "JumpTargetEdge");
-    edge.SetBlend(ff::Material::Blend::Alpha);
-    edge.SetUnlit(true);
-    ff::GameObject& outline = world.CreateObject(JumpTarget::UNTINTED_PART, &mark.transform());
-    outline.transform().SetLocalPosition({0.0f, 0.005f, 0.0f});
-    auto& outlineRenderer = outline.AddComponent<ff::MeshRenderer>(RingMesh(radius, radius * 1.1f, 40),
-                                                                   std::make_shared<ff::Material>(edge));
-    outlineRenderer.SetCastShadows(false);
+    // The mark, outside in: a solid outline in the team's deep shade, a solid white face, the pulsing tint
+    // as a band on that face and a solid team-coloured dot. Nothing of it lets the tile below show through,
+    // so it reads the same over either team's tiles. The pulsing band is the mark's own renderer.
+    ff::GameObject& mark = world.CreateObject(JumpTarget::MARK_PART, &root.transform());
+    mark.transform().SetLocalPosition({0.0f, lift, 0.0f});
+    // the band lies a little above the white ring it tints (the solid pieces meet edge to edge)
+    ff::Material pulse(white, "JumpTarget");
+    pulse.SetBlend(Blend::Alpha);
+    pulse.SetUnlit(true);
+    auto& band = mark.AddComponent<ff::MeshRenderer>(RingMesh(radius * 0.5f, radius * 0.8f, 40),
+                                                     std::make_shared<ff::Material>(pulse));
+    band.SetCastShadows(false);
+    band.SetReceiveShadows(false);
+    ff::GameObject& markFace = world.CreateObject("Face", &mark.transform());
+    markFace.transform().SetLocalPosition({0.0f, -0.02f, 0.0f});
+    flatPart(world, markFace.transform(), JumpTarget::OUTLINE_PART, 0.0f, RingMesh(radius * 0.8f, radius, 40), white,
+             Blend::Opaque);
+    flatPart(world, markFace.transform(), JumpTarget::UNTINTED_PART, 0.0f, RingMesh(radius * 0.3f, radius * 0.8f, 40), white,
+             Blend::Opaque);
+    flatPart(world, markFace.transform(), JumpTarget::SOLID_PART, 0.0f, ff::Mesh::Disc(radius * 0.3f, 24), white,
+             Blend::Opaque);
+
+    // the cell the throw will claim: a frame in the team's deep shade with a white line inside it round a
+    // pale wash, on the tile's top; it reads on both teams' tiles and on the neutral ones
+    constexpr float HALF_CELL = 0.95f;
+    ff::GameObject& cell = world.CreateObject(JumpTarget::AIM_CELL_PART, &root.transform());
+    cell.transform().SetLocalPosition({0.0f, cellHeight, 0.0f});
+    flatPart(world, cell.transform(), JumpTarget::OUTLINE_PART, 0.0f, squareFrameMesh(HALF_CELL - 0.15f, HALF_CELL - 0.01f),
+             white, Blend::Opaque);
+    flatPart(world, cell.transform(), JumpTarget::UNTINTED_PART, 0.0f, squareFrameMesh(HALF_CELL - 0.23f, HALF_CELL - 0.15f),
+             white, Blend::Opaque);
+    const float wash = 2.0f * (HALF_CELL - 0.23f);
+    flatPart(world, cell.transform(), JumpTarget::UNTINTED_PART, 0.0f, ff::Mesh::Plane(wash, wash),
+             ff::Color(1.0f, 1.0f, 1.0f, 0.4f), Blend::Alpha);
+    cell.SetActive(false);
 
     JumpTarget& target = root.AddComponent<JumpTarget>();
     target.m_colors = BaseSystem::TeamPalette::Of(world).Targets();

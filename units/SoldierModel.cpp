@@ -70,6 +70,7 @@ const BodyMeshes& Meshes() {
 
 std::shared_ptr<ff::Material> BodyMaterial(ff::Color color, const char* name) {
     auto m = std::make_shared<ff::Material>(color, name);
+    m->SetRim(true);  // the rim keeps a soldier readable on a tile of its own colour, and a corpse on grey
     return m;
 }
 

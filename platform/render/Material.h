@@ -47,6 +47,9 @@ public:
     /// Unlit: the colour and texture as they are, with no light or shadow (water glints, effects, signs).
     bool unlit() const { return m_unlit; }
     void SetUnlit(bool unlit) { m_unlit = unlit; }
+    /// A pale rim light on the edges that turn away from the camera (figures on ground of their colour).
+    bool rim() const { return m_rim; }
+    void SetRim(bool rim) { m_rim = rim; }
 
 private:
     Color m_color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -55,6 +58,7 @@ private:
     Vec2 m_textureScale{1.0f};
     Blend m_blend = Blend::Auto;
     bool m_unlit = false;
+    bool m_rim = false;
     std::string m_name;
 };
 

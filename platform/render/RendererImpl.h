@@ -35,12 +35,13 @@ struct InstanceBatch {
 /// so they are one range for the shadow map.
 struct BatchSortKey {
     bool unlit;
+    bool rim;
     const Texture* texture;
     const Mesh* mesh;
     Vec2 offset, scale;
     bool receiveShadows, castShadows;
     uint32_t item;  // in the queue's meshes
-    auto drawn() const { return std::tie(unlit, texture, mesh, offset.x, offset.y, scale.x, scale.y, receiveShadows); }
+    auto drawn() const { return std::tie(unlit, rim, texture, mesh, offset.x, offset.y, scale.x, scale.y, receiveShadows); }
     bool operator<(const BatchSortKey& o) const {
         return drawn() < o.drawn() || (drawn() == o.drawn() && castShadows < o.castShadows);
     }

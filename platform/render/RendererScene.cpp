@@ -170,6 +170,7 @@ struct LitPass {
         const Material& mat = *b.material;
         int flags = 0;
         if (mat.unlit()) flags |= LIT_UNLIT;
+        if (mat.rim()) flags |= LIT_RIM;
         if (b.receiveShadows) flags |= LIT_RECEIVE_SHADOWS;
         if (shadowMapDrawn) flags |= LIT_SHADOWS_ON;
         if (flags != boundFlags) {
@@ -207,7 +208,7 @@ void BuildBatches(Renderer::Impl& m, bool shadows) {
             transparentMeshes.push_back(i);
             continue;
         }
-        m.sortKeys.push_back({mat.unlit(), mat.texture().get(), item.mesh, mat.textureOffset(), mat.textureScale(),
+        m.sortKeys.push_back({mat.unlit(), mat.rim(), mat.texture().get(), item.mesh, mat.textureOffset(), mat.textureScale(),
                               item.receiveShadows, item.castShadows, i});
     }
     std::sort(m.sortKeys.begin(), m.sortKeys.end());

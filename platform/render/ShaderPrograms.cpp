@@ -88,7 +88,14 @@ void main() {
     if ((uFlags & 6) == 6 && lambert > 0.0) vis = shadowVisibility();
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 direct = uLightColor * lambert * (1.0 - uShadowStrength * (1.0 - vis));
-    oColor = vec4(albedo.rgb * (ambient + direct), albedo.a);
+    vec3 shaded = albedo.rgb * (ambient + direct);
+    if ((uFlags & 8) != 0) {
+        // a pale rim where the surface turns from the eye keeps a figure apart from ground of its own colour
+        float facing = clamp(dot(n, normalize(uCameraPos - vWorld)), 0.0, 1.0);
+        float rim = 1.0 - facing;
+        shaded = mix(shaded, vec3(1.0), rim * rim * 0.7);
+    }
+    oColor = vec4(shaded, albedo.a);
 }
 )";
 

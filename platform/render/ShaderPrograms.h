@@ -31,7 +31,7 @@ struct StreamProgram {
 };
 
 /// Bits of LitProgram::flags.
-enum LitFlags : int { LIT_UNLIT = 1, LIT_RECEIVE_SHADOWS = 2, LIT_SHADOWS_ON = 4 };
+enum LitFlags : int { LIT_UNLIT = 1, LIT_RECEIVE_SHADOWS = 2, LIT_SHADOWS_ON = 4, LIT_RIM = 8 };
 
 struct ShaderPrograms {
     LitProgram lit;

@@ -252,6 +252,44 @@ TEST_F(BoxOnPlane, RibbonTextSpriteAndParticlesDrawWhereTheyAre) {
     EXPECT_FALSE(particles.isAlive());
 }
 
+TEST_F(BoxOnPlane, WorldTextNearOrFarStaysUnderTheUi) {
+    // a floating countdown may come right up to the camera, nearer than any depth a UI quad could have;
+    // the HUD and the result panel still cover it, because the 2D pass comes after the scene, without depth
+    camera = &AddCamera(Vec3(0, 0, -10), Vec3(0, 0, 0), Color(0, 0, 0));
+    auto label = [&](const char* name, Vec3 at, float size) {
+        GameObject& o = world->CreateObject(name);
+        o.transform().SetPosition(at);
+        auto& text = o.AddComponent<TextMesh>();
+        text.SetText("IIIIII");
+        text.SetSize(size);
+        text.SetColor(Color(1, 1, 1));
+    };
+    label("Near", Vec3(0, 0.03f, -9.5f), 0.08f);
+    label("Far", Vec3(0, -1.0f, 0), 1.2f);
+    const Color panel(0.1f, 0.2f, 0.9f, 1.0f);
+    auto bright = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += At(x, y).r > 150 ? 1 : 0;
+        return n;
+    };
+    const int cx = WIDTH / 2, cy = HEIGHT / 2;
+    Render();
+    ASSERT_GT(bright(cx - 40, cy - 30, cx + 40, cy + 50), 20) << "the texts are drawn where the panel will be";
+
+    for (int frame = 0; frame < 2; ++frame) {
+        const Vertex2D a{{0.0f, float(cy - 60)}, {0, 0}, panel}, b{{float(WIDTH), float(cy - 60)}, {1, 0}, panel},
+            c{{float(WIDTH), float(cy + 70)}, {1, 1}, panel}, d{{0.0f, float(cy + 70)}, {0, 1}, panel};
+        const Vertex2D quad[6] = {a, b, c, a, c, d};
+        renderer->SubmitTriangles(renderer->whiteTexture(), quad, 0);
+        Render();
+    }
+    EXPECT_EQ(bright(cx - 40, cy - 30, cx + 40, cy + 50), 0) << "world text showed through the UI";
+    const Rgba mid = At(cx, cy);
+    EXPECT_GT(mid.b, 200) << mid;
+    EXPECT_LT(mid.r, 40) << mid;
+}
+
 TEST_F(BoxOnPlane, TheSceneAmbientLightsTheShadedSide) {
     // the plane in the box's shadow gets little but ambient light, so the scene's ambient shows there
     Build();
