@@ -46,6 +46,8 @@ public:
     /// The glyph for a code point (rasterised on first use; a fallback font covers Japanese text;
     /// a code point no font has gives the replacement box). Valid until the next call.
     virtual const Glyph& GetGlyph(char32_t codePoint) = 0;
+    /// Whether one of the fonts has the code point (GetGlyph gives a real glyph, not the replacement box).
+    virtual bool Covers(char32_t codePoint) const = 0;
     virtual float Kerning(char32_t left, char32_t right) = 0;
     virtual Texture& texture() = 0;
 };

@@ -57,6 +57,12 @@ const Glyph& GlFontAtlas::GetGlyph(char32_t codePoint) {
     return m_glyphs.emplace(codePoint, rasterise(codePoint)).first->second;
 }
 
+bool GlFontAtlas::Covers(char32_t codePoint) const {
+    for (const FontFace* f : {m_primary.get(), m_fallback.get()})
+        if (f && stbtt_FindGlyphIndex(&f->info, int(codePoint)) != 0) return true;
+    return false;
+}
+
 float GlFontAtlas::Kerning(char32_t left, char32_t right) {
     if (!m_primary) return 0.0f;
     const int a = stbtt_FindGlyphIndex(&m_primary->info, int(left));

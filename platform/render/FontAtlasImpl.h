@@ -23,6 +23,7 @@ public:
     float descent() const override { return m_descent; }
     float lineGap() const override { return m_lineGap; }
     const Glyph& GetGlyph(char32_t codePoint) override;
+    bool Covers(char32_t codePoint) const override;
     float Kerning(char32_t left, char32_t right) override;
     Texture& texture() override { return *m_texture; }
     GlTexture& glTexture() { return *m_texture; }

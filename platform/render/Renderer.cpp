@@ -86,9 +86,10 @@ Result<std::unique_ptr<Renderer>> Renderer::Create(World& world, GraphicsDevice&
     m.softDot = std::static_pointer_cast<GlTexture>(r->CreateTexture(DOT, DOT, dot));
 
     m.fontRegular = ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
-    m.fontFallback = ReadWholeFile("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf");
+    // kana and kanji: a bold Japanese face beside DejaVu's weight (proportional kana, as UI text wants)
+    m.fontFallback = ReadWholeFile("/usr/share/fonts/truetype/bizud-gothic/BIZUDPGothic-Bold.ttf");
     if (m.fontRegular.empty()) LogWarning("renderer: DejaVu Sans Bold not found; text uses the fallback font");
-    if (m.fontFallback.empty()) LogWarning("renderer: IPA Gothic not found; Japanese text shows boxes");
+    if (m.fontFallback.empty()) LogWarning("renderer: BIZ UDPGothic Bold not found; Japanese text shows boxes");
 
     if (!r->ensureFramebuffers()) return Fail("renderer: cannot make the frame buffers");
 

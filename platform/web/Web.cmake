@@ -67,7 +67,7 @@ function(ff_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${site}")
   # the Japanese font cut down to the glyphs the text tables and scene data use (scripts/web makes it)
   set(dejavu /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-  set(ipa /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
+  set(japanese /usr/share/fonts/truetype/bizud-gothic/BIZUDPGothic-Bold.ttf)
   target_link_options(${target} PRIVATE
     "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=134217728" "-sTOTAL_STACK=1048576"
     "-sENVIRONMENT=web" "-sFORCE_FILESYSTEM=1" "-lidbfs.js" "-fexceptions"
@@ -76,7 +76,7 @@ function(ff_web_page target)
     "--pre-js=${web}/glue/pre.js" "--js-library=${web}/glue/library.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${dejavu}@${dejavu}"
-    "--preload-file=${fonts}/ipag.ttf@${ipa}")
+    "--preload-file=${fonts}/japanese.ttf@${japanese}")
   if(FLANKFALL_WEB_PROFILING)
     target_link_options(${target} PRIVATE "--profiling-funcs")
   endif()

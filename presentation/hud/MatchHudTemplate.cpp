@@ -26,6 +26,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -45,11 +46,15 @@ struct HudLayout {
     float boxInset = 16.0f;         // from the side of the safe area to a box's edge
     int scoreFontSize = 60;
     float barHeight = 40.0f;
-    Vec2 clockSize{256.0f, 96.0f};
-    float clockGap = 8.0f;          // between the gauge and the clock
+    float fillUnderBox = 2.0f;      // how far each fill starts under its box: the rest of the bar's end is hidden
+    int youFontSize = 24;           // the word over Blue's count that says the box is the player's
+    float youY = 30.0f;             // its place above the box's middle
+    Vec2 clockSize{256.0f, 84.0f};
+    float clockGap = 4.0f;          // between the gauge's bar and the clock, which sits between the boxes
     int clockFontSize = 74;  // figures about 54 units tall
     float nameY = 110.0f;           // the opponent's name, above the screen's centre
     int nameFontSize = 60;
+    int nameMinFontSize = 8;        // a long name shrinks as far as this to stay on one line of its box
     int vsFontSize = 44;
     Vec2 flagSize{168.0f, 112.0f};
     float promptY = -300.0f;        // the touch prompt, below the centre
@@ -75,11 +80,15 @@ constexpr BaseSystem::Field<HudLayout> HUD_FIELDS[] = {
     {"boxInset", &HudLayout::boxInset, {0, CANVAS_WIDTH / 2}},
     {"scoreFontSize", &HudLayout::scoreFontSize, FONT_SIZES},
     {"barHeight", &HudLayout::barHeight, {1, CANVAS_HEIGHT / 2}},
+    {"fillUnderBox", &HudLayout::fillUnderBox, {0, PowerGaugeUI::SCORE_GAUGE_RECT_SIZE_OFFSETX}},
+    {"youFontSize", &HudLayout::youFontSize, FONT_SIZES},
+    {"youY", &HudLayout::youY, PLACES},
     {"clockSize", &HudLayout::clockSize, SIZES},
     {"clockGap", &HudLayout::clockGap, {0, CANVAS_HEIGHT / 2}},
     {"clockFontSize", &HudLayout::clockFontSize, FONT_SIZES},
     {"nameY", &HudLayout::nameY, PLACES},
     {"nameFontSize", &HudLayout::nameFontSize, FONT_SIZES},
+    {"nameMinFontSize", &HudLayout::nameMinFontSize, FONT_SIZES},
     {"vsFontSize", &HudLayout::vsFontSize, FONT_SIZES},
     {"flagSize", &HudLayout::flagSize, SIZES},
     {"promptY", &HudLayout::promptY, PLACES},
@@ -157,7 +166,10 @@ void buildGauge(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& h
                                          {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
         ff::RectTransform& rt = ff::RectTransform::Of(fill);
         rt.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-        rt.SetSizeDelta({-6.0f, -8.0f});
+        // the bar's ends lie under the boxes: a fill spans only what shows between them, so a share of one or
+        // two tiles is seen, not hidden under a box
+        const float inset = PowerGaugeUI::SCORE_GAUGE_RECT_SIZE_OFFSETX - l.fillUnderBox;
+        rt.SetSizeDelta({-2.0f * inset, -8.0f});
         ff::Image& img = b.image(fill, fillPicture, team == 0 ? l.blue : l.red);
         img.SetType(ff::Image::Type::Filled);
         img.SetFillMethod(ff::Image::FillMethod::Horizontal);
@@ -180,6 +192,17 @@ void buildGauge(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& h
         ff::Text& count = b.text(box.transform(), "Count", {0.5f, 0.5f}, {0.0f, -12.0f}, {l.boxSize.x, l.boxSize.y},
                                  l.scoreFontSize, Color(1, 1, 1, 1), 3.0f);
         count.SetText("0");
+        if (team == 0) {
+            // Blue's box says whose it is, where Red's shows the opponent's name once it has flown there
+            ff::Text& who = b.text(box.transform(), "You", {0.5f, 0.5f}, {0.0f, l.youY},
+                                   {l.boxSize.x - 12.0f, float(l.youFontSize) * 1.4f}, l.youFontSize, Color(1, 1, 1, 1), 2.0f);
+            b.localise(who, "YOU", "You");
+            for (ff::Text* t : {&who, box.transform().Find("YouShadow")->gameObject().GetComponent<ff::Text>()}) {
+                t->SetHorizontalOverflow(ff::Text::HorizontalWrap::Overflow);
+                t->SetResizeTextForBestFit(true);
+                t->SetBestFitRange(std::min(l.nameMinFontSize, l.youFontSize), l.youFontSize);
+            }
+        }
         ScoreUI& score = box.AddComponent<ScoreUI>();
         score.m_scoreText = &count;
         gauge.m_scores[size_t(team)] = &score;
@@ -188,7 +211,9 @@ void buildGauge(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& h
 }
 
 void buildClock(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& hud) {
-    const float y = -(l.bandTop + l.boxSize.y + l.clockGap);
+    // just under the bar, between the score boxes: it keeps clear of Red's camp below it
+    const float barBottom = l.bandTop + l.boxSize.y * 0.45f + l.barHeight * 0.5f;
+    const float y = -(barBottom + l.clockGap);
     ff::GameObject& clock = b.element(safe, "Clock", {0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, l.clockSize);
     b.image(clock, b.picture("clock", [&] {
         return HudArt::Plate(int(l.clockSize.x), int(l.clockSize.y), Color(0.08f, 0.1f, 0.18f, 0.72f),
@@ -216,11 +241,11 @@ void buildOpponentsName(Builder& b, const HudLayout& l, ff::Transform& safe, Mat
     flagImage.SetEnabled(false);  // until a flag is given
     ff::Text& text = b.text(group.transform(), "Name", {0.5f, 0.5f}, {0.0f, 0.0f}, {520.0f, 90.0f}, l.nameFontSize,
                             l.nameColor, 4.0f);
-    // a long name shrinks to one line of the box's width once it has flown there at 28 %
+    // a long name shrinks to stay on one line of the box's width (so at 28 % it fits Red's box)
     for (ff::Text* t : {&text, group.transform().Find("NameShadow")->gameObject().GetComponent<ff::Text>()}) {
-        t->SetHorizontalOverflow(ff::Text::HorizontalWrap::Wrap);
+        t->SetHorizontalOverflow(ff::Text::HorizontalWrap::Overflow);
         t->SetResizeTextForBestFit(true);
-        t->SetBestFitRange(24, l.nameFontSize);
+        t->SetBestFitRange(std::min(l.nameMinFontSize, l.nameFontSize), l.nameFontSize);
     }
     name.m_nameText = &text;
     name.m_flagImage = &flagImage;

@@ -78,10 +78,10 @@ bool ResultUI::ReasonText(EndReason endReason, std::span<const int> score, std::
             return true;
         }
         case EndReason::NoSoldier:
-            out = "Annihilation!";
+            out = localised("RESULT_ANNIHILATION", "Annihilation!");
             return true;
         case EndReason::NoTiles:
-            out = "Conquered!";
+            out = localised("RESULT_CONQUERED", "Conquered!");
             return true;
         default:
             return false;

@@ -1,5 +1,6 @@
 #include "presentation/stage/CameraWidthFit.h"
 
+#include "platform/math/Rotation.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 
@@ -8,10 +9,43 @@
 
 namespace Flankfall {
 
+namespace {
+bool usable(float aspect) { return aspect > 0.0f && std::isfinite(aspect); }
+}  // namespace
+
 float CameraWidthFit::VerticalFovFor(float horizontalFov, float aspect, float maxVerticalFov) {
-    if (!(aspect > 0.0f) || !std::isfinite(aspect)) return maxVerticalFov;
+    if (!usable(aspect)) return maxVerticalFov;
     const float halfH = std::tan(glm::radians(std::clamp(horizontalFov, 1.0f, 170.0f)) * 0.5f);
     return std::min(glm::degrees(2.0f * std::atan(halfH / aspect)), maxVerticalFov);
+}
+
+CameraWidthFit::Framing CameraWidthFit::FramingFor(float aspect) const {
+    Framing f;
+    f.pose = m_reference;
+    if (!usable(aspect)) {
+        f.verticalFov = VerticalFovFor(m_horizontalFov, m_referenceAspect, m_maxVerticalFov);
+        return f;
+    }
+    // wider than the reference: its vertical view, the width grows instead
+    const float shape = usable(m_referenceAspect) ? std::min(aspect, m_referenceAspect) : aspect;
+    f.verticalFov = VerticalFovFor(m_horizontalFov, shape, m_maxVerticalFov);
+    if (!usable(m_referenceAspect) || aspect >= m_referenceAspect) return f;
+    // between the two poses whose screens bracket this one
+    float upperAspect = m_referenceAspect;
+    Pose upper = m_reference;
+    for (const AspectPose& next : m_taller) {
+        if (!(next.aspect < upperAspect) || !usable(next.aspect)) break;
+        if (aspect >= next.aspect) {
+            const float t = (upperAspect - aspect) / (upperAspect - next.aspect);
+            f.pose.position = glm::mix(upper.position, next.pose.position, t);
+            f.pose.lookAt = glm::mix(upper.lookAt, next.pose.lookAt, t);
+            return f;
+        }
+        upperAspect = next.aspect;
+        upper = next.pose;
+    }
+    f.pose = upper;  // taller than every pose given
+    return f;
 }
 
 void CameraWidthFit::Start() { fit(); }
@@ -24,7 +58,19 @@ void CameraWidthFit::fit() {
     if (!camera) return;
     const ff::Vec2 screen = camera->screenSize();
     if (screen.y <= 0.0f) return;
-    camera->SetFieldOfView(VerticalFovFor(m_horizontalFov, screen.x / screen.y, m_maxVerticalFov));
+    const float aspect = screen.x / screen.y;
+    const Framing f = FramingFor(aspect);
+    camera->SetFieldOfView(f.verticalFov);
+    if (aspect == m_framedAspect) return;
+    // the pose is ours while the camera rests where we put it; once the result's glide has taken it, a resize
+    // changes only the field of view
+    ff::Transform& tr = transform();
+    constexpr float MOVED = 0.5f;  // metres: more than any shake of the resting camera
+    if (m_framedAspect > 0.0f && glm::length(tr.position() - m_placedAt) > MOVED) return;
+    const ff::Vec3 forward = f.pose.lookAt - f.pose.position;
+    if (glm::length(forward) > 1e-4f) tr.SetPositionAndRotation(f.pose.position, ff::LookRotation(forward));
+    m_framedAspect = aspect;
+    m_placedAt = f.pose.position;
 }
 
 }  // namespace Flankfall

@@ -57,8 +57,10 @@ T read(const SceneData& data, const char* key, T fallback, BaseSystem::Range ran
 
 // the stage in metres around the board (a few tens across), angles in degrees
 constexpr BaseSystem::Range PLACES{-1000, 1000}, ANGLES{-360, 360};
+constexpr BaseSystem::Range ASPECTS{0.2, 2};  // a screen's width / height, from a very tall phone to a wide tablet
 constexpr size_t MAX_CAMERA_ANGLES = 16;  // x, y, z triples the camera swings between
 constexpr size_t MAX_CLOUDS = 64;
+constexpr size_t MAX_FRAMING_POSES = 16;
 constexpr BaseSystem::Range CAMP_DEPTHS{0.5, 30};  // the grass behind each end of the board
 
 GameCamera::Data readCameraData(const SceneData& data, GameCamera::Data d) {
@@ -134,7 +136,28 @@ ff::GameObject* buildCamera(ff::World& w) {
     camera.SetClipPlanes(read(stage, "near", 0.5f, {0.01, 10}), read(stage, "far", 600.0f, {20, 1e4}));
     CameraWidthFit& fit = o.AddComponent<CameraWidthFit>();
     fit.m_horizontalFov = read(stage, "horizontalFov", 25.0f, {5, 120});
-    camera.SetFieldOfView(CameraWidthFit::VerticalFovFor(fit.m_horizontalFov, 540.0f / 960.0f, fit.m_maxVerticalFov));
+    // the resting pose is the stage's, for its screen; a taller screen's comes from the presentation's framing
+    fit.m_reference = {eye, target};
+    const SceneData framing = section(SceneData::Load(w, PRESENTATION_DATA), "framing");
+    fit.m_referenceAspect = read(framing, "referenceAspect", fit.m_referenceAspect, ASPECTS);
+    std::vector<float> taller;
+    if (framing.node() && framing.ReadOptional("taller", taller, PLACES, 7 * MAX_FRAMING_POSES)) {
+        // rows of seven: the screen's width / height, where the camera stands, what it looks at
+        float above = fit.m_referenceAspect;
+        for (size_t i = 0; i + 6 < taller.size(); i += 7) {
+            const float aspect = taller[i];
+            if (!(aspect < above) || aspect < float(ASPECTS.min)) {
+                ff::LogWarning(framing.where() + ".taller: each row's aspect must be below the one before and at least " +
+                               std::to_string(ASPECTS.min) + "; rows from " + std::to_string(aspect) + " on are left out");
+                break;
+            }
+            fit.m_taller.push_back({aspect, {{taller[i + 1], taller[i + 2], taller[i + 3]},
+                                             {taller[i + 4], taller[i + 5], taller[i + 6]}}});
+            above = aspect;
+        }
+        if (taller.size() % 7 != 0) ff::LogWarning(framing.where() + ".taller: needs rows of seven numbers; the last is left out");
+    }
+    camera.SetFieldOfView(fit.FramingFor(540.0f / 960.0f).verticalFov);
 
     GameCamera& moving = o.AddComponent<GameCamera>();
     GameCamera::Data winner;

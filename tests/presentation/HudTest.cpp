@@ -8,7 +8,10 @@
 #include "presentation/hud/TextBlinkUI.h"
 #include "presentation/hud/TimerUI.h"
 
+#include "presentation/stage/StageTemplates.h"
+
 #include "platform/input/Screen.h"
+#include "platform/resources/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Renderer.h"
@@ -21,7 +24,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -234,6 +239,85 @@ TEST_F(Hud, EverythingDrawnLiesInsideTheSafeArea) {
     }
     EXPECT_GT(inside, 20000) << "the HUD is drawn";
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(Hud, EveryOpponentsNameFitsItsBoxOnOneLineAndSoRedsBoxOnceThere) {
+    std::vector<std::string> names;
+    std::ifstream in(std::string(FF_ASSETS_DIR) + "/Scenes/Opponents.json");
+    ASSERT_TRUE(in.good());
+    const nlohmann::json ladder = nlohmann::json::parse(in);
+    for (const nlohmann::json& o : ladder["opponents"]) names.push_back(o["name"].get<std::string>());
+    ASSERT_FALSE(names.empty());
+    names.push_back("Grand Admiral Bartholomew Winterbottom the Third");  // far longer than any of ours
+    names.push_back("Al");
+    OpponentsName& name = *hud->m_opponentsNameUI;
+    ff::Text& text = *name.m_nameText;
+    const ff::Rect red = hud->m_powerGaugeUI->GetRightBoxTr()->screenRect();
+    for (const std::string& n : names) {
+        SCOPED_TRACE(n);
+        name.SetName(n, nullptr);
+        Frames(1);
+        const ff::Rect box = text.rectTransform().screenRect();
+        EXPECT_EQ(text.shownLineCount(), 1);
+        EXPECT_LE(text.shownExtent().x, box.width + 0.5f);
+        // at the 28 % it lands at, the same line is narrower than Red's box
+        EXPECT_LE(text.shownExtent().x * 0.28f, red.width);
+        if (n == "Al") EXPECT_EQ(text.shownFontSize(), text.fontSize()) << "a short name keeps its size";
+    }
+}
+
+TEST_F(Hud, BluesBoxSaysWhoseItIs) {
+    ff::Transform* who = box(*hud->m_powerGaugeUI, 0).Find("You");
+    ASSERT_NE(who, nullptr);
+    ff::Text& t = *who->gameObject().GetComponent<ff::Text>();
+    Frames(1);
+    EXPECT_EQ(t.text(), "You");  // no text table here: the English it is made with
+    const ff::Rect blue = ff::RectTransform::Of(box(*hud->m_powerGaugeUI, 0).gameObject()).screenRect();
+    EXPECT_TRUE(blue.Contains(t.rectTransform().worldPosition()));
+    EXPECT_LE(t.shownExtent().x, blue.width);
+    EXPECT_EQ(box(*hud->m_powerGaugeUI, 1).Find("You"), nullptr);
+}
+
+// The bar runs under both boxes; a fill that spanned it all would hide a share of a few tiles under Blue's
+// box. What shows between the boxes is each team's share of the board.
+TEST_F(Hud, AFewTilesShowOnTheGaugeInProportion) {
+    PowerGaugeUI& gauge = *hud->m_powerGaugeUI;
+    const ff::Rect l = ff::RectTransform::Of(box(gauge, 0).gameObject()).screenRect();
+    const ff::Rect r = ff::RectTransform::Of(box(gauge, 1).gameObject()).screenRect();
+    const float between = r.x - l.xMax();
+    for (const auto& [blue, red] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 3}, {3, 1}, {0, 2}, {18, 17}}) {
+        SCOPED_TRACE(std::to_string(blue) + " - " + std::to_string(red));
+        gauge.SetScore(blue, red);
+        Frames(90);
+        for (int team = 0; team < 2; ++team) {
+            const ff::Image& fill = *gauge.m_colorImage[size_t(team)];
+            const ff::Rect f = ff::RectTransform::Of(fill.gameObject()).screenRect();
+            const float drawn = f.width * fill.fillAmount();
+            // blue grows rightwards from its left end, red leftwards from its right end
+            const float shown = team == 0 ? std::max(0.0f, f.x + drawn - l.xMax()) : std::max(0.0f, r.x - (f.xMax() - drawn));
+            const int count = team == 0 ? blue : red;
+            EXPECT_NEAR(shown, between * float(count) / 35.0f, 3.0f) << "team " << team;
+            if (count > 0) EXPECT_GT(shown, 4.0f) << "one tile is seen";
+        }
+    }
+}
+
+TEST_F(Hud, TheClockLeavesRedsCatapultInSightOnTheReferenceScreen) {
+    ff::Resources resources;
+    world->Provide<ff::Resources>(&resources);
+    RegisterStageTemplates(*world);
+    ASSERT_NE(world->Instantiate("MainCamera"), nullptr);
+    world->Find("Camera")->SetActive(false);  // the fixture's plain one
+    Frames(1);
+    const ff::Camera* camera = ff::Camera::Main(*world);
+    ASSERT_NE(camera, nullptr);
+    const ff::Rect clock = ff::RectTransform::Of(hud->m_timerUI->gameObject()).screenRect();
+    // the catapult's raised arm and a soldier's head at the front of Red's waiting line (y up from the bottom)
+    for (const ff::Vec3 p : {ff::Vec3(0.0f, 2.6f, 9.6f), ff::Vec3(0.0f, 2.0f, 9.3f)}) {
+        const ff::Vec3 at = camera->WorldToScreenPoint(p);
+        EXPECT_LT(at.y, clock.y) << p.y << "," << p.z;
+    }
+    world->Provide<ff::Resources>(nullptr);
 }
 
 }  // namespace

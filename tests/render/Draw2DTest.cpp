@@ -14,6 +14,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace ff::test {
 namespace {
@@ -117,6 +121,42 @@ TEST_F(Draw2DTest, JapaneseComesFromTheFallbackAndUnknownGivesABox) {
     EXPECT_NE(a.uvMin, box.uvMin);
     EXPECT_GT(font.GetGlyph(U' ').advance, 0.0f);
     EXPECT_EQ(font.GetGlyph(U' ').size, Vec2(0.0f));
+}
+
+// UTF-8 to code points; the tables are well-formed (the text manager's own reader is tested apart)
+std::vector<char32_t> CodePoints(std::string_view s) {
+    std::vector<char32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const auto b = uint8_t(s[i]);
+        const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k < n && i + size_t(k) < s.size(); ++k) c = (c << 6) | (uint8_t(s[i + size_t(k)]) & 0x3F);
+        out.push_back(c);
+        i += size_t(n);
+    }
+    return out;
+}
+
+// Every character the Japanese table shows has a real glyph in the game's fonts, so no label shows a box.
+TEST_F(Draw2DTest, TheFontsCoverEveryCharacterOfTheTextTables) {
+    FontAtlas& font = renderer->Font(32);
+    for (const char* table : {"TextQPN07_Japanese", "TextQPN07_English"}) {
+        SCOPED_TRACE(table);
+        std::ifstream in(std::string(FF_ASSETS_DIR) + "/Text/" + table);
+        ASSERT_TRUE(in.good());
+        int checked = 0;
+        for (std::string line; std::getline(in, line);) {
+            const size_t comma = line.find(',');
+            if (comma == std::string::npos) continue;
+            for (char32_t c : CodePoints(std::string_view(line).substr(comma + 1))) {
+                if (c == U'"' || c == U'\r' || c == U' ') continue;
+                ++checked;
+                EXPECT_TRUE(font.Covers(c)) << "U+" << std::hex << uint32_t(c) << " in " << line;
+            }
+        }
+        EXPECT_GT(checked, 100);
+    }
+    EXPECT_FALSE(font.Covers(U'\U0010FFFD'));
 }
 
 TEST_F(Draw2DTest, MalformedTextureIsWhiteNotACrash) {
