@@ -112,6 +112,8 @@ void PauseOverlay::LateUpdate() {
         ToggleSound();
     } else if (vibration && vibration->screenRectTopLeft().Contains(press)) {
         ToggleVibration();
+    } else if (const ff::RectTransform* hints = m_hintsButton.get(); hints && hints->screenRectTopLeft().Contains(press)) {
+        ToggleHints();
     } else {
         Resume();
     }
@@ -137,6 +139,18 @@ void PauseOverlay::ToggleVibration() {
     refreshCaptions();
 }
 
+void PauseOverlay::ToggleHints() {
+    ProjectName::GameSaveData* save = saveData(world());
+    if (!save) return;
+    if (save->ConfigHints()) {
+        save->SetConfigHints(false);
+    } else {
+        save->RestartHints();
+    }
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) store->Save();
+    refreshCaptions();
+}
+
 void PauseOverlay::refreshCaptions() {
     const ProjectName::GameSaveData* save = ProjectName::GameSaveData::Instance();
     const bool soundOn = save ? save->ConfigSound() : ProjectName::GameSaveData::CONFIG_SOUND_DEFAULT;
@@ -145,6 +159,8 @@ void PauseOverlay::refreshCaptions() {
     if (ff::Text* t = m_promptText.get()) t->SetText(Localised("TOUCH_TO_RESUME", "Touch to resume"));
     if (ff::Text* t = m_soundText.get()) t->SetText(SoundCaption(soundOn));
     if (ff::Text* t = m_vibrationText.get()) t->SetText(VibrationCaption(vibrationOn));
+    if (ff::Text* t = m_hintsText.get())
+        t->SetText(HintsCaption(save ? save->ConfigHints() : ProjectName::GameSaveData::CONFIG_HINTS_DEFAULT));
 }
 
 }  // namespace Flankfall
