@@ -9,7 +9,11 @@
 #include "match/Tile.h"
 #include "presentation/hud/FirstMatchTips.h"
 #include "presentation/hud/PauseOverlay.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/storage/TempFolder.h"
+
+#include <SDL.h>
 
 namespace beyond {
 namespace {
@@ -24,6 +28,32 @@ Flankfall::Tile& someTile(GameRun& run) { return *run.master()->GetTileCell()[2]
 
 void letOut(GameRun& run, Flankfall::Treasure treasure) {
     Flankfall::Publish(Flankfall::MatchEvent::ItemAppeared{someTile(run), treasure});
+}
+
+// The app goes to the background (the pause card comes up), the player touches the hints toggle on the
+// card and then anywhere else to play on.
+void toggleHintsOnThePauseCard(GameRun& run, Flankfall::PauseOverlay& overlay) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    run.Frames(2);
+    ASSERT_TRUE(overlay.overlayShown());
+    const ff::Rect r = overlay.m_hintsButton->screenRect();
+    const auto click = [&](ff::Vec2 at) {
+        ff::Input& input = *run.world().Get<ff::Input>();
+        input.InjectTouch(0, ff::TouchPhase::Began, at);
+        run.Frames(1);
+        input.InjectTouch(0, ff::TouchPhase::Ended, at);
+        run.Frames(1);
+    };
+    click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    ASSERT_TRUE(overlay.overlayShown()) << "the toggle does not resume";
+    click({270.0f, 40.0f});
+    ASSERT_FALSE(overlay.paused());
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;  // and the app is in front again
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    run.Frames(2);
 }
 
 bool callouts(GameRun& run) {
@@ -92,7 +122,7 @@ TEST(FirstMatchTips, TheHintsToggleHidesThemAndBringsThemAllBack) {
     Flankfall::PauseOverlay* overlay = run.world().FindObjectOfType<Flankfall::PauseOverlay>();
     ASSERT_NE(overlay, nullptr);
 
-    overlay->ToggleHints();
+    toggleHintsOnThePauseCard(run, *overlay);
     EXPECT_FALSE(run.save()->ConfigHints());
     run.Frames(1);
     EXPECT_FALSE(tips(run)->AnyShowing()) << "off puts the showing one away";
@@ -100,11 +130,11 @@ TEST(FirstMatchTips, TheHintsToggleHidesThemAndBringsThemAllBack) {
     run.Frames(5);
     EXPECT_FALSE(tips(run)->AnyShowing()) << "and no new one comes while off";
 
-    overlay->ToggleHints();
+    toggleHintsOnThePauseCard(run, *overlay);
     EXPECT_TRUE(run.save()->ConfigHints());
-    EXPECT_EQ(run.save()->TipsSeen(), 0) << "on again: every tip is to come";
-    EXPECT_FALSE(run.save()->HintDone()) << "the hand too";
+    EXPECT_FALSE(run.save()->HintDone()) << "the hand comes back too";
     ASSERT_TRUE(run.Until([&] { return tips(run)->IsShowing(Tip::Throw); }, 5)) << "the throw callout comes back";
+    EXPECT_EQ(run.save()->TipsSeen(), 1 << int(Tip::Throw)) << "on again: what was seen is forgotten";
     letOut(run, Flankfall::Treasure::Bomb);
     EXPECT_TRUE(run.Until([&] { return tips(run)->IsShowing(Tip::Bomb); }, 5)) << "a bomb seen while off still gets its card";
 }
