@@ -48,6 +48,9 @@ void GameSaveData::Reset() {
     m_configColourMarks = Load(CONFIG_COLOUR_MARKS_KEY, CONFIG_COLOUR_MARKS_DEFAULT ? 1 : 0) != 0;
     m_hintDone = Load(HINT_DONE_KEY, 0) != 0;
     m_configMusic = Load(CONFIG_MUSIC_KEY, CONFIG_MUSIC_DEFAULT ? 1 : 0) != 0;
+    // the tips' keys are written only when they change: a save that never had them reads, and stays, as before
+    m_configHints = Load(CONFIG_HINTS_KEY, CONFIG_HINTS_DEFAULT ? 1 : 0) != 0;
+    m_tipsSeen = Load(TIPS_SEEN_KEY, TIPS_SEEN_DEFAULT);
     // The record's keys go into the table now, while nothing is timed: the first result then only
     // rewrites a value in place instead of adding an entry in the frame the match ends.
     if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) {
@@ -104,6 +107,22 @@ void GameSaveData::SetHintDone(bool value) {
 void GameSaveData::SetConfigMusic(bool value) {
     m_configMusic = value;
     Store(CONFIG_MUSIC_KEY, value ? 1 : 0);
+}
+
+void GameSaveData::SetConfigHints(bool value) {
+    m_configHints = value;
+    Store(CONFIG_HINTS_KEY, value ? 1 : 0);
+}
+
+void GameSaveData::SetTipsSeen(int value) {
+    m_tipsSeen = value;
+    Store(TIPS_SEEN_KEY, value);
+}
+
+void GameSaveData::RestartHints() {
+    SetConfigHints(true);
+    SetTipsSeen(TIPS_SEEN_DEFAULT);
+    SetHintDone(false);
 }
 
 bool GameSaveData::IsReviewed() const {

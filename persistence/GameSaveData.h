@@ -1,6 +1,6 @@
 #pragma once
 // The game's typed view of the save store: the board settings, the player's sound, vibration and colour-mark
-// settings, two statistics, the first-match hint and the "asked for a review" flag, each under a fixed
+// settings, two statistics, the first-match hint and tips and the "asked for a review" flag, each under a fixed
 // four-letter key. Setters update the store in memory; the store writes its file
 // on its own save triggers.
 
@@ -32,6 +32,9 @@ public:
     // the theme's own setting (written only once the player switches it: a save without it plays music)
     static constexpr std::string_view CONFIG_MUSIC_KEY = "CMUS";
     static constexpr bool CONFIG_MUSIC_DEFAULT = true;
+    // the first match's tips: the setting, and which tips have been shown (one bit each, FirstMatchTips)
+    static constexpr std::string_view CONFIG_HINTS_KEY = "CHNT";
+    static constexpr std::string_view TIPS_SEEN_KEY = "TIPS";
 
     static constexpr int CONFIG_BOARD_WIDTH_DEFAULT = 1;
     static constexpr int CONFIG_DIFFICULTY_DEFAULT = 1;
@@ -41,6 +44,8 @@ public:
     static constexpr bool CONFIG_SOUND_DEFAULT = true;
     static constexpr bool CONFIG_VIBRATION_DEFAULT = true;
     static constexpr bool CONFIG_COLOUR_MARKS_DEFAULT = false;
+    static constexpr bool CONFIG_HINTS_DEFAULT = true;
+    static constexpr int TIPS_SEEN_DEFAULT = 0;
 
     /// Instance(): null until Create and after its object is gone.
     /// On the first call makes the object "GameSaveData", kept across scene loads, with this component;
@@ -78,6 +83,14 @@ public:
     /// The first-match hint has been shown through to the player's first throw; stored as 1 or 0.
     bool HintDone() const { return m_hintDone; }
     void SetHintDone(bool value);
+    /// Tips on (default): tips not yet seen show as their moment comes; stored as 1 or 0.
+    bool ConfigHints() const { return m_configHints; }
+    void SetConfigHints(bool value);
+    /// The tips already shown, one bit each; an absent key is none.
+    int TipsSeen() const { return m_tipsSeen; }
+    void SetTipsSeen(int value);
+    /// Hints on again from the start: every tip and the hand will show anew.
+    void RestartHints();
     /// Read from the store each time (no cached copy); stored as 1 or 0.
     bool IsReviewed() const;
     void SetIsReviewed(bool value);
@@ -97,6 +110,8 @@ private:
     bool m_configColourMarks = CONFIG_COLOUR_MARKS_DEFAULT;
     bool m_hintDone = false;
     bool m_configMusic = CONFIG_MUSIC_DEFAULT;
+    bool m_configHints = CONFIG_HINTS_DEFAULT;
+    int m_tipsSeen = TIPS_SEEN_DEFAULT;
 };
 
 }  // namespace ProjectName

@@ -14,6 +14,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/hud/FirstMatchTips.h"
 #include "presentation/hud/HudArt.h"
 #include "presentation/hud/PictureKit.h"
 #include "presentation/hud/UiBuilder.h"
@@ -185,7 +186,15 @@ void HintHand::Start() {
 }
 
 void HintHand::Update() {
+    const ProjectName::GameSaveData* save = ProjectName::GameSaveData::Instance();
+    // the pause card's hints toggle: off puts the hand away, on again brings it back for the next throw
+    if (m_finished && save && save->ConfigHints() && !save->HintDone()) m_finished = false;
     if (m_finished) return;
+    if (save && !save->ConfigHints()) {
+        hide();
+        m_loopTime = 0.0f;
+        return;
+    }
     const FlankfallMaster* master = FlankfallMaster::Instance();
     if (!master || !master->IsGamePlaying()) {
         hide();
@@ -303,6 +312,8 @@ void RegisterHintHandTemplate(ff::World& world) {
             .SetAnchoredPosition((HintHand::TOUCH_POINT + HintHand::RELEASE_POINT) * 0.5f + ff::Vec2(0.0f, PATH_WIDTH * 0.2f));
         hint.m_ring = image("Ring", {RING_SIZE, RING_SIZE}, {0.5f, 0.5f}, draw ? ring() : nullptr);
         hint.m_hand = image("Hand", HAND_SIZE, FINGERTIP, draw ? hand() : nullptr);
+        // the first match's callouts and item cards share the canvas
+        BuildFirstMatchTips(w, root);
         return &root;
     });
 }

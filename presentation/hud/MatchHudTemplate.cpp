@@ -265,6 +265,29 @@ void buildTouchPrompt(Builder& b, const HudLayout& l, ff::Transform& canvas, Mat
     hud.m_touchToStartText = &prompt;
 }
 
+// The next opponent on a plate under the prompt, and "Time Up!", which holds the board alone before the card.
+void buildResultLadderAndTimeUp(Builder& b, const HudLayout& l, ff::GameObject& panel, ResultUI& result) {
+    const Vec2 ladderAt{0.0f, l.promptY - 92.0f};
+    ff::GameObject& plate = b.element(panel.transform(), "LadderPlate", {0.5f, 0.5f}, {0.5f, 0.5f}, ladderAt, {600.0f, 60.0f});
+    b.image(plate, b.picture("ladder", [] {
+        return HudArt::Plate(600, 60, Color(0.08f, 0.1f, 0.18f, 0.78f), Color(1, 1, 1, 0.85f), 27.0f);
+    }));
+    result.m_ladderText = &b.text(panel.transform(), "Ladder", {0.5f, 0.5f}, ladderAt + Vec2(0.0f, 1.0f),
+                                  {580.0f, 50.0f}, 34, l.nameColor, 2.0f);
+    ff::Text& ladder = *result.m_ladderText;
+    for (ff::Text* t : {&ladder, panel.transform().Find("LadderShadow")->gameObject().GetComponent<ff::Text>()}) {
+        t->SetHorizontalOverflow(ff::Text::HorizontalWrap::Wrap);
+        t->SetResizeTextForBestFit(true);
+        t->SetBestFitRange(22, 34);
+    }
+    ff::GameObject& group = b.element(panel.transform(), "TimeUp", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, l.bannerY}, {700.0f, 200.0f});
+    result.m_timeUpText = &b.text(group.transform(), "Words", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 200.0f},
+                                  l.reasonFontSize * 2, Color::FromHex(0xFFE9A8), 7.0f);
+    result.m_timeUpGroup = &group;
+    group.SetActive(false);
+    result.CollectCard();
+}
+
 void buildResult(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& hud) {
     ff::GameObject& panel = b.element(safe, MatchHud::RESULT_NAME, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {0, 0});
     ff::RectTransform::Of(panel).StretchToParent();
@@ -272,7 +295,7 @@ void buildResult(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& 
     // the board darkens behind the banner, so the result reads over any tile
     ff::GameObject& dim = b.element(panel.transform(), "Dim", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     ff::RectTransform::Of(dim).SetAnchors({-0.5f, -0.5f}, {1.5f, 1.5f});  // beyond the safe area, to the screen's edges
-    b.image(dim, nullptr, Color(0.02f, 0.04f, 0.1f, 0.38f));
+    result.m_dimImage = &b.image(dim, nullptr, Color(0.02f, 0.04f, 0.1f, ResultUI::DIM_ALPHA));
     const Vec2 bannerSize(l.bannerWidth, l.bannerWidth * 0.5f);
     ff::GameObject& banner = b.element(panel.transform(), "Banner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, l.bannerY},
                                        bannerSize);
@@ -303,6 +326,7 @@ void buildResult(Builder& b, const HudLayout& l, ff::Transform& safe, MatchHud& 
                             l.promptFontSize, Color(1, 1, 1, 1));
     b.localise(next, "TOUCH_TO_CONTINUE", "Touch to Continue");
     next.gameObject().AddComponent<TextBlinkUI>();
+    buildResultLadderAndTimeUp(b, l, panel, result);
     panel.SetActive(false);
     hud.m_resultUI = &result;
 }

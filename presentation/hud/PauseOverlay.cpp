@@ -116,6 +116,8 @@ void PauseOverlay::LateUpdate() {
         ToggleVibration();
     } else if (music && music->screenRectTopLeft().Contains(press)) {
         ToggleMusic();
+    } else if (const ff::RectTransform* hints = m_hintsButton.get(); hints && hints->screenRectTopLeft().Contains(press)) {
+        ToggleHints();
     } else {
         Resume();
     }
@@ -152,6 +154,18 @@ void PauseOverlay::ToggleMusic() {
     refreshCaptions();
 }
 
+void PauseOverlay::ToggleHints() {
+    ProjectName::GameSaveData* save = saveData(world());
+    if (!save) return;
+    if (save->ConfigHints()) {
+        save->SetConfigHints(false);
+    } else {
+        save->RestartHints();
+    }
+    if (KettleLib::LocalSaveData* store = KettleLib::LocalSaveData::Instance()) store->Save();
+    refreshCaptions();
+}
+
 void PauseOverlay::refreshCaptions() {
     const ProjectName::GameSaveData* save = ProjectName::GameSaveData::Instance();
     const bool soundOn = save ? save->ConfigSound() : ProjectName::GameSaveData::CONFIG_SOUND_DEFAULT;
@@ -162,6 +176,8 @@ void PauseOverlay::refreshCaptions() {
     if (ff::Text* t = m_vibrationText.get()) t->SetText(VibrationCaption(vibrationOn));
     const bool musicOn = save ? save->ConfigMusic() : ProjectName::GameSaveData::CONFIG_MUSIC_DEFAULT;
     if (ff::Text* t = m_musicText.get()) t->SetText(MusicCaption(musicOn));
+    if (ff::Text* t = m_hintsText.get())
+        t->SetText(HintsCaption(save ? save->ConfigHints() : ProjectName::GameSaveData::CONFIG_HINTS_DEFAULT));
 }
 
 }  // namespace Flankfall

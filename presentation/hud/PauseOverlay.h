@@ -1,7 +1,7 @@
 #pragma once
 // The pause: when the app loses focus (another app in front, the window minimised, the phone locked) game
 // time stops, every voice holds where it is and touches are held back. While a match is on screen a dim
-// overlay says "Paused" with three toggles, sound, vibration and music; a touch anywhere else on it resumes. Before
+// overlay says "Paused" with four toggles, sound, vibration, music and hints; a touch anywhere else on it resumes. Before
 // the match scene, and on the result, the game simply holds and carries on by itself when focus returns.
 // The player's sound and vibration settings are applied from the save data when the overlay starts (the
 // music's by the music player as each match is laid out). A toggle clicks.
@@ -29,6 +29,7 @@ public:
     static constexpr const char* SOUND_BUTTON_NAME = "SoundButton";
     static constexpr const char* VIBRATION_BUTTON_NAME = "VibrationButton";
     static constexpr const char* MUSIC_BUTTON_NAME = "MusicButton";
+    static constexpr const char* HINTS_BUTTON_NAME = "HintsButton";
     /// Above the HUD, under the system canvas (the fade).
     static constexpr int SORTING_ORDER = 60;
 
@@ -42,6 +43,9 @@ public:
     // the theme's own toggle, under the other two
     ff::Ref<ff::RectTransform> m_musicButton;
     ff::Ref<ff::Text> m_musicText;                 ///< "Music: On" / "Music: Off"
+    // the first match's tips: "Hints: On" while they are to come; turned on again, every one shows anew
+    ff::Ref<ff::RectTransform> m_hintsButton;
+    ff::Ref<ff::Text> m_hintsText;                 ///< "Hints: On" / "Hints: Off"
 
     /// The game is held: time scale 0, voices paused, touches blocked.
     bool paused() const { return m_paused; }
@@ -56,6 +60,9 @@ public:
     void ToggleSound();
     void ToggleVibration();
     void ToggleMusic();
+    /// Hints off, or on again from the start (every tip and the hand show anew).
+    void ToggleHints();
+    static std::string HintsCaption(bool on) { return on ? Localised("HINTS_ON", "Hints: On") : Localised("HINTS_OFF", "Hints: Off"); }
 
     /// The sound setting to the audio output (off mutes it) and the vibration setting to the motor.
     static void ApplySettings(ff::World& world, bool soundOn, bool vibrationOn);

@@ -1,5 +1,5 @@
 // The "PauseOverlay" canvas: a dim layer over the whole screen and, inside the safe area, the word "Paused",
-// the blinking "Touch to resume" and three plates, the sound, vibration and music toggles. Sizes are units of the
+// the blinking "Touch to resume" and four plates, the sound, vibration, music and hints toggles. Sizes are units of the
 // 720-wide reference canvas, as in the HUD.
 #include "presentation/hud/HudArt.h"
 #include "presentation/hud/PauseOverlay.h"
@@ -36,15 +36,16 @@ constexpr Color TITLE = Color::FromHex(0xFFE9A8);  // the warm cream of the oppo
 constexpr Color PLATE_FILL = Color(0.17f, 0.23f, 0.4f, 0.95f);
 constexpr Color PLATE_RIM = Color(1.0f, 1.0f, 1.0f, 0.9f);
 constexpr Vec2 BUTTON_SIZE{460.0f, 112.0f};
-constexpr Vec2 CARD_SIZE{600.0f, 790.0f};  // behind the words and the toggles, so the HUD's own words do not show through
-constexpr float CARD_Y = -55.0f;  // its top where it was; it reaches down past the music toggle
+constexpr Vec2 CARD_SIZE{600.0f, 900.0f};  // behind the words and the toggles, so the HUD's own words do not show through
+constexpr float CARD_Y = -110.0f;  // its top where it was; it reaches down past the fourth toggle
 constexpr Color CARD_FILL = Color(0.05f, 0.07f, 0.14f, 0.95f);
 constexpr Color CARD_RIM = Color(1.0f, 1.0f, 1.0f, 0.45f);
 constexpr float TITLE_Y = 230.0f;
 constexpr float PROMPT_Y = 110.0f;
 constexpr float SOUND_Y = -60.0f;
-constexpr float VIBRATION_Y = -210.0f;
-constexpr float MUSIC_Y = -360.0f;
+constexpr float VIBRATION_Y = -200.0f;
+constexpr float MUSIC_Y = -340.0f;
+constexpr float HINTS_Y = -480.0f;
 
 // The card behind the words: a rounded panel with a thin light rim (the HUD's plates scale their rim with
 // their height, too heavy at this size). Straight alpha, top row first, as HudArt's pictures.
@@ -142,6 +143,7 @@ void RegisterPauseOverlayTemplate(ff::World& world) {
         overlay.m_vibrationButton =
             &button(w, draw, safe.transform(), PauseOverlay::VIBRATION_BUTTON_NAME, VIBRATION_Y, overlay.m_vibrationText);
         overlay.m_musicButton = &button(w, draw, safe.transform(), PauseOverlay::MUSIC_BUTTON_NAME, MUSIC_Y, overlay.m_musicText);
+        overlay.m_hintsButton = &button(w, draw, safe.transform(), PauseOverlay::HINTS_BUTTON_NAME, HINTS_Y, overlay.m_hintsText);
         panel.SetActive(false);
         return &root;
     });
