@@ -388,7 +388,7 @@ Result<void> Engine::Finish() {
     if (!failed.empty()) return Fail(failed);
     // a run that was asked for a picture and has none has failed, whichever way it ended
     if (!m->options.screenshotFile.empty() && !m->screenshotTaken) {
-        if (!m->screenshotError.empty()) return Fail("screenshot: " + m->screenshotError);
+        if (!m->screenshotError.empty()) return Fail(m->screenshotError);  // the renderer says "screenshot: ..." itself
         if (!m->renderer) return Fail("screenshot: nothing was rendered (no renderer in this run)");
         return Fail("screenshot: the run ended at frame " + std::to_string(world.time().frameCount()) +
                     ", before frame " + std::to_string(m->options.screenshotFrame));

@@ -4,7 +4,7 @@
 // over a dim layer that darkens the board. A match that ran out of time first shows "Time Up!" alone for
 // the half second before the result takes touches; then the card pops in as the words fly off.
 
-#include "launch/OpponentsData.h"
+#include "match/OpponentsData.h"
 #include "match/FlankfallMaster.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

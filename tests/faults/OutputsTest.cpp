@@ -50,6 +50,17 @@ TEST(Outputs, ADumpThatCannotBeWrittenFailsTheRunWithTheCause) {
         << game.Output();
 }
 
+// A picture that cannot be written fails the run, with the renderer's reason said once.
+TEST(Outputs, AScreenshotThatCannotBeWrittenFailsTheRunWithItsReason) {
+    TempFolder tmp;
+    GameProcess game(Headless(tmp / "data", {"--video", "offscreen", "--frames", "6", "--screenshot",
+                                             "/proc/ff-shot.png", "--at-frame", "5"}),
+                     tmp / "out.txt");
+    EXPECT_EQ(game.Wait(60), 1) << game.Output();
+    EXPECT_NE(game.Output().find("screenshot: cannot write /proc/ff-shot.png"), std::string::npos) << game.Output();
+    EXPECT_EQ(game.Output().find("screenshot: screenshot:"), std::string::npos) << game.Output();
+}
+
 // The same file by another name counts too: names are not compared, files are.
 TEST(Outputs, AnOutputThatIsTheInputScriptIsRefusedAndTheScriptKept) {
     TempFolder tmp;

@@ -58,7 +58,7 @@ float LoudestWindow(const std::vector<float>& mono, double from, double to) {
 }
 
 struct MixWorld {
-    std::unique_ptr<ff::AudioDevice> device = ff::AudioDevice::Open(ff::AudioMode::Loopback);
+    std::unique_ptr<ff::AudioDevice> device = ff::AudioDevice::Open(ff::AudioMode::Loopback).valueOr(nullptr);
     ff::World world;
     SoundController* sound = nullptr;
     MusicPlayer* music = nullptr;
