@@ -14,13 +14,16 @@ using ff::AudioClip;
 
 namespace {
 
-constexpr int R = GameSounds::SAMPLE_RATE;
+// The beds are long, so they are made at lower rates (the mixer resamples): the theme's plucks keep their
+// sparkle to 10 kHz, the sea and wind need less. A third to a half of the cost at load.
+constexpr int THEME_RATE = 24000;
+constexpr int SEA_RATE = 16000;
 constexpr double REST = -100.0;
 
 // Everything rendered past the loop's end (ringing tails) is folded back onto its start, so the last bar
 // rings on into the first with no click.
 std::shared_ptr<AudioClip> foldedLoop(Track& rendered, double loopSeconds, const char* name, float peak) {
-    Track loop(loopSeconds, R);
+    Track loop(loopSeconds, rendered.rate());
     for (size_t i = 0; i < rendered.size(); ++i) loop[i % loop.size()] += rendered[i];
     return loop.Finish(name, peak, 0.0);
 }
@@ -32,6 +35,7 @@ std::shared_ptr<AudioClip> GameSounds::Theme() {
     constexpr double BEAT = 0.5;
     constexpr double EIGHTH = BEAT / 2.0;
     constexpr double LOOP = 16 * BEAT;
+    constexpr int R = THEME_RATE;
     Track tr(LOOP + 1.0, R);
 
     static constexpr double TUNE[4][8] = {
@@ -88,6 +92,7 @@ std::shared_ptr<AudioClip> GameSounds::SeaAndWind() {
     // whole number of cycles of the loop, and the extra second is crossfaded onto the start.
     constexpr double LOOP = 8.0;
     constexpr double FADE = 1.0;
+    constexpr int R = SEA_RATE;
     Track tr(LOOP + FADE, R);
     Noise surf(0x5EA5u), spray(0x5EA6u), air(0x3141u);
     Filter surfLow, sprayBand, airBand;

@@ -146,7 +146,7 @@ TEST(GameMix, TheLoopsJoinWithoutASeam) {
         const auto clip = make();
         SCOPED_TRACE(clip->name());
         const auto s = clip->floatSamples();
-        ASSERT_GT(s.size(), size_t(RATE));
+        ASSERT_GT(s.size(), size_t(clip->sampleRate()));
         EXPECT_NEAR(clip->length(), 8.0f, 1e-3f);
         float biggestStep = 0.0f;
         for (size_t i = 1; i < s.size(); ++i) biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
