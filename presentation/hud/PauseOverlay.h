@@ -41,7 +41,7 @@ public:
     ff::Ref<ff::Text> m_vibrationText;             ///< "Vibration: On" / "Vibration: Off"
     // the theme's own toggle, under the other two
     ff::Ref<ff::RectTransform> m_musicButton;
-    ff::Ref<ff::Text> m_musicText;                 ///< "Music: On" / "Music: Off"
+    ff::Ref<ff::Text> m_musicText;  ///< "Music: On" / "Music: Off"
 
     /// The game is held: time scale 0, voices paused, touches blocked.
     bool paused() const { return m_paused; }
@@ -68,7 +68,9 @@ public:
     static std::string VibrationCaption(bool on) {
         return on ? Localised("VIBRATION_ON", "Vibration: On") : Localised("VIBRATION_OFF", "Vibration: Off");
     }
-    static std::string MusicCaption(bool on) { return on ? Localised("MUSIC_ON", "Music: On") : Localised("MUSIC_OFF", "Music: Off"); }
+    static std::string MusicCaption(bool on) {
+        return on ? Localised("MUSIC_ON", "Music: On") : Localised("MUSIC_OFF", "Music: Off");
+    }
 
     /// Applies the saved settings; holds at once if the app starts (or this scene is built) without focus.
     void Start() override;

@@ -36,8 +36,10 @@ constexpr Color TITLE = Color::FromHex(0xFFE9A8);  // the warm cream of the oppo
 constexpr Color PLATE_FILL = Color(0.17f, 0.23f, 0.4f, 0.95f);
 constexpr Color PLATE_RIM = Color(1.0f, 1.0f, 1.0f, 0.9f);
 constexpr Vec2 BUTTON_SIZE{460.0f, 112.0f};
-constexpr Vec2 CARD_SIZE{600.0f, 790.0f};  // behind the words and the toggles, so the HUD's own words do not show through
-constexpr float CARD_Y = -55.0f;  // its top where it was; it reaches down past the music toggle
+// behind the words and the toggles, so the HUD's own words do not show through; its top where it always was,
+// it reaches down past the music toggle
+constexpr Vec2 CARD_SIZE{600.0f, 790.0f};
+constexpr float CARD_Y = -55.0f;
 constexpr Color CARD_FILL = Color(0.05f, 0.07f, 0.14f, 0.95f);
 constexpr Color CARD_RIM = Color(1.0f, 1.0f, 1.0f, 0.45f);
 constexpr float TITLE_Y = 230.0f;
@@ -141,7 +143,8 @@ void RegisterPauseOverlayTemplate(ff::World& world) {
         overlay.m_soundButton = &button(w, draw, safe.transform(), PauseOverlay::SOUND_BUTTON_NAME, SOUND_Y, overlay.m_soundText);
         overlay.m_vibrationButton =
             &button(w, draw, safe.transform(), PauseOverlay::VIBRATION_BUTTON_NAME, VIBRATION_Y, overlay.m_vibrationText);
-        overlay.m_musicButton = &button(w, draw, safe.transform(), PauseOverlay::MUSIC_BUTTON_NAME, MUSIC_Y, overlay.m_musicText);
+        overlay.m_musicButton =
+            &button(w, draw, safe.transform(), PauseOverlay::MUSIC_BUTTON_NAME, MUSIC_Y, overlay.m_musicText);
         panel.SetActive(false);
         return &root;
     });

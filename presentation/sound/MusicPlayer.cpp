@@ -46,9 +46,13 @@ MusicPlayer& MusicPlayer::AddTo(ff::World& world, ff::GameObject& controllerObje
     return player;
 }
 
-void MusicPlayer::Awake() { RegisterInstance(this); }
+void MusicPlayer::Awake() {
+    RegisterInstance(this);
+}
 
-void MusicPlayer::OnDestroy() { UnregisterInstance(); }
+void MusicPlayer::OnDestroy() {
+    UnregisterInstance();
+}
 
 void MusicPlayer::Begin() {
     const ProjectName::GameSaveData* save = ProjectName::GameSaveData::Instance();
@@ -76,7 +80,9 @@ void MusicPlayer::SetMusicOn(bool on) {
     }
 }
 
-void MusicPlayer::SetUnderResult(bool under) { m_underResult = under; }
+void MusicPlayer::SetUnderResult(bool under) {
+    m_underResult = under;
+}
 
 void MusicPlayer::PlayClick() {
     if (ff::AudioSource* c = m_click.get()) c->Play();

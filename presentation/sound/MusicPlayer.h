@@ -6,8 +6,8 @@
 // card's button must.
 
 #include "framework/SceneSingleton.h"
-#include "platform/scene/Component.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 namespace ff {

@@ -45,7 +45,9 @@ void WriteWav(const std::string& path, const std::vector<float>& stereo) {
     for (float s : stereo) u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
 }
 
-float Db(float level) { return 20.0f * std::log10(std::max(level, 1e-6f)); }
+float Db(float level) {
+    return 20.0f * std::log10(std::max(level, 1e-6f));
+}
 
 // the loudest 50 ms of a stretch, by RMS
 float LoudestWindow(const std::vector<float>& mono, double from, double to) {
@@ -130,8 +132,9 @@ TEST(GameMix, NothingClipsTheBedsSitUnderTheEffectsAndTheThemeSinksUnderTheResul
     const float beds = ff::audiotest::Rms(std::vector<float>(left.begin(), left.begin() + RATE));
     const float effects = LoudestWindow(left, 1.0, resultAt);
     const float under = ff::audiotest::Rms(std::vector<float>(left.end() - RATE / 2, left.end()));
-    std::printf("  peak %.1f dBFS; beds %.1f dB RMS; loudest effect %.1f dB RMS (50 ms); beds under the result %.1f dB\n",
-                Db(peak), Db(beds), Db(effects), Db(under));
+    std::printf(
+        "  peak %.1f dBFS; beds %.1f dB RMS; loudest effect %.1f dB RMS (50 ms); beds under the result %.1f dB\n",
+        Db(peak), Db(beds), Db(effects), Db(under));
     if (const char* path = std::getenv("FLANKFALL_WAV")) WriteWav(path, m.all);
 
     EXPECT_LT(peak, 0.98f) << "the mix clips";
