@@ -57,12 +57,15 @@ void MusicPlayer::OnDestroy() {
 void MusicPlayer::Begin() {
     const ProjectName::GameSaveData* save = ProjectName::GameSaveData::Instance();
     m_musicOn = save ? save->ConfigMusic() : ProjectName::GameSaveData::CONFIG_MUSIC_DEFAULT;
-    m_underResult = false;
-    m_musicGain = MUSIC_VOLUME;
+    m_underResult = false;  // a theme going on from the last result rises back by itself
     if (ff::AudioSource* m = m_music.get()) {
-        m->SetVolume(m_musicGain);
-        if (m_musicOn && !m->isPlaying()) m->Play();
-        if (!m_musicOn) m->Stop();
+        if (!m_musicOn) {
+            m->Stop();
+        } else if (!m->isPlaying()) {
+            m_musicGain = MUSIC_VOLUME;
+            m->SetVolume(m_musicGain);
+            m->Play();
+        }
     }
     if (ff::AudioSource* a = m_ambience.get(); a && !a->isPlaying()) a->Play();
 }

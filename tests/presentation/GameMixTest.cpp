@@ -181,6 +181,23 @@ TEST(GameMix, ACardsClickSoundsThroughThePauseAndTheBedsHold) {
     EXPECT_TRUE(m.music->music()->isPlaying());
 }
 
+TEST(GameMix, TheNextMatchBringsTheThemeBackUpWithoutAJumpOrARestart) {
+    MixWorld m;
+    ASSERT_TRUE(m.device && m.sound && m.music);
+    m.music->Begin();
+    m.music->SetUnderResult(true);
+    m.Run(2.0);
+    ASSERT_NEAR(m.music->music()->volume(), MusicPlayer::MUSIC_VOLUME * MusicPlayer::UNDER_RESULT, 1e-4f);
+    const float at = m.music->music()->time();
+    m.music->Begin();  // the next match is laid out
+    EXPECT_NEAR(m.music->music()->volume(), MusicPlayer::MUSIC_VOLUME * MusicPlayer::UNDER_RESULT, 1e-4f);
+    m.Run(0.1);
+    EXPECT_GT(m.music->music()->time(), at) << "the theme started over";
+    EXPECT_LT(m.music->music()->volume(), MusicPlayer::MUSIC_VOLUME);
+    m.Run(1.0);
+    EXPECT_FLOAT_EQ(m.music->music()->volume(), MusicPlayer::MUSIC_VOLUME);
+}
+
 TEST(GameMix, TheMusicSettingStopsAndRestartsTheThemeOnly) {
     MixWorld m;
     ASSERT_TRUE(m.device && m.sound && m.music);
