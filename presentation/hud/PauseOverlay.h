@@ -75,7 +75,9 @@ public:
     static std::string VibrationCaption(bool on) {
         return on ? Localised("VIBRATION_ON", "Vibration: On") : Localised("VIBRATION_OFF", "Vibration: Off");
     }
-    static std::string MusicCaption(bool on) { return on ? Localised("MUSIC_ON", "Music: On") : Localised("MUSIC_OFF", "Music: Off"); }
+    static std::string MusicCaption(bool on) {
+        return on ? Localised("MUSIC_ON", "Music: On") : Localised("MUSIC_OFF", "Music: Off");
+    }
 
     /// Applies the saved settings; holds at once if the app starts (or this scene is built) without focus.
     void Start() override;

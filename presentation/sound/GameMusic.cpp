@@ -14,13 +14,16 @@ using ff::AudioClip;
 
 namespace {
 
-constexpr int R = GameSounds::SAMPLE_RATE;
+// The beds are long, so they are made at lower rates (the mixer resamples): the theme's plucks keep their
+// sparkle to 10 kHz, the sea and wind need less. A third to a half of the cost at load.
+constexpr int THEME_RATE = 24000;
+constexpr int SEA_RATE = 16000;
 constexpr double REST = -100.0;
 
 // Everything rendered past the loop's end (ringing tails) is folded back onto its start, so the last bar
 // rings on into the first with no click.
 std::shared_ptr<AudioClip> foldedLoop(Track& rendered, double loopSeconds, const char* name, float peak) {
-    Track loop(loopSeconds, R);
+    Track loop(loopSeconds, rendered.rate());
     for (size_t i = 0; i < rendered.size(); ++i) loop[i % loop.size()] += rendered[i];
     return loop.Finish(name, peak, 0.0);
 }
@@ -32,15 +35,16 @@ std::shared_ptr<AudioClip> GameSounds::Theme() {
     constexpr double BEAT = 0.5;
     constexpr double EIGHTH = BEAT / 2.0;
     constexpr double LOOP = 16 * BEAT;
+    constexpr int R = THEME_RATE;
     Track tr(LOOP + 1.0, R);
 
     static constexpr double TUNE[4][8] = {
-        {7, 10, 15, 10, 12, 10, 7, REST},    // E5 G5 C6 G5 A5 G5 E5
+        {7, 10, 15, 10, 12, 10, 7, REST},     // E5 G5 C6 G5 A5 G5 E5
         {12, REST, 15, 12, 7, 10, 12, REST},  // A5 C6 A5 E5 G5 A5
-        {8, 12, 15, 12, 17, 15, 12, 8},      // F5 A5 C6 A5 D6 C6 A5 F5
+        {8, 12, 15, 12, 17, 15, 12, 8},       // F5 A5 C6 A5 D6 C6 A5 F5
         {10, 14, 17, 14, 10, REST, 5, REST},  // G5 B5 D6 B5 G5 D5, back to the top
     };
-    static constexpr double ROOT[4] = {-21, -24, -28, -26};  // C3 A2 F2 G2
+    static constexpr double ROOT[4] = {-21, -24, -28, -26};                          // C3 A2 F2 G2
     static constexpr double CHORD[4][2] = {{-5, -2}, {-9, -5}, {-9, -4}, {-7, -3}};  // upper two notes of each triad
 
     for (int bar = 0; bar < 4; ++bar) {
@@ -59,7 +63,8 @@ std::shared_ptr<AudioClip> GameSounds::Theme() {
             const double bass = ROOT[bar] + (beat % 2 == 0 ? 0.0 : 7.0);
             tr.AddNote(at, BEAT * 0.45, Note(bass), 0.5f, Timbre::Pulse, 0.16);
             // the chord plinks on the off-beat, like a toy piano's left hand
-            for (double tone : CHORD[bar]) tr.AddNote(at + EIGHTH, EIGHTH * 0.4, Note(tone + 12.0), 0.1f, Timbre::Bell, 0.07);
+            for (double tone : CHORD[bar])
+                tr.AddNote(at + EIGHTH, EIGHTH * 0.4, Note(tone + 12.0), 0.1f, Timbre::Bell, 0.07);
         }
     }
     // a little kit: a soft kick on one and three, a woodblock on two and four, a shaker on every off-beat
@@ -88,6 +93,7 @@ std::shared_ptr<AudioClip> GameSounds::SeaAndWind() {
     // whole number of cycles of the loop, and the extra second is crossfaded onto the start.
     constexpr double LOOP = 8.0;
     constexpr double FADE = 1.0;
+    constexpr int R = SEA_RATE;
     Track tr(LOOP + FADE, R);
     Noise surf(0x5EA5u), spray(0x5EA6u), air(0x3141u);
     Filter surfLow, sprayBand, airBand;
@@ -109,7 +115,8 @@ std::shared_ptr<AudioClip> GameSounds::SeaAndWind() {
     for (size_t i = 0; i < n; ++i) loop[i] = tr[i];
     for (size_t i = 0; i < fade; ++i) {
         const double f = double(i) / double(fade);
-        loop[i] = float(tr[i] * std::sin(0.5 * std::numbers::pi * f) + tr[n + i] * std::cos(0.5 * std::numbers::pi * f));
+        loop[i] =
+            float(tr[i] * std::sin(0.5 * std::numbers::pi * f) + tr[n + i] * std::cos(0.5 * std::numbers::pi * f));
     }
     return loop.Finish("seawind", 0.6f, 0.0);
 }

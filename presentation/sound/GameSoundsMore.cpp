@@ -139,7 +139,7 @@ std::shared_ptr<AudioClip> GameSounds::TimeUp() {
         // a referee's toy whistle: two short blasts, the pea trilling in the second, longer one
         const bool first = t < 0.16;
         const bool second = t >= 0.24 && t < 0.85;
-        const double gate = first ? std::min(1.0, std::min(t, 0.16 - t) / 0.01)
+        const double gate = first    ? std::min(1.0, std::min(t, 0.16 - t) / 0.01)
                             : second ? std::min(1.0, std::min(t - 0.24, 0.85 - t) / 0.015)
                                      : 0.0;
         const double trill = second ? 0.035 * std::sin(TWO_PI * 28.0 * t) : 0.01 * std::sin(TWO_PI * 28.0 * t);

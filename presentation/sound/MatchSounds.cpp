@@ -68,7 +68,9 @@ void onItemAppeared(MatchEvent::ItemAppeared& e) {
     play(SEID::Item, 2);
     if (e.treasure == Treasure::Coin) play(SEID::CoinAppear, 1);
 }
-void onThrowReleased(MatchEvent::ThrowReleased&) { play(SEID::Launch, 2); }
+void onThrowReleased(MatchEvent::ThrowReleased&) {
+    play(SEID::Launch, 2);
+}
 void onSoldierLanded(MatchEvent::SoldierLanded& e) {
     playWithVolume(SEID::Landing, 0, 0.6f);
     if (e.soldier.GetColorId() == ColorId::Blue) buzz(e.soldier.world(), DeviceVibration::VibType::Small);
@@ -103,9 +105,13 @@ void onBombExploded(MatchEvent::BombExploded& e) {
     play(SEID::Boom, 2);
     buzz(DeviceVibration::VibType::Middle);
 }
-void onTeamFrozen(MatchEvent::TeamFrozen& e) { play(e.frozen ? SEID::Freeze : SEID::Thaw, e.frozen ? 2 : 1); }
+void onTeamFrozen(MatchEvent::TeamFrozen& e) {
+    play(e.frozen ? SEID::Freeze : SEID::Thaw, e.frozen ? 2 : 1);
+}
 // the master asks for the sound controller at setup: made once, it lives across matches
-void onMatchSetup(MatchEvent::MatchSetup& e) { SoundController::Create(e.world); }
+void onMatchSetup(MatchEvent::MatchSetup& e) {
+    SoundController::Create(e.world);
+}
 // the board is laid: the theme and the sea play (on from the last match, or from the top), at full level
 void onMatchPrepared(MatchEvent::MatchPrepared&) {
     g_heard = Heard{};

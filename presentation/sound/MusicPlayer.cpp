@@ -46,19 +46,26 @@ MusicPlayer& MusicPlayer::AddTo(ff::World& world, ff::GameObject& controllerObje
     return player;
 }
 
-void MusicPlayer::Awake() { RegisterInstance(this); }
+void MusicPlayer::Awake() {
+    RegisterInstance(this);
+}
 
-void MusicPlayer::OnDestroy() { UnregisterInstance(); }
+void MusicPlayer::OnDestroy() {
+    UnregisterInstance();
+}
 
 void MusicPlayer::Begin() {
     const ProjectName::GameSaveData* save = ProjectName::GameSaveData::Instance();
     m_musicOn = save ? save->ConfigMusic() : ProjectName::GameSaveData::CONFIG_MUSIC_DEFAULT;
-    m_underResult = false;
-    m_musicGain = MUSIC_VOLUME;
+    m_underResult = false;  // a theme going on from the last result rises back by itself
     if (ff::AudioSource* m = m_music.get()) {
-        m->SetVolume(m_musicGain);
-        if (m_musicOn && !m->isPlaying()) m->Play();
-        if (!m_musicOn) m->Stop();
+        if (!m_musicOn) {
+            m->Stop();
+        } else if (!m->isPlaying()) {
+            m_musicGain = MUSIC_VOLUME;
+            m->SetVolume(m_musicGain);
+            m->Play();
+        }
     }
     if (ff::AudioSource* a = m_ambience.get(); a && !a->isPlaying()) a->Play();
 }
@@ -76,7 +83,9 @@ void MusicPlayer::SetMusicOn(bool on) {
     }
 }
 
-void MusicPlayer::SetUnderResult(bool under) { m_underResult = under; }
+void MusicPlayer::SetUnderResult(bool under) {
+    m_underResult = under;
+}
 
 void MusicPlayer::PlayClick() {
     if (ff::AudioSource* c = m_click.get()) c->Play();

@@ -6,8 +6,8 @@
 // card's button must.
 
 #include "framework/SceneSingleton.h"
-#include "platform/scene/Component.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 
 namespace ff {
@@ -32,7 +32,8 @@ public:
     /// Makes the player on a child of the sound controller's object, with its three voices and clips.
     static MusicPlayer& AddTo(ff::World& world, ff::GameObject& controllerObject);
 
-    /// Starts the beds if they are not sounding yet (the theme only when its setting is on), at full level.
+    /// Starts the beds if they are not sounding yet (the theme only when its setting is on, at full level);
+    /// a theme still sounding from the last result eases back up.
     void Begin();
     /// The theme's setting: off stops it at once, on starts it from the top.
     void SetMusicOn(bool on);

@@ -38,8 +38,30 @@ namespace Ev = Flankfall::MatchEvent;
 
 // one line of the table: the event (as the listener filters it), what must follow and how soon
 enum Row : size_t {
-    Throw, Landing, BlueLandingBuzz, TileTurn, Capture, Blow, BlowKills, KillNoSlap, ItemOut, CoinsOut, CoatTurned, CoinTaken,
-    FuseLit, Boom, BlastBuzz, Freeze, Thaw, Start, LastSeconds, PlayEnd, TimeUp, ResultBuzz, Lost, ROWS
+    Throw,
+    Landing,
+    BlueLandingBuzz,
+    TileTurn,
+    Capture,
+    Blow,
+    BlowKills,
+    KillNoSlap,
+    ItemOut,
+    CoinsOut,
+    CoatTurned,
+    CoinTaken,
+    FuseLit,
+    Boom,
+    BlastBuzz,
+    Freeze,
+    Thaw,
+    Start,
+    LastSeconds,
+    PlayEnd,
+    TimeUp,
+    ResultBuzz,
+    Lost,
+    ROWS
 };
 
 struct Line {
@@ -177,7 +199,8 @@ private:
         // one handler per event type: it is kept in a static so the channel's plain function can reach it
         static void (*s_handler)(SoundWatch&, E&) = nullptr;
         s_handler = handler;
-        m_subscribed &= Flankfall::MatchEvents<E>().Subscribe(this, [](void* self, E& e) { s_handler(*static_cast<SoundWatch*>(self), e); });
+        m_subscribed &= Flankfall::MatchEvents<E>().Subscribe(
+            this, [](void* self, E& e) { s_handler(*static_cast<SoundWatch*>(self), e); });
         auto previous = m_leave;
         m_leave = [this, previous] {
             Flankfall::StopListening<E>(this);
@@ -205,7 +228,8 @@ private:
         const SoundController* sound = SoundController::Instance();
         if (!sound) return false;
         for (const auto& info : sound->playingInfo()) {
-            if (info && info->m_seId == id && info->m_serialId > floor && SoundController::IsSounding(*info)) return true;
+            if (info && info->m_seId == id && info->m_serialId > floor && SoundController::IsSounding(*info))
+                return true;
         }
         return false;
     }
@@ -286,7 +310,8 @@ void Judge(const std::vector<Line>& table) {
     std::printf("  %-36s %-12s %6s %6s\n", "event", "sound", "seen", "heard");
     for (const Line& line : table) {
         std::printf("  %-36s %-12s %6d %6d\n", line.event,
-                    line.sound == SEID::COUNT ? "buzz" : std::to_string(int(line.sound)).c_str(), line.seen, line.heard);
+                    line.sound == SEID::COUNT ? "buzz" : std::to_string(int(line.sound)).c_str(), line.seen,
+                    line.heard);
         SCOPED_TRACE(line.event);
         if (line.required) {
             EXPECT_GT(line.seen, 0) << "the scripted matches never showed this event";
@@ -313,7 +338,8 @@ TEST(MatchSounds, EveryEventOfTheTableIsFollowedByItsSoundWithinItsDelay) {
         ASSERT_NE(music, nullptr);
         ASSERT_TRUE(music->music() && music->music()->isPlaying()) << "no theme under the match";
         ASSERT_TRUE(music->ambience() && music->ambience()->isPlaying()) << "no sea under the match";
-        for (int f = 0; f < 70 * 60 && w.master->GetPlayingMode() != FlankfallMaster::PlayingMode::Result; ++f) m.Frame();
+        for (int f = 0; f < 70 * 60 && w.master->GetPlayingMode() != FlankfallMaster::PlayingMode::Result; ++f)
+            m.Frame();
         ASSERT_EQ(w.master->GetPlayingMode(), FlankfallMaster::PlayingMode::Result) << "the match did not end";
         m.Frames(90);  // the result's delayed sounds, and the theme sinking
         m.Settle();
@@ -346,9 +372,11 @@ TEST(MatchSounds, EveryEventOfTheTableIsFollowedByItsSoundWithinItsDelay) {
         m.Release(ColorId::Blue, Treasure::Bomb, 2, 3);
         m.Frames(30);
         m.Release(ColorId::Blue, Treasure::StopTimer, 0, 0);
-        for (int f = 0; f < 70 * 60 && w.master->GetPlayingMode() != FlankfallMaster::PlayingMode::Result; ++f) m.Frame();
+        for (int f = 0; f < 70 * 60 && w.master->GetPlayingMode() != FlankfallMaster::PlayingMode::Result; ++f)
+            m.Frame();
         EXPECT_EQ(w.master->endReason(), FlankfallMaster::EndReason::TimeUp)
-            << "meant to play out the clock; " << w.master->timeLeft() << " s were left, end " << int(w.master->endReason());
+            << "meant to play out the clock; " << w.master->timeLeft() << " s were left, end "
+            << int(w.master->endReason());
         m.Frames(60);
         m.Settle();
     }

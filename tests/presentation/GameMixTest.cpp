@@ -45,7 +45,9 @@ void WriteWav(const std::string& path, const std::vector<float>& stereo) {
     for (float s : stereo) u16(uint16_t(int16_t(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
 }
 
-float Db(float level) { return 20.0f * std::log10(std::max(level, 1e-6f)); }
+float Db(float level) {
+    return 20.0f * std::log10(std::max(level, 1e-6f));
+}
 
 // the loudest 50 ms of a stretch, by RMS
 float LoudestWindow(const std::vector<float>& mono, double from, double to) {
@@ -130,8 +132,9 @@ TEST(GameMix, NothingClipsTheBedsSitUnderTheEffectsAndTheThemeSinksUnderTheResul
     const float beds = ff::audiotest::Rms(std::vector<float>(left.begin(), left.begin() + RATE));
     const float effects = LoudestWindow(left, 1.0, resultAt);
     const float under = ff::audiotest::Rms(std::vector<float>(left.end() - RATE / 2, left.end()));
-    std::printf("  peak %.1f dBFS; beds %.1f dB RMS; loudest effect %.1f dB RMS (50 ms); beds under the result %.1f dB\n",
-                Db(peak), Db(beds), Db(effects), Db(under));
+    std::printf(
+        "  peak %.1f dBFS; beds %.1f dB RMS; loudest effect %.1f dB RMS (50 ms); beds under the result %.1f dB\n",
+        Db(peak), Db(beds), Db(effects), Db(under));
     if (const char* path = std::getenv("FLANKFALL_WAV")) WriteWav(path, m.all);
 
     EXPECT_LT(peak, 0.98f) << "the mix clips";
@@ -146,7 +149,7 @@ TEST(GameMix, TheLoopsJoinWithoutASeam) {
         const auto clip = make();
         SCOPED_TRACE(clip->name());
         const auto s = clip->floatSamples();
-        ASSERT_GT(s.size(), size_t(RATE));
+        ASSERT_GT(s.size(), size_t(clip->sampleRate()));
         EXPECT_NEAR(clip->length(), 8.0f, 1e-3f);
         float biggestStep = 0.0f;
         for (size_t i = 1; i < s.size(); ++i) biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
@@ -176,6 +179,23 @@ TEST(GameMix, ACardsClickSoundsThroughThePauseAndTheBedsHold) {
     m.device->SetPaused(false);
     m.Run(0.1);
     EXPECT_TRUE(m.music->music()->isPlaying());
+}
+
+TEST(GameMix, TheNextMatchBringsTheThemeBackUpWithoutAJumpOrARestart) {
+    MixWorld m;
+    ASSERT_TRUE(m.device && m.sound && m.music);
+    m.music->Begin();
+    m.music->SetUnderResult(true);
+    m.Run(2.0);
+    ASSERT_NEAR(m.music->music()->volume(), MusicPlayer::MUSIC_VOLUME * MusicPlayer::UNDER_RESULT, 1e-4f);
+    const float at = m.music->music()->time();
+    m.music->Begin();  // the next match is laid out
+    EXPECT_NEAR(m.music->music()->volume(), MusicPlayer::MUSIC_VOLUME * MusicPlayer::UNDER_RESULT, 1e-4f);
+    m.Run(0.1);
+    EXPECT_GT(m.music->music()->time(), at) << "the theme started over";
+    EXPECT_LT(m.music->music()->volume(), MusicPlayer::MUSIC_VOLUME);
+    m.Run(1.0);
+    EXPECT_FLOAT_EQ(m.music->music()->volume(), MusicPlayer::MUSIC_VOLUME);
 }
 
 TEST(GameMix, TheMusicSettingStopsAndRestartsTheThemeOnly) {
