@@ -18,6 +18,14 @@
 
 namespace ff {
 
+namespace {
+int unitsPerEm(const stbtt_fontinfo& info) {
+    // the font's units per em, read back from the scale stb gives for one pixel per em
+    const float perUnit = stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
+    return perUnit > 0.0f ? int(std::lround(1.0f / perUnit)) : 2048;
+}
+}  // namespace
+
 struct GlFontAtlas::FontFace {
     stbtt_fontinfo info{};
     float scale = 0;
@@ -37,6 +45,13 @@ GlFontAtlas::GlFontAtlas(const std::vector<uint8_t>& primary, const std::vector<
     if (!m_primary->Load(primary, pixelSize)) m_primary.reset();
     m_fallback = std::make_unique<FontFace>();
     if (!m_fallback->Load(fallback, pixelSize)) m_fallback.reset();
+    // the fallback's em matches the primary's, so kana and kanji stand as tall as Latin capitals beside them
+    // and inside the primary's line (a face whose ascent and descent make exactly one em, as Japanese ones
+    // do, would otherwise be drawn a sixth larger than DejaVu's and poke above the line)
+    if (m_primary && m_fallback) {
+        const float emPixels = m_primary->scale * float(unitsPerEm(m_primary->info));
+        m_fallback->scale = stbtt_ScaleForMappingEmToPixels(&m_fallback->info, emPixels);
+    }
     if (FontFace* f = m_primary ? m_primary.get() : m_fallback.get()) {
         int asc = 0, desc = 0, gap = 0;
         stbtt_GetFontVMetrics(&f->info, &asc, &desc, &gap);

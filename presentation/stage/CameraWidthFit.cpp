@@ -1,8 +1,10 @@
 #include "presentation/stage/CameraWidthFit.h"
 
+#include "platform/input/Screen.h"
 #include "platform/math/Rotation.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +50,27 @@ CameraWidthFit::Framing CameraWidthFit::FramingFor(float aspect) const {
     return f;
 }
 
+CameraWidthFit::Framing CameraWidthFit::FramingFor(ff::Vec2 screen, ff::Rect safe) const {
+    if (!(screen.x > 0.0f && screen.y > 0.0f)) return FramingFor(0.0f);
+    const float aspect = screen.x / screen.y;
+    if (!(safe.width > 0.0f && safe.height > 0.0f) || (safe.height >= screen.y && safe.width >= screen.x))
+        return FramingFor(aspect);
+    Framing f = FramingFor(std::max(safe.width / safe.height, aspect));
+    f.verticalFov = FramingFor(aspect).verticalFov;  // the whole screen is still drawn
+    // the safe area's middle lies `shift` pixels above the screen's: turn the view up or down by as much
+    const float shift = (safe.y + safe.height * 0.5f) - screen.y * 0.5f;
+    const float focal = screen.y * 0.5f / std::tan(glm::radians(f.verticalFov) * 0.5f);
+    const ff::Vec3 toward = f.pose.lookAt - f.pose.position;
+    const float distance = glm::length(toward);
+    if (std::abs(shift) < 0.5f || distance < 1e-4f) return f;
+    const ff::Vec3 forward = toward / distance;
+    const ff::Vec3 right = glm::normalize(glm::cross(ff::Vec3(0.0f, 1.0f, 0.0f), forward));
+    const ff::Vec3 up = glm::cross(forward, right);
+    const float tilt = std::atan(-shift / focal);  // up when the safe area's middle is low
+    f.pose.lookAt = f.pose.position + (forward * std::cos(tilt) + up * std::sin(tilt)) * distance;
+    return f;
+}
+
 void CameraWidthFit::Start() { fit(); }
 
 // late, so a resize this frame is seen before the frame is drawn
@@ -59,9 +82,12 @@ void CameraWidthFit::fit() {
     const ff::Vec2 screen = camera->screenSize();
     if (screen.y <= 0.0f) return;
     const float aspect = screen.x / screen.y;
-    const Framing f = FramingFor(aspect);
+    ff::Rect safe{0.0f, 0.0f, screen.x, screen.y};
+    if (const ff::Screen* s = world().Get<ff::Screen>(); s && s->width() == int(screen.x) && s->height() == int(screen.y))
+        safe = s->safeArea();
+    const Framing f = FramingFor(screen, safe);
     camera->SetFieldOfView(f.verticalFov);
-    if (aspect == m_framedAspect) return;
+    if (aspect == m_framedAspect && safe == m_framedSafe) return;
     // the pose is ours while the camera rests where we put it; once the result's glide has taken it, a resize
     // changes only the field of view
     ff::Transform& tr = transform();
@@ -70,6 +96,7 @@ void CameraWidthFit::fit() {
     const ff::Vec3 forward = f.pose.lookAt - f.pose.position;
     if (glm::length(forward) > 1e-4f) tr.SetPositionAndRotation(f.pose.position, ff::LookRotation(forward));
     m_framedAspect = aspect;
+    m_framedSafe = safe;
     m_placedAt = f.pose.position;
 }
 

@@ -45,6 +45,10 @@ public:
     static float VerticalFovFor(float horizontalFov, float aspect, float maxVerticalFov);
     /// The pose and vertical field of view for a screen of `aspect` (width / height).
     Framing FramingFor(float aspect) const;
+    /// The same for a screen of `screen` pixels whose safe area (pixels, origin bottom-left) is `safe`: posed
+    /// for the safe area's shape and tilted so what it frames sits in the safe area, clear of a notch above
+    /// (where the HUD moves down) or a bar below. The picture still fills the whole screen.
+    Framing FramingFor(ff::Vec2 screen, ff::Rect safe) const;
 
     void Start() override;
     void LateUpdate() override;
@@ -53,6 +57,7 @@ private:
     void fit();
 
     float m_framedAspect = 0.0f;  // the aspect the pose was last set for (0: not yet)
+    ff::Rect m_framedSafe;        // and the safe area
     ff::Vec3 m_placedAt{0.0f};    // where it was set: a camera moved since (the result's glide) is left alone
 };
 

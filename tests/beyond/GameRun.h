@@ -24,12 +24,15 @@ using Flankfall::FlankfallMaster;
 
 class GameRun {
 public:
-    explicit GameRun(const std::string& dataDir, bool colourMarks = false) : m_engine(Flankfall::MakeGameContent()) {
+    /// `language`: the system language the platform reports (empty: from the environment).
+    explicit GameRun(const std::string& dataDir, bool colourMarks = false, const std::string& language = {})
+        : m_engine(Flankfall::MakeGameContent()) {
         FlankfallMaster::ResetRunCounters();
         ff::LaunchOptions o = ff::HeadlessLaunch(dataDir);
         o.skipLogo = true;
         o.seed = 7;
         o.colourMarks = colourMarks;
+        o.language = language;
         const ff::Result<void> started = m_engine.Start(o);
         m_started = started.ok();
         EXPECT_TRUE(m_started) << started.error();

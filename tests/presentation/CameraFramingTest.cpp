@@ -123,6 +123,37 @@ TEST_F(Framing, TheBoardCatapultsAndCampsAreOnEveryScreenAndTallOnesGiveTheBoard
     }
 }
 
+// A notch takes the top of a tall phone and the HUD moves down under it: the view turns so what it frames
+// sits in the safe area, clear of the notch and of the bar at the bottom.
+TEST_F(Framing, UnderANotchWhatMustShowStaysInTheSafeArea) {
+    const std::vector<ff::Vec3> points = MustShow();
+    const Shape s{"9:19.5 with a notch", 1080, 2340};
+    for (const ff::Rect safe : {ff::Rect{0, 60, 1080, 2150}, ff::Rect{0, 0, 1080, 2200}, ff::Rect{0, 90, 1080, 2250}}) {
+        SCOPED_TRACE(std::to_string(safe.y) + " below, " + std::to_string(s.height - safe.yMax()) + " above");
+        const CameraWidthFit::Framing f = fit->FramingFor({s.width, s.height}, safe);
+        camera->transform().SetPositionAndRotation(f.pose.position, ff::LookRotation(f.pose.lookAt - f.pose.position));
+        camera->SetFieldOfView(f.verticalFov);
+        float lowest = s.height, highest = 0.0f;
+        for (const ff::Vec3& p : points) {
+            const ff::Vec2 at = OnScreen(s, p);
+            EXPECT_GE(at.x, 0.0f);
+            EXPECT_LE(at.x, s.width);
+            lowest = std::min(lowest, at.y);
+            highest = std::max(highest, at.y);
+        }
+        // the turn moves near and far points a little unevenly: a few pixels' grace on a 2340-pixel screen
+        const float grace = s.height * 0.002f;
+        EXPECT_GE(lowest, safe.y - grace);
+        EXPECT_LE(highest, safe.yMax() + grace);
+        EXPECT_LT(lowest, safe.y + s.height * 0.06f) << "no band of empty ground above the bar";
+    }
+    // the whole screen safe: exactly the screen's own framing
+    const CameraWidthFit::Framing whole = fit->FramingFor({s.width, s.height}, {0, 0, s.width, s.height});
+    const CameraWidthFit::Framing plain = fit->FramingFor(s.width / s.height);
+    EXPECT_EQ(whole.pose.position, plain.pose.position);
+    EXPECT_EQ(whole.pose.lookAt, plain.pose.lookAt);
+}
+
 TEST_F(Framing, APoseBetweenTwoShapesIsBetweenTheirPoses) {
     ASSERT_GE(fit->m_taller.size(), 2u) << "the shipped data gives poses for taller screens";
     const CameraWidthFit::AspectPose& a = fit->m_taller[0];
