@@ -118,8 +118,8 @@ std::shared_ptr<ff::Mesh> squareFrameMesh(float inner, float outer) {
     return std::make_shared<ff::Mesh>(std::move(v), std::move(idx));
 }
 
-ff::GameObject* flatPart(ff::World& world, ff::Transform& parent, const char* name, float y, std::shared_ptr<ff::Mesh> mesh,
-                         ff::Color color, ff::Material::Blend blend) {
+ff::GameObject* flatPart(ff::World& world, ff::Transform& parent, const char* name, float y,
+                         std::shared_ptr<ff::Mesh> mesh, ff::Color color, ff::Material::Blend blend) {
     ff::GameObject& o = world.CreateObject(name, &parent);
     o.transform().SetLocalPosition({0.0f, y, 0.0f});
     ff::Material material(color, name);
@@ -159,8 +159,8 @@ ff::GameObject* buildJumpTarget(ff::World& world) {
     markFace.transform().SetLocalPosition({0.0f, -0.02f, 0.0f});
     flatPart(world, markFace.transform(), JumpTarget::OUTLINE_PART, 0.0f, RingMesh(radius * 0.8f, radius, 40), white,
              Blend::Opaque);
-    flatPart(world, markFace.transform(), JumpTarget::UNTINTED_PART, 0.0f, RingMesh(radius * 0.3f, radius * 0.8f, 40), white,
-             Blend::Opaque);
+    flatPart(world, markFace.transform(), JumpTarget::UNTINTED_PART, 0.0f, RingMesh(radius * 0.3f, radius * 0.8f, 40),
+             white, Blend::Opaque);
     flatPart(world, markFace.transform(), JumpTarget::SOLID_PART, 0.0f, ff::Mesh::Disc(radius * 0.3f, 24), white,
              Blend::Opaque);
 
@@ -169,10 +169,10 @@ ff::GameObject* buildJumpTarget(ff::World& world) {
     constexpr float HALF_CELL = 0.95f;
     ff::GameObject& cell = world.CreateObject(JumpTarget::AIM_CELL_PART, &root.transform());
     cell.transform().SetLocalPosition({0.0f, cellHeight, 0.0f});
-    flatPart(world, cell.transform(), JumpTarget::OUTLINE_PART, 0.0f, squareFrameMesh(HALF_CELL - 0.15f, HALF_CELL - 0.01f),
-             white, Blend::Opaque);
-    flatPart(world, cell.transform(), JumpTarget::UNTINTED_PART, 0.0f, squareFrameMesh(HALF_CELL - 0.23f, HALF_CELL - 0.15f),
-             white, Blend::Opaque);
+    flatPart(world, cell.transform(), JumpTarget::OUTLINE_PART, 0.0f,
+             squareFrameMesh(HALF_CELL - 0.15f, HALF_CELL - 0.01f), white, Blend::Opaque);
+    flatPart(world, cell.transform(), JumpTarget::UNTINTED_PART, 0.0f,
+             squareFrameMesh(HALF_CELL - 0.23f, HALF_CELL - 0.15f), white, Blend::Opaque);
     const float wash = 2.0f * (HALF_CELL - 0.23f);
     flatPart(world, cell.transform(), JumpTarget::UNTINTED_PART, 0.0f, ff::Mesh::Plane(wash, wash),
              ff::Color(1.0f, 1.0f, 1.0f, 0.4f), Blend::Alpha);
