@@ -172,12 +172,13 @@ void BuildCatapultReadyRing(ff::World& world, ff::GameObject& root) {
     // a dark rim behind the segments, so the ring reads on the grass and on the sand alike
     auto rimMaterial = std::make_shared<ff::Material>(ff::Color::FromHex(0x2A2420), "ReadyRingRim");
     rimMaterial->SetUnlit(true);
-    ff::GameObject& rim = part(world, ring, "ReadyRim", RingMesh(RING_INNER - 0.06f, RING_OUTER + 0.06f, 40), rimMaterial,
-                               {0.0f, -0.01f, 0.0f});
-    rim.GetComponent<ff::MeshRenderer>()->SetCastShadows(false);
-    // one shared piece, turned into place: the segments of both rings are one instanced draw
+    // the meshes are shared by both catapults' rings, so each part of the two is one instanced draw
+    static const std::shared_ptr<ff::Mesh> rimMesh = RingMesh(RING_INNER - 0.06f, RING_OUTER + 0.06f, 40);
     constexpr float STEP = 2.0f * std::numbers::pi_v<float> / float(CatapultReadyRing::SEGMENTS);
-    const auto piece = arcMesh(RING_INNER, RING_OUTER, 0.0f, STEP * 0.82f, 4);
+    static const std::shared_ptr<ff::Mesh> piece = arcMesh(RING_INNER, RING_OUTER, 0.0f, STEP * 0.82f, 4);
+    ff::GameObject& rim = part(world, ring, "ReadyRim", rimMesh, rimMaterial, {0.0f, -0.01f, 0.0f});
+    rim.GetComponent<ff::MeshRenderer>()->SetCastShadows(false);
+    // one piece turned into place for every segment
     auto segmentMaterial = std::make_shared<ff::Material>(ff::Color(1, 1, 1), "ReadySegment");
     segmentMaterial->SetUnlit(true);
     for (int i = 0; i < CatapultReadyRing::SEGMENTS; ++i) {

@@ -118,8 +118,8 @@ std::shared_ptr<ff::Mesh> squareFrameMesh(float inner, float outer) {
     return std::make_shared<ff::Mesh>(std::move(v), std::move(idx));
 }
 
-ff::GameObject* flatPart(ff::World& world, ff::Transform& parent, const char* name, float y, std::shared_ptr<ff::Mesh> mesh,
-                         ff::Color color, ff::Material::Blend blend) {
+ff::GameObject* flatPart(ff::World& world, ff::Transform& parent, const char* name, float y,
+                         std::shared_ptr<ff::Mesh> mesh, ff::Color color, ff::Material::Blend blend) {
     ff::GameObject& o = world.CreateObject(name, &parent);
     o.transform().SetLocalPosition({0.0f, y, 0.0f});
     ff::Material material(color, name);
@@ -129,6 +129,28 @@ ff::GameObject* flatPart(ff::World& world, ff::Transform& parent, const char* na
     renderer.SetCastShadows(false);
     renderer.SetReceiveShadows(false);
     return &o;
+}
+
+// The mark's and the framed cell's meshes, shared by both teams' markers so that each solid piece of the two
+// is one instanced draw; made again only for another radius.
+struct MarkerMeshes {
+    float radius = -1.0f;
+    std::shared_ptr<ff::Mesh> band, outline, face, dot, cellOutline, cellLine, wash;
+};
+
+const MarkerMeshes& markerMeshes(float radius) {
+    static MarkerMeshes m;
+    if (m.radius == radius) return m;
+    constexpr float HALF_CELL = 0.95f;
+    m.radius = radius;
+    m.band = RingMesh(radius * 0.5f, radius * 0.8f, 40);
+    m.outline = RingMesh(radius * 0.8f, radius, 40);
+    m.face = RingMesh(radius * 0.3f, radius * 0.8f, 40);
+    m.dot = ff::Mesh::Disc(radius * 0.3f, 24);
+    m.cellOutline = squareFrameMesh(HALF_CELL - 0.15f, HALF_CELL - 0.01f);
+    m.cellLine = squareFrameMesh(HALF_CELL - 0.23f, HALF_CELL - 0.15f);
+    m.wash = ff::Mesh::Plane(2.0f * (HALF_CELL - 0.23f), 2.0f * (HALF_CELL - 0.23f));
+    return m;
 }
 
 ff::GameObject* buildJumpTarget(ff::World& world) {
@@ -141,6 +163,7 @@ ff::GameObject* buildJumpTarget(ff::World& world) {
     data.ReadOptional("cellHeight", cellHeight, {-1, 5});
     using Blend = ff::Material::Blend;
     const ff::Color white(1.0f, 1.0f, 1.0f, 1.0f);
+    const MarkerMeshes& meshes = markerMeshes(radius);
 
     // The mark, outside in: a solid outline in the team's deep shade, a solid white face, the pulsing tint
     // as a band on that face and a solid team-coloured dot. Nothing of it lets the tile below show through,
@@ -151,31 +174,23 @@ ff::GameObject* buildJumpTarget(ff::World& world) {
     ff::Material pulse(white, "JumpTarget");
     pulse.SetBlend(Blend::Alpha);
     pulse.SetUnlit(true);
-    auto& band = mark.AddComponent<ff::MeshRenderer>(RingMesh(radius * 0.5f, radius * 0.8f, 40),
-                                                     std::make_shared<ff::Material>(pulse));
+    auto& band = mark.AddComponent<ff::MeshRenderer>(meshes.band, std::make_shared<ff::Material>(pulse));
     band.SetCastShadows(false);
     band.SetReceiveShadows(false);
     ff::GameObject& markFace = world.CreateObject("Face", &mark.transform());
     markFace.transform().SetLocalPosition({0.0f, -0.02f, 0.0f});
-    flatPart(world, markFace.transform(), JumpTarget::OUTLINE_PART, 0.0f, RingMesh(radius * 0.8f, radius, 40), white,
-             Blend::Opaque);
-    flatPart(world, markFace.transform(), JumpTarget::UNTINTED_PART, 0.0f, RingMesh(radius * 0.3f, radius * 0.8f, 40), white,
-             Blend::Opaque);
-    flatPart(world, markFace.transform(), JumpTarget::SOLID_PART, 0.0f, ff::Mesh::Disc(radius * 0.3f, 24), white,
-             Blend::Opaque);
+    flatPart(world, markFace.transform(), JumpTarget::OUTLINE_PART, 0.0f, meshes.outline, white, Blend::Opaque);
+    flatPart(world, markFace.transform(), JumpTarget::UNTINTED_PART, 0.0f, meshes.face, white, Blend::Opaque);
+    flatPart(world, markFace.transform(), JumpTarget::SOLID_PART, 0.0f, meshes.dot, white, Blend::Opaque);
 
     // the cell the throw will claim: a frame in the team's deep shade with a white line inside it round a
     // pale wash, on the tile's top; it reads on both teams' tiles and on the neutral ones
-    constexpr float HALF_CELL = 0.95f;
     ff::GameObject& cell = world.CreateObject(JumpTarget::AIM_CELL_PART, &root.transform());
     cell.transform().SetLocalPosition({0.0f, cellHeight, 0.0f});
-    flatPart(world, cell.transform(), JumpTarget::OUTLINE_PART, 0.0f, squareFrameMesh(HALF_CELL - 0.15f, HALF_CELL - 0.01f),
-             white, Blend::Opaque);
-    flatPart(world, cell.transform(), JumpTarget::UNTINTED_PART, 0.0f, squareFrameMesh(HALF_CELL - 0.23f, HALF_CELL - 0.15f),
-             white, Blend::Opaque);
-    const float wash = 2.0f * (HALF_CELL - 0.23f);
-    flatPart(world, cell.transform(), JumpTarget::UNTINTED_PART, 0.0f, ff::Mesh::Plane(wash, wash),
-             ff::Color(1.0f, 1.0f, 1.0f, 0.4f), Blend::Alpha);
+    flatPart(world, cell.transform(), JumpTarget::OUTLINE_PART, 0.0f, meshes.cellOutline, white, Blend::Opaque);
+    flatPart(world, cell.transform(), JumpTarget::UNTINTED_PART, 0.0f, meshes.cellLine, white, Blend::Opaque);
+    flatPart(world, cell.transform(), JumpTarget::UNTINTED_PART, 0.0f, meshes.wash, ff::Color(1.0f, 1.0f, 1.0f, 0.4f),
+             Blend::Alpha);
     cell.SetActive(false);
 
     JumpTarget& target = root.AddComponent<JumpTarget>();

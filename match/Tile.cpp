@@ -80,6 +80,9 @@ ff::Routine Tile::CoReverse(ColorId newColorId, ff::Vec3 axis, bool isReaction) 
             transform().SetRotation(slerpTurn(start, end, std::min(elapsed / REVERSE_TIME, 1.0f)));
             co_await ff::NextFrame{};
         } else {
+            // a tile blasted back to neutral keeps no team colour on its hidden face: at the seams between
+            // tiles that face's rim would show as a thin red or blue line round a neutral tile
+            if (newColorId == ColorId::Neutral) paintFace(m_activeSideId == 0 ? 1 : 0, ColorId::Neutral);
             if (FlankfallMaster* master = FlankfallMaster::Instance()) master->UpdateTileScore();
             m_isReversing = false;
             co_await ff::NextFrame{};

@@ -27,7 +27,8 @@ class Soldier;
 /// The template's tunables, with the values used when the scene data leaves them out.
 struct SoldierModelData {
     ff::Color blue, red;  ///< the team colours (the palette's)
-    ff::Color dead = ff::Color::FromHex(0x8C8C8C);
+    /// Dark slate: a corpse stays apart from the warm grey of a neutral tile while it fades.
+    ff::Color dead = ff::Color::FromHex(0x4F5566);
     ff::Color skin = ff::Color::FromHex(0xFFD7B0);
     ff::Color eyes = ff::Color::FromHex(0x1E1E28);
     ff::Color belt = ff::Color::FromHex(0x4A3A2C);

@@ -127,7 +127,9 @@ TEST(ReadyRing, ShowsExactlyWhileAReleaseWouldThrowNothing) {
     Catapult& catapult = a.w.BlueCatapult();
     // a touch is taken, and its release throws, only while the aim control has the marker out for a seated
     // rider and no throw is under way
-    auto takesAThrow = [&] { return catapult.IsReadyToLaunch() && aim->isTgtActivated() && !catapult.isLaunchCommand(); };
+    auto takesAThrow = [&] {
+        return catapult.IsReadyToLaunch() && aim->isTgtActivated() && !catapult.isLaunchCommand();
+    };
     a.w.Frames(1);
     EXPECT_FALSE(a.Ring().IsShown()) << "ready, marker out: no ring";
 

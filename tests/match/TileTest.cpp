@@ -48,6 +48,29 @@ TEST_F(TileFixture, ATurnCutIntoByAnotherEndsFlatWithTheSecondColourOnTop) {
     EXPECT_EQ(upperFace(tile)->sharedMaterial(), tile.m_colorMaterials[size_t(ColorId::Blue)]);
 }
 
+TEST_F(TileFixture, ATileTurnedBackToNeutralShowsNoTeamColourOnEitherFace) {
+    // a captured tile keeps its old colour underneath (its rim shows both, like a counter); one that a blast
+    // turns back to neutral must not, or its lower rim shows as a red or blue line in the seams round it
+    Tile& tile = m.TileAt(1, 2);
+    for (ColorId turn : {ColorId::Red, ColorId::Blue, ColorId::Neutral}) {
+        tile.Reverse(turn, {1, 0, 0}, false);
+        m.Seconds(0.7f);
+    }
+    ASSERT_FALSE(tile.IsReversing());
+    EXPECT_EQ(tile.GetColorId(), ColorId::Neutral);
+    for (const auto& face : tile.m_renderers) {
+        ASSERT_NE(face.get(), nullptr);
+        EXPECT_EQ(face->sharedMaterial(), tile.m_colorMaterials[size_t(ColorId::Neutral)]) << face->gameObject().name();
+    }
+    // a capture still keeps the colour it turned from underneath
+    tile.Reverse(ColorId::Red, {1, 0, 0}, false);
+    m.Seconds(0.7f);
+    tile.Reverse(ColorId::Blue, {1, 0, 0}, false);
+    m.Seconds(0.7f);
+    EXPECT_EQ(tile.m_renderers[size_t(1 - tile.ActiveSideId())]->sharedMaterial(),
+              tile.m_colorMaterials[size_t(ColorId::Red)]);
+}
+
 TEST_F(TileFixture, OnlyACaptureStillStandingAfterTheDelayReleases) {
     auto& grid = m.master->GetTileCell();
     Tile& tile = m.TileAt(1, 0);
