@@ -73,8 +73,6 @@ public:
     bool TimeUpShowing() const { return m_phase == Phase::TimeUp; }
     /// The card (banner and texts) is on screen.
     bool CardShowing() const { return m_phase == Phase::Card; }
-    /// Seconds since SetResult.
-    float ResultTime() const { return m_elapsed; }
 
     /// Gathers the card's parts among the panel's children (once, when the template is built).
     void CollectCard();
