@@ -235,8 +235,8 @@ void BuildFirstMatchTips(ff::World& world, ff::GameObject& canvasRoot) {
     const auto plate = [draw](bool callout) -> std::shared_ptr<ff::Texture> {
         if (!draw) return nullptr;
         static const HudArt::Picture calloutPicture = HudArt::Plate(int(CALLOUT_SIZE.x * 2), int(CALLOUT_SIZE.y * 2),
-                                                                    Color(1, 1, 1, 1), Color(1, 1, 1, 1), CALLOUT_SIZE.y * 0.9f);
-        static const HudArt::Picture cardPicture = HudArt::Plate(int(CARD_SIZE.x * 2), int(CARD_SIZE.y * 2), Color(1, 1, 1, 1),
+                                                                    CALLOUT_FILL, Color(1, 1, 1, 0.85f), CALLOUT_SIZE.y * 0.9f);
+        static const HudArt::Picture cardPicture = HudArt::Plate(int(CARD_SIZE.x * 2), int(CARD_SIZE.y * 2), CARD_FILL,
                                                                  Color::FromHex(0xFFD23F), CARD_SIZE.y * 0.5f);
         return HudArt::Upload(*draw, callout ? calloutPicture : cardPicture);
     };
@@ -248,8 +248,12 @@ void BuildFirstMatchTips(ff::World& world, ff::GameObject& canvasRoot) {
                                                   {0.5f, 0.5f}, {0.0f, callout ? CALLOUT_Y : CARD_Y}, size);
         ff::Image& image = root.AddComponent<ff::Image>();
         image.SetRaycastTarget(false);
-        if (auto texture = plate(callout)) image.SetSprite(texture);
-        image.SetColor(callout ? CALLOUT_FILL : CARD_FILL);
+        // the picture has its own colours; without one the plain plate takes the fill
+        if (auto texture = plate(callout)) {
+            image.SetSprite(texture);
+        } else {
+            image.SetColor(callout ? CALLOUT_FILL : CARD_FILL);
+        }
         ff::Text& text = UiBuilder::ShadowedText(world, root.transform(), "Words", {0.5f, 0.5f}, {0.0f, 1.0f},
                                                  Vec2(size.x - 40.0f, float(callout ? CALLOUT_FONT : CARD_FONT) * 1.3f),
                                                  callout ? CALLOUT_FONT : CARD_FONT,
@@ -259,6 +263,7 @@ void BuildFirstMatchTips(ff::World& world, ff::GameObject& canvasRoot) {
             t->SetHorizontalOverflow(ff::Text::HorizontalWrap::Wrap);
             t->SetResizeTextForBestFit(true);
             t->SetBestFitRange(20, callout ? CALLOUT_FONT : CARD_FONT);
+            t->SetVerticalOverflow(ff::Text::VerticalWrap::Truncate);  // one line: a second would not fit
         }
         tips.m_widgets[size_t(i)] = {&root, &image, &text};
         root.SetActive(false);
