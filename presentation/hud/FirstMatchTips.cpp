@@ -255,7 +255,7 @@ void BuildFirstMatchTips(ff::World& world, ff::GameObject& canvasRoot) {
             image.SetColor(callout ? CALLOUT_FILL : CARD_FILL);
         }
         ff::Text& text = UiBuilder::ShadowedText(world, root.transform(), "Words", {0.5f, 0.5f}, {0.0f, 1.0f},
-                                                 Vec2(size.x - 40.0f, float(callout ? CALLOUT_FONT : CARD_FONT) * 1.3f),
+                                                 Vec2(size.x - 24.0f, float(callout ? CALLOUT_FONT : CARD_FONT) * 1.3f),
                                                  callout ? CALLOUT_FONT : CARD_FONT,
                                                  callout ? CALLOUT_WORDS : CARD_WORDS, 2.0f, FirstMatchTips::English(tip));
         // a long line (the Japanese, a bigger font) shrinks to one line of the plate
