@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -48,7 +48,8 @@ void appendFilled(std::string& out, std::string_view pattern, std::span<const st
             break;
         }
         out.append(pattern.substr(at, open - at));
-        const size_t i = open + 2 < pattern.size() && pattern[open + 2] == '}' ? size_t(pattern[open + 1] - '0') : SIZE_MAX;
+        const size_t i =
+            open + 2 < pattern.size() && pattern[open + 2] == '}' ? size_t(pattern[open + 1] - '0') : SIZE_MAX;
         if (i < words.size()) {
             out.append(words[i]);
             at = open + 3;
