@@ -44,7 +44,9 @@ float easeOutBack(float k) {
     return 1.0f + 2.7f * u * u * u + 1.7f * u * u;
 }
 
-ProjectName::GameSaveData* save() { return ProjectName::GameSaveData::Instance(); }
+ProjectName::GameSaveData* save() {
+    return ProjectName::GameSaveData::Instance();
+}
 
 bool hintsOn() {
     const ProjectName::GameSaveData* s = save();
@@ -55,36 +57,54 @@ bool hintsOn() {
 
 std::string_view FirstMatchTips::Key(Tip tip) {
     switch (tip) {
-        case Tip::Throw: return "TIP_THROW";
-        case Tip::Flank: return "TIP_FLANK";
-        case Tip::Time: return "TIP_TIME";
-        case Tip::Bomb: return "TIP_BOMB";
-        case Tip::StopClock: return "TIP_STOP_CLOCK";
-        case Tip::Coin: return "TIP_COIN";
-        case Tip::COUNT: break;
+        case Tip::Throw:
+            return "TIP_THROW";
+        case Tip::Flank:
+            return "TIP_FLANK";
+        case Tip::Time:
+            return "TIP_TIME";
+        case Tip::Bomb:
+            return "TIP_BOMB";
+        case Tip::StopClock:
+            return "TIP_STOP_CLOCK";
+        case Tip::Coin:
+            return "TIP_COIN";
+        case Tip::COUNT:
+            break;
     }
     return {};
 }
 
 std::string_view FirstMatchTips::English(Tip tip) {
     switch (tip) {
-        case Tip::Throw: return "Drag to aim \u00B7 lift to throw!";
-        case Tip::Flank: return "Land past an enemy line to turn it all over!";
-        case Tip::Time: return "Most tiles when time runs out wins!";
-        case Tip::Bomb: return "Bomb! In 10 s it blasts everything near it.";
-        case Tip::StopClock: return "Stop clock! Red freezes for 3 seconds.";
-        case Tip::Coin: return "Coins! An enemy who grabs one changes sides.";
-        case Tip::COUNT: break;
+        case Tip::Throw:
+            return "Drag to aim \u00B7 lift to throw!";
+        case Tip::Flank:
+            return "Land past an enemy line to turn it all over!";
+        case Tip::Time:
+            return "Most tiles when time runs out wins!";
+        case Tip::Bomb:
+            return "Bomb! In 10 s it blasts everything near it.";
+        case Tip::StopClock:
+            return "Stop clock! Red freezes for 3 seconds.";
+        case Tip::Coin:
+            return "Coins! An enemy who grabs one changes sides.";
+        case Tip::COUNT:
+            break;
     }
     return {};
 }
 
 FirstMatchTips::Tip FirstMatchTips::CardFor(Treasure treasure) {
     switch (treasure) {
-        case Treasure::Bomb: return Tip::Bomb;
-        case Treasure::StopTimer: return Tip::StopClock;
-        case Treasure::Coin: return Tip::Coin;
-        case Treasure::None: break;
+        case Treasure::Bomb:
+            return Tip::Bomb;
+        case Treasure::StopTimer:
+            return Tip::StopClock;
+        case Treasure::Coin:
+            return Tip::Coin;
+        case Treasure::None:
+            break;
     }
     return Tip::COUNT;
 }
@@ -98,7 +118,9 @@ void FirstMatchTips::Awake() {
     Listen<MatchEvent::ItemAppeared, &FirstMatchTips::onItem>(this);
 }
 
-void FirstMatchTips::OnDestroy() { stopListening(); }
+void FirstMatchTips::OnDestroy() {
+    stopListening();
+}
 
 void FirstMatchTips::stopListening() {
     StopListening<MatchEvent::SoldierLanded>(this);
@@ -167,7 +189,8 @@ void FirstMatchTips::stepSlot(bool callouts, float dt) {
             // it stays while the player finds the gesture, and goes soon after the first throw
             length = THROW_TIME;
             const Catapult* catapult = Catapult::OfTeam(world(), ColorId::Blue);
-            if (m_throwEnd < 0.0f && catapult && catapult->isLaunchCommand()) m_throwEnd = std::max(THROW_MIN_TIME, t) + FADE_TIME;
+            if (m_throwEnd < 0.0f && catapult && catapult->isLaunchCommand())
+                m_throwEnd = std::max(THROW_MIN_TIME, t) + FADE_TIME;
             if (m_throwEnd >= 0.0f) length = std::min(length, m_throwEnd);
         }
         if (t >= length) {
@@ -234,9 +257,10 @@ void BuildFirstMatchTips(ff::World& world, ff::GameObject& canvasRoot) {
     // drawn once per process, at twice the canvas size for a sharp phone screen
     const auto plate = [draw](bool callout) -> std::shared_ptr<ff::Texture> {
         if (!draw) return nullptr;
-        static const HudArt::Picture calloutPicture = HudArt::Plate(int(CALLOUT_SIZE.x * 2), int(CALLOUT_SIZE.y * 2),
-                                                                    Color(1, 1, 1, 1), Color(1, 1, 1, 1), CALLOUT_SIZE.y * 0.9f);
-        static const HudArt::Picture cardPicture = HudArt::Plate(int(CARD_SIZE.x * 2), int(CARD_SIZE.y * 2), Color(1, 1, 1, 1),
+        static const HudArt::Picture calloutPicture =
+            HudArt::Plate(int(CALLOUT_SIZE.x * 2), int(CALLOUT_SIZE.y * 2), CALLOUT_FILL, Color(1, 1, 1, 0.85f),
+                          CALLOUT_SIZE.y * 0.9f);
+        static const HudArt::Picture cardPicture = HudArt::Plate(int(CARD_SIZE.x * 2), int(CARD_SIZE.y * 2), CARD_FILL,
                                                                  Color::FromHex(0xFFD23F), CARD_SIZE.y * 0.5f);
         return HudArt::Upload(*draw, callout ? calloutPicture : cardPicture);
     };
@@ -244,20 +268,27 @@ void BuildFirstMatchTips(ff::World& world, ff::GameObject& canvasRoot) {
         const FirstMatchTips::Tip tip = FirstMatchTips::Tip(i);
         const bool callout = FirstMatchTips::IsCallout(tip);
         const Vec2 size = callout ? CALLOUT_SIZE : CARD_SIZE;
-        ff::GameObject& root = UiBuilder::Element(world, safe.transform(), std::string(FirstMatchTips::Key(tip)), {0.5f, 1.0f},
-                                                  {0.5f, 0.5f}, {0.0f, callout ? CALLOUT_Y : CARD_Y}, size);
+        ff::GameObject& root =
+            UiBuilder::Element(world, safe.transform(), std::string(FirstMatchTips::Key(tip)), {0.5f, 1.0f},
+                               {0.5f, 0.5f}, {0.0f, callout ? CALLOUT_Y : CARD_Y}, size);
         ff::Image& image = root.AddComponent<ff::Image>();
         image.SetRaycastTarget(false);
-        if (auto texture = plate(callout)) image.SetSprite(texture);
-        image.SetColor(callout ? CALLOUT_FILL : CARD_FILL);
-        ff::Text& text = UiBuilder::ShadowedText(world, root.transform(), "Words", {0.5f, 0.5f}, {0.0f, 1.0f},
-                                                 size - Vec2(40.0f, 8.0f), callout ? CALLOUT_FONT : CARD_FONT,
-                                                 callout ? CALLOUT_WORDS : CARD_WORDS, 2.0f, FirstMatchTips::English(tip));
+        // the picture has its own colours; without one the plain plate takes the fill
+        if (auto texture = plate(callout)) {
+            image.SetSprite(texture);
+        } else {
+            image.SetColor(callout ? CALLOUT_FILL : CARD_FILL);
+        }
+        ff::Text& text = UiBuilder::ShadowedText(
+            world, root.transform(), "Words", {0.5f, 0.5f}, {0.0f, 1.0f},
+            Vec2(size.x - 24.0f, float(callout ? CALLOUT_FONT : CARD_FONT) * 1.3f), callout ? CALLOUT_FONT : CARD_FONT,
+            callout ? CALLOUT_WORDS : CARD_WORDS, 2.0f, FirstMatchTips::English(tip));
         // a long line (the Japanese, a bigger font) shrinks to one line of the plate
         for (ff::Text* t : {&text, root.transform().Find("WordsShadow")->gameObject().GetComponent<ff::Text>()}) {
             t->SetHorizontalOverflow(ff::Text::HorizontalWrap::Wrap);
             t->SetResizeTextForBestFit(true);
             t->SetBestFitRange(20, callout ? CALLOUT_FONT : CARD_FONT);
+            t->SetVerticalOverflow(ff::Text::VerticalWrap::Truncate);  // one line: a second would not fit
         }
         tips.m_widgets[size_t(i)] = {&root, &image, &text};
         root.SetActive(false);

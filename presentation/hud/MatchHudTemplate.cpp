@@ -279,6 +279,7 @@ void buildResultLadderAndTimeUp(Builder& b, const HudLayout& l, ff::GameObject& 
         t->SetHorizontalOverflow(ff::Text::HorizontalWrap::Wrap);
         t->SetResizeTextForBestFit(true);
         t->SetBestFitRange(22, 34);
+        t->SetVerticalOverflow(ff::Text::VerticalWrap::Truncate);  // one line: a second would not fit
     }
     ff::GameObject& group = b.element(panel.transform(), "TimeUp", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, l.bannerY}, {700.0f, 200.0f});
     result.m_timeUpText = &b.text(group.transform(), "Words", {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 200.0f},

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,37 +28,19 @@ std::string_view localised(std::string_view key, std::string_view fallback) {
     return fallback;
 }
 
-void appendNumber(std::string& out, int value) {
-    char digits[16];
-    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, ec == std::errc() ? size_t(end - digits) : 0);
-}
-
-// `pattern` into `out` with every "{i}" replaced by values[i]; `out` keeps its room, so a line of the usual
-// length is written without the heap.
-void fill(std::string& out, std::string_view pattern, std::span<const int> values) {
-    out.clear();
-    for (size_t at = 0; at < pattern.size();) {
-        const size_t open = pattern.find('{', at);
-        if (open == std::string_view::npos) {
-            out.append(pattern.substr(at));
-            break;
-        }
-        out.append(pattern.substr(at, open - at));
-        const size_t i = open + 2 < pattern.size() && pattern[open + 2] == '}' ? size_t(pattern[open + 1] - '0') : SIZE_MAX;
-        if (i < values.size()) {
-            appendNumber(out, values[i]);
-            at = open + 3;
-        } else {
-            out.push_back('{');
-            at = open + 1;
-        }
+// A number's decimal digits, held in place.
+struct Digits {
+    char room[16];
+    std::string_view text;
+    explicit Digits(int value) {
+        const auto [end, ec] = std::to_chars(room, room + sizeof room, value);
+        text = std::string_view(room, ec == std::errc() ? size_t(end - room) : 0);
     }
-}
+};
 
-// `pattern` into `out` with "{0}", "{1}"... replaced by words[i]; like fill, in the room `out` has.
-void fillWords(std::string& out, std::string_view pattern, std::span<const std::string_view> words) {
-    out.clear();
+// Appends `pattern` to `out` with every "{i}" replaced by words[i]; `out` keeps its room, so a line of the
+// usual length is written without the heap.
+void appendFilled(std::string& out, std::string_view pattern, std::span<const std::string_view> words) {
     for (size_t at = 0; at < pattern.size();) {
         const size_t open = pattern.find('{', at);
         if (open == std::string_view::npos) {
@@ -66,7 +48,8 @@ void fillWords(std::string& out, std::string_view pattern, std::span<const std::
             break;
         }
         out.append(pattern.substr(at, open - at));
-        const size_t i = open + 2 < pattern.size() && pattern[open + 2] == '}' ? size_t(pattern[open + 1] - '0') : SIZE_MAX;
+        const size_t i =
+            open + 2 < pattern.size() && pattern[open + 2] == '}' ? size_t(pattern[open + 1] - '0') : SIZE_MAX;
         if (i < words.size()) {
             out.append(words[i]);
             at = open + 3;
@@ -75,6 +58,14 @@ void fillWords(std::string& out, std::string_view pattern, std::span<const std::
             at = open + 1;
         }
     }
+}
+
+// `pattern` into `out` with "{0}" and "{1}" replaced by the two numbers.
+void fill(std::string& out, std::string_view pattern, int first, int second) {
+    const Digits a(first), b(second);
+    const std::string_view words[] = {a.text, b.text};
+    out.clear();
+    appendFilled(out, pattern, words);
 }
 
 constexpr std::string_view NEXT_PATTERN = "Next: {0}";
@@ -100,38 +91,13 @@ ResultUI::ResultUI() {
 }
 
 void ResultUI::LadderText(std::string_view nextName, int place, int count, std::string& out) {
-    // the place first, in its own small buffer, so the line is still built without the heap
-    char digits[2][16];
-    std::string_view numbers[2];
-    const int values[2] = {place, count};
-    for (size_t i = 0; i < 2; ++i) {
-        const auto [end, ec] = std::to_chars(digits[i], digits[i] + sizeof digits[i], values[i]);
-        numbers[i] = std::string_view(digits[i], ec == std::errc() ? size_t(end - digits[i]) : 0);
-    }
-    char placeRoom[64];
-    std::string_view placeText;
-    {
-        // "{0} of {1}" into placeRoom: the pattern is short, a longer one is cut at the room's end
-        const std::string_view pattern = localised("LADDER_PLACE", PLACE_PATTERN);
-        size_t n = 0;
-        for (size_t at = 0; at < pattern.size() && n < sizeof placeRoom;) {
-            if (pattern[at] == '{' && at + 2 < pattern.size() && pattern[at + 2] == '}' &&
-                (pattern[at + 1] == '0' || pattern[at + 1] == '1')) {
-                const std::string_view v = numbers[pattern[at + 1] - '0'];
-                const size_t k = std::min(v.size(), sizeof placeRoom - n);
-                std::copy_n(v.data(), k, placeRoom + n);
-                n += k;
-                at += 3;
-            } else {
-                placeRoom[n++] = pattern[at++];
-            }
-        }
-        placeText = std::string_view(placeRoom, n);
-    }
-    const std::string_view words[] = {nextName};
-    fillWords(out, localised("RESULT_NEXT", NEXT_PATTERN), words);
+    const std::string_view name[] = {nextName};
+    const Digits a(place), b(count);
+    const std::string_view numbers[] = {a.text, b.text};
+    out.clear();
+    appendFilled(out, localised("RESULT_NEXT", NEXT_PATTERN), name);
     out.append(" \u00B7 ");
-    out.append(placeText);
+    appendFilled(out, localised("LADDER_PLACE", PLACE_PATTERN), numbers);
 }
 
 void ResultUI::SetLadder(const OpponentsData& ladder, int currentIndex, bool blueWon) {
@@ -165,6 +131,8 @@ void ResultUI::showCard(bool shown) {
 
 void ResultUI::Update() {
     if (m_phase == Phase::Hidden) return;
+    // once everything has come to rest the card stands still: nothing to write each frame
+    if (m_phase == Phase::Card && m_elapsed > std::max(DIM_FADE, m_cardStart + CARD_POP) + 0.1f) return;
     m_elapsed += time().deltaTime();
     if (m_phase == Phase::TimeUp && m_elapsed >= TIME_UP_HOLD) {
         m_phase = Phase::Card;
@@ -216,15 +184,13 @@ std::string ResultUI::RecordText(int won, int lost) {
 }
 
 void ResultUI::RecordText(int won, int lost, std::string& out) {
-    const int counts[] = {won, lost};
-    fill(out, localised("RESULT_RECORD", RECORD_PATTERN), counts);
+    fill(out, localised("RESULT_RECORD", RECORD_PATTERN), won, lost);
 }
 
 bool ResultUI::ReasonText(EndReason endReason, std::span<const int> score, std::string& out) {
     switch (endReason) {
         case EndReason::TimeUp: {
-            const int counts[] = {score.size() > 0 ? score[0] : 0, score.size() > 1 ? score[1] : 0};
-            fill(out, "{0} - {1}", counts);
+            fill(out, "{0} - {1}", score.size() > 0 ? score[0] : 0, score.size() > 1 ? score[1] : 0);
             return true;
         }
         case EndReason::NoSoldier:

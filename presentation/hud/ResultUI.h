@@ -28,9 +28,9 @@ class ResultUI : public ff::Component {
 public:
     using EndReason = FlankfallMaster::EndReason;
 
-    ff::Ref<ff::Image> m_winnerImage;                        ///< the banner (scene data)
+    ff::Ref<ff::Image> m_winnerImage;                             ///< the banner (scene data)
     std::array<std::shared_ptr<ff::Texture>, 2> m_winnerSprites;  ///< 0 a Blue win, 1 a Red win or a draw
-    ff::Ref<ff::Text> m_reasonText;                          ///< why the match ended (scene data)
+    ff::Ref<ff::Text> m_reasonText;                               ///< why the match ended (scene data)
     /// Optional title over the banner ("You Win!" / "You Lose..." / "Draw"), localised when the table has it.
     ff::Ref<ff::Text> m_titleText;
     /// Optional small line with the player's record from the save data; empty when there is none.
@@ -73,8 +73,6 @@ public:
     bool TimeUpShowing() const { return m_phase == Phase::TimeUp; }
     /// The card (banner and texts) is on screen.
     bool CardShowing() const { return m_phase == Phase::Card; }
-    /// Seconds since SetResult.
-    float ResultTime() const { return m_elapsed; }
 
     /// Gathers the card's parts among the panel's children (once, when the template is built).
     void CollectCard();

@@ -7,10 +7,10 @@
 #include "launch/Catapult.h"
 #include "match/MatchEvents.h"
 #include "match/Tile.h"
-#include "presentation/hud/FirstMatchTips.h"
-#include "presentation/hud/PauseOverlay.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/hud/FirstMatchTips.h"
+#include "presentation/hud/PauseOverlay.h"
 #include "tests/storage/TempFolder.h"
 
 #include <SDL.h>
@@ -21,10 +21,14 @@ namespace {
 using Flankfall::FirstMatchTips;
 using Tip = FirstMatchTips::Tip;
 
-FirstMatchTips* tips(GameRun& run) { return run.world().FindObjectOfType<FirstMatchTips>(); }
+FirstMatchTips* tips(GameRun& run) {
+    return run.world().FindObjectOfType<FirstMatchTips>();
+}
 
 // A tile to let an item out of: a real one of the board.
-Flankfall::Tile& someTile(GameRun& run) { return *run.master()->GetTileCell()[2][3].m_tile; }
+Flankfall::Tile& someTile(GameRun& run) {
+    return *run.master()->GetTileCell()[2][3].m_tile;
+}
 
 void letOut(GameRun& run, Flankfall::Treasure treasure) {
     Flankfall::Publish(Flankfall::MatchEvent::ItemAppeared{someTile(run), treasure});
@@ -136,7 +140,8 @@ TEST(FirstMatchTips, TheHintsToggleHidesThemAndBringsThemAllBack) {
     ASSERT_TRUE(run.Until([&] { return tips(run)->IsShowing(Tip::Throw); }, 5)) << "the throw callout comes back";
     EXPECT_EQ(run.save()->TipsSeen(), 1 << int(Tip::Throw)) << "on again: what was seen is forgotten";
     letOut(run, Flankfall::Treasure::Bomb);
-    EXPECT_TRUE(run.Until([&] { return tips(run)->IsShowing(Tip::Bomb); }, 5)) << "a bomb seen while off still gets its card";
+    EXPECT_TRUE(run.Until([&] { return tips(run)->IsShowing(Tip::Bomb); }, 5))
+        << "a bomb seen while off still gets its card";
 }
 
 TEST(FirstMatchTips, AnItemsCardShowsTheFirstTimeThatItemAppearsOnly) {
@@ -148,7 +153,8 @@ TEST(FirstMatchTips, AnItemsCardShowsTheFirstTimeThatItemAppearsOnly) {
 
     letOut(run, Flankfall::Treasure::None);  // a soldier
     run.Frames(3);
-    EXPECT_FALSE(tips(run)->IsShowing(Tip::Bomb) || tips(run)->IsShowing(Tip::StopClock) || tips(run)->IsShowing(Tip::Coin));
+    EXPECT_FALSE(tips(run)->IsShowing(Tip::Bomb) || tips(run)->IsShowing(Tip::StopClock) ||
+                 tips(run)->IsShowing(Tip::Coin));
 
     letOut(run, Flankfall::Treasure::Bomb);
     ASSERT_TRUE(run.Until([&] { return tips(run)->IsShowing(Tip::Bomb); }, 3));

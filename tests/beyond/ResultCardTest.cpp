@@ -5,11 +5,11 @@
 #include "GameRun.h"
 
 #include "launch/OpponentsLoader.h"
-#include "presentation/hud/MatchHud.h"
-#include "presentation/hud/ResultUI.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/hud/MatchHud.h"
+#include "presentation/hud/ResultUI.h"
 #include "tests/storage/TempFolder.h"
 
 namespace beyond {
@@ -39,7 +39,8 @@ TEST(ResultCard, TimeUpHoldsTheBoardBeforeTheBannerOnATimeOutOnly) {
     ASSERT_TRUE(run.started());
     ASSERT_TRUE(run.StartPlay());
     run.master()->SetTeamColorPause(ColorId::Red, true);  // Red stands still: nobody conquers, the clock runs out
-    ASSERT_TRUE(run.Until([&] { return run.master()->GetPlayingMode() == FlankfallMaster::PlayingMode::Result; }, 60 * 62));
+    ASSERT_TRUE(
+        run.Until([&] { return run.master()->GetPlayingMode() == FlankfallMaster::PlayingMode::Result; }, 60 * 62));
     ASSERT_EQ(run.master()->endReason(), EndReason::TimeUp);
     EXPECT_TRUE(timeUpShown(run));
     EXPECT_FALSE(bannerShown(run)) << "the banner waits for the time-up moment";
@@ -99,7 +100,7 @@ TEST(ResultCard, NamesTheNextOpponentAndItsPlaceOnTheLadder) {
         bool won;
         int next;
     } cases[] = {
-        {0, false, 0},          // lost to the first: the first again
+        {0, false, 0},             // lost to the first: the first again
         {n / 2, true, n / 2 + 1},  // a middle step
         {n / 2, false, n / 2},
         {n - 1, false, n - 1},  // lost to the last

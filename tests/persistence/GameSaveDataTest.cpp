@@ -89,6 +89,42 @@ TEST(GameSaveData, SettersWriteTheirOwnKeysOnly) {
     EXPECT_TRUE(d.IsReviewed());
 }
 
+TEST(GameSaveData, TheTipsKeysStayOutOfASaveUntilTheyChangeAndThenComeBack) {
+    TempFolder tmp;
+    LogCapture log;
+    {
+        GameRun run(tmp.path());
+        GameSaveData& d = run.Data();
+        LocalSaveData& store = *LocalSaveData::Instance();
+        // a save from before the tips: hints on, nothing seen, and neither key written by reading it
+        EXPECT_TRUE(d.ConfigHints());
+        EXPECT_EQ(d.TipsSeen(), 0);
+        d.Reset();
+        EXPECT_FALSE(store.HasKey(GameSaveData::CONFIG_HINTS_KEY));
+        EXPECT_FALSE(store.HasKey(GameSaveData::TIPS_SEEN_KEY));
+
+        d.SetTipsSeen(0b101);
+        d.SetHintDone(true);
+        d.SetConfigHints(false);
+        run.world.NotifyApplicationFocus(false);
+    }
+    {
+        GameRun next(tmp.path());
+        GameSaveData& d = next.Data();
+        EXPECT_FALSE(d.ConfigHints());
+        EXPECT_EQ(d.TipsSeen(), 0b101);
+        d.RestartHints();
+        EXPECT_TRUE(d.ConfigHints());
+        EXPECT_EQ(d.TipsSeen(), 0);
+        EXPECT_FALSE(d.HintDone());
+        next.world.NotifyApplicationFocus(false);
+    }
+    GameRun last(tmp.path());
+    EXPECT_TRUE(last.Data().ConfigHints());
+    EXPECT_EQ(last.Data().TipsSeen(), 0);
+    EXPECT_FALSE(last.Data().HintDone());
+}
+
 TEST(GameSaveData, UnparsableStoredValuesReadAsDefaults) {
     TempFolder tmp;
     LogCapture log;
