@@ -15,6 +15,7 @@
 
 #include "match/BattleDefines.h"
 #include "match/FlankfallMaster.h"
+#include "platform/core/Assert.h"
 #include "platform/math/Types.h"
 
 #include <array>
@@ -171,12 +172,15 @@ template <class E>
 class MatchChannel {
 public:
     using Handler = void (*)(void* self, E& event);
-    static constexpr size_t CAPACITY = 4;
+    // HUD, sound, effects, camera, colour marks, tips and the phone's motor: room for all with some to spare
+    static constexpr size_t CAPACITY = 8;
 
-    /// Adds a listener; the same (self, handler) twice is kept once. False when the table is full.
+    /// Adds a listener; the same (self, handler) twice is kept once. False when the table is full, which is a
+    /// fault of the code (a listener that would never hear): debug builds stop on it.
     bool Subscribe(void* self, Handler handler) {
         for (size_t i = 0; i < m_count; ++i)
             if (m_listeners[i].self == self && m_listeners[i].handler == handler) return true;
+        FF_ASSERT(m_count < CAPACITY, "a match event has more listeners than its table holds");
         if (m_count == CAPACITY) return false;
         m_listeners[m_count++] = {self, handler};
         return true;
