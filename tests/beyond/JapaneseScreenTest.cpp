@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -18,7 +19,8 @@ using namespace beyond;
 
 std::map<std::string, std::string> table(const std::string& language) {
     std::map<std::string, std::string> out;
-    std::ifstream in(std::string(FF_ASSETS_DIR) + "/Text/TextQPN07_" + language);
+    const std::filesystem::path file = std::filesystem::path(FF_ASSETS_DIR) / "Text" / ("TextQPN07_" + language);
+    std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
         const size_t comma = line.find(',');
         if (comma == std::string::npos) continue;

@@ -90,8 +90,12 @@ TEST(AimHighlight, TheFramedCellIsTheCellTheReleasedSoldierClaims) {
         EXPECT_EQ(*framed, c.cell) << "framed " << framed->x << ", " << framed->y;
 
         const bool claimed = a.w.Until([&] { return rider->GetProtectingTile() != nullptr; }, 5.0f);
-        if (c.claims) EXPECT_TRUE(claimed) << "the soldier claimed no cell";
-        if (claimed) EXPECT_EQ(rider->GetProtectingTile()->Location(), framed);
+        if (c.claims) {
+            EXPECT_TRUE(claimed) << "the soldier claimed no cell";
+        }
+        if (claimed) {
+            EXPECT_EQ(rider->GetProtectingTile()->Location(), framed);
+        }
     }
 }
 

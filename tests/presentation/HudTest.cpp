@@ -262,7 +262,9 @@ TEST_F(Hud, EveryOpponentsNameFitsItsBoxOnOneLineAndSoRedsBoxOnceThere) {
         EXPECT_LE(text.shownExtent().x, box.width + 0.5f);
         // at the 28 % it lands at, the same line is narrower than Red's box
         EXPECT_LE(text.shownExtent().x * 0.28f, red.width);
-        if (n == "Al") EXPECT_EQ(text.shownFontSize(), text.fontSize()) << "a short name keeps its size";
+        if (n == "Al") {
+            EXPECT_EQ(text.shownFontSize(), text.fontSize()) << "a short name keeps its size";
+        }
     }
 }
 
@@ -297,7 +299,9 @@ TEST_F(Hud, AFewTilesShowOnTheGaugeInProportion) {
             const float shown = team == 0 ? std::max(0.0f, f.x + drawn - l.xMax()) : std::max(0.0f, r.x - (f.xMax() - drawn));
             const int count = team == 0 ? blue : red;
             EXPECT_NEAR(shown, between * float(count) / 35.0f, 3.0f) << "team " << team;
-            if (count > 0) EXPECT_GT(shown, 4.0f) << "one tile is seen";
+            if (count > 0) {
+                EXPECT_GT(shown, 4.0f) << "one tile is seen";
+            }
         }
     }
 }
