@@ -26,6 +26,7 @@ bool onBoard(IVec2 c) {
 }
 
 ff::Color lighter(ff::Color c, float t) { return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a}; }
+ff::Color darker(ff::Color c, float t) { return {c.r * t, c.g * t, c.b * t, c.a}; }
 
 }  // namespace
 
@@ -55,7 +56,9 @@ void TurnPopups::Start() {
     data.ReadOptional("size", m_size, {0.1, 5});
 
     const BaseSystem::TeamPalette& palette = BaseSystem::TeamPalette::Of(world());
-    m_colors = {lighter(palette.blue, 0.25f), lighter(palette.red, 0.25f)};
+    // a pale fill over a deep shade of the team's colour: reads on grass, tiles and soldiers alike
+    m_colors = {lighter(palette.blue, 0.6f), lighter(palette.red, 0.6f)};
+    m_shades = {darker(palette.blue, 0.45f), darker(palette.red, 0.45f)};
 
     // every text is made now, at the scene's start, and only re-worded later
     auto material = std::make_shared<ff::Material>(ff::Color(1, 1, 1, 1), "TurnPopupText");
@@ -71,7 +74,7 @@ void TurnPopups::Start() {
         text.SetCastShadows(false);
         // the shadow a little lower and farther from the camera (which looks along +z), so it draws first
         ff::GameObject& shade = world().CreateObject("TurnPopupShadow", &o.transform());
-        shade.transform().SetLocalPosition({0.04f, -0.07f, 0.1f});
+        shade.transform().SetLocalPosition({0.07f, -0.1f, 0.12f});
         auto& shadow = shade.AddComponent<ff::TextMesh>();
         shadow.SetSize(m_size);
         shadow.SetFaceCamera(true);
@@ -102,6 +105,7 @@ bool TurnPopups::Show(ff::Vec3 at, int tiles, ColorId team) {
     text->SetText(words);  // a few letters: kept inside the string, no heap
     shadow->SetText(text->text());
     slot->color = m_colors[team == ColorId::Red ? 1 : 0];
+    slot->shade = m_shades[team == ColorId::Red ? 1 : 0];
     slot->from = at + ff::Vec3(0.0f, m_height, 0.0f);
     slot->elapsed = 0.0f;
     slot->running = true;
@@ -136,7 +140,7 @@ void TurnPopups::LateUpdate() {
         text->SetSize(m_size * pop);
         shadow->SetSize(m_size * pop);
         text->SetColor({s.color.r, s.color.g, s.color.b, alpha});
-        shadow->SetColor({0.06f, 0.06f, 0.1f, 0.75f * alpha});
+        shadow->SetColor({s.shade.r, s.shade.g, s.shade.b, 0.95f * alpha});
     }
 }
 
