@@ -57,8 +57,8 @@ void TurnPopups::Start() {
 
     const BaseSystem::TeamPalette& palette = BaseSystem::TeamPalette::Of(world());
     // a pale fill over a deep shade of the team's colour: reads on grass, tiles and soldiers alike
-    m_colors = {lighter(palette.blue, 0.6f), lighter(palette.red, 0.6f)};
-    m_shades = {darker(palette.blue, 0.45f), darker(palette.red, 0.45f)};
+    m_colors = {lighter(palette.blue, 0.82f), lighter(palette.red, 0.82f)};
+    m_shades = {darker(palette.blue, 0.7f), darker(palette.red, 0.7f)};
 
     // every text is made now, at the scene's start, and only re-worded later
     auto material = std::make_shared<ff::Material>(ff::Color(1, 1, 1, 1), "TurnPopupText");
@@ -74,7 +74,7 @@ void TurnPopups::Start() {
         text.SetCastShadows(false);
         // the shadow a little lower and farther from the camera (which looks along +z), so it draws first
         ff::GameObject& shade = world().CreateObject("TurnPopupShadow", &o.transform());
-        shade.transform().SetLocalPosition({0.07f, -0.1f, 0.12f});
+        shade.transform().SetLocalPosition({0.1f, -0.14f, 0.15f});
         auto& shadow = shade.AddComponent<ff::TextMesh>();
         shadow.SetSize(m_size);
         shadow.SetFaceCamera(true);
