@@ -43,7 +43,7 @@ ff::GameObject* BuildStopClock(ff::World& world) {
     const Color caseColor = ItemModel::ReadColor(data, "caseColor", Color::FromHex(0xE2B23A));
     const Color dialColor = ItemModel::ReadColor(data, "dialColor", Color::FromHex(0xFFF8E6));
     const Color markColor = ItemModel::ReadColor(data, "markColor", Color::FromHex(0x3A3A44));
-    const float seeThrough = ItemModel::ReadFloat(data, "seeThrough", 0.55f, {0.05, 1});
+    const float seeThrough = ItemModel::ReadFloat(data, "seeThrough", 0.35f, {0.05, 1});
     const auto glassy = [seeThrough](Color c) { return Color(c.r, c.g, c.b, c.a * seeThrough); };  // case and dial
     const auto noShadow = [](ff::GameObject& part) {
         if (auto* r = part.GetComponent<ff::MeshRenderer>()) r->SetCastShadows(false);

@@ -72,9 +72,10 @@ void TurnPopups::Start() {
         text.SetFontPixelSize(96.0f);
         text.SetSharedMaterial(material);
         text.SetCastShadows(false);
-        // the shadow a little lower and farther from the camera (which looks along +z), so it draws first
+        // the shadow a little lower and well farther from the camera (which looks along +z and down), so it
+        // draws first and the letters' own quads never hide it
         ff::GameObject& shade = world().CreateObject("TurnPopupShadow", &o.transform());
-        shade.transform().SetLocalPosition({0.1f, -0.14f, 0.15f});
+        shade.transform().SetLocalPosition({0.1f, -0.12f, 0.4f});
         auto& shadow = shade.AddComponent<ff::TextMesh>();
         shadow.SetSize(m_size);
         shadow.SetFaceCamera(true);
