@@ -7,8 +7,8 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
 #include "platform/scene/World.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,8 +25,12 @@ bool onBoard(IVec2 c) {
     return c.x >= 0 && c.x < FlankfallMaster::GAME_FIELD_CELL_X && c.y >= 0 && c.y < FlankfallMaster::GAME_FIELD_CELL_Z;
 }
 
-ff::Color lighter(ff::Color c, float t) { return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a}; }
-ff::Color darker(ff::Color c, float t) { return {c.r * t, c.g * t, c.b * t, c.a}; }
+ff::Color lighter(ff::Color c, float t) {
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+ff::Color darker(ff::Color c, float t) {
+    return {c.r * t, c.g * t, c.b * t, c.a};
+}
 
 }  // namespace
 
@@ -45,7 +49,9 @@ int TurnPopups::TilesTurnedBy(const FlankfallMaster& master, IVec2 cell, ColorId
     return tiles;
 }
 
-void TurnPopups::Awake() { RegisterInstance(this); }
+void TurnPopups::Awake() {
+    RegisterInstance(this);
+}
 
 void TurnPopups::Start() {
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world(), "Scenes/Effects.json").Section("turnPopup");
@@ -113,7 +119,9 @@ bool TurnPopups::Show(ff::Vec3 at, int tiles, ColorId team) {
     return true;
 }
 
-const ff::TextMesh* TurnPopups::Text(size_t i) const { return i < m_slots.size() ? m_slots[i].text.get() : nullptr; }
+const ff::TextMesh* TurnPopups::Text(size_t i) const {
+    return i < m_slots.size() ? m_slots[i].text.get() : nullptr;
+}
 
 void TurnPopups::hide(Slot& slot) {
     slot.running = false;

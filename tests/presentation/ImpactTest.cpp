@@ -201,10 +201,10 @@ TEST_F(Impact, ALandingShowsThePlusOfEveryTileItTurns) {
     const Case cases[] = {
         {{"NRRRB", "NNNNN", "NNNNN", "NNNNN", "NNNNN", "NNNNN", "NNNNN"}, {0, 0}, 4},  // a run of three
         {{"NRRRN", "NNNNN", "NNNNN", "NNNNN", "NNNNN", "NNNNN", "NNNNN"}, {0, 0}, 1},  // open at the far end
-        {{"NRB", "RNNNN", "BNNNN"}, {0, 0}, 3},                                      // two runs of one
-        {{"NNRBN"}, {0, 0}, 3},                                                      // a neutral cell turns too
-        {{"NNNNN", "NRNNN", "NNBNN"}, {0, 0}, 2},                                    // a diagonal
-        {{"BRNRB", "NRRRN", "BNNNB", "NNBNN"}, {2, 0}, 7},                           // six ways at once
+        {{"NRB", "RNNNN", "BNNNN"}, {0, 0}, 3},                                        // two runs of one
+        {{"NNRBN"}, {0, 0}, 3},                                                        // a neutral cell turns too
+        {{"NNNNN", "NRNNN", "NNBNN"}, {0, 0}, 2},                                      // a diagonal
+        {{"BRNRB", "NRRRN", "BNNNB", "NNBNN"}, {2, 0}, 7},                             // six ways at once
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.board[0] + "/" + std::to_string(c.turned));
