@@ -119,10 +119,16 @@ struct OverlapCollector : btCollisionWorld::ContactResultCallback {
     }
 };
 
-// Scratch of the queries, kept between calls so a query allocates nothing once they have grown. A query
-// runs no user code, so none is ever inside another.
-thread_local std::vector<RawHit> t_raw;
-thread_local std::vector<ColliderBackend*> t_found;
+// Scratch of the queries, kept between calls so a query allocates nothing once they have grown; they start
+// with room for a crowded board, so growing is rare. A query runs no user code, so none is ever inside another.
+template <class T>
+std::vector<T> Roomy(size_t room) {
+    std::vector<T> v;
+    v.reserve(room);
+    return v;
+}
+thread_local std::vector<RawHit> t_raw = Roomy<RawHit>(256);
+thread_local std::vector<ColliderBackend*> t_found = Roomy<ColliderBackend*>(256);
 thread_local std::vector<RaycastHit> t_hits;
 
 bool HitTriggers(QueryTriggers t, bool global) {
