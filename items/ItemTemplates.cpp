@@ -44,8 +44,8 @@ ff::GameObject* BuildStopClock(ff::World& world) {
     const Color caseColor = ItemModel::ReadColor(data, "caseColor", Color::FromHex(0xE2B23A));
     const Color dialColor = ItemModel::ReadColor(data, "dialColor", Color::FromHex(0xFFF8E6));
     const Color markColor = ItemModel::ReadColor(data, "markColor", Color::FromHex(0x3A3A44));
-    const float seeThrough = ItemModel::ReadFloat(data, "seeThrough", 0.55f, {0.05, 1});
-    const auto glassy = [seeThrough](Color c) { return Color(c.r, c.g, c.b, c.a * seeThrough); };
+    const float seeThrough = ItemModel::ReadFloat(data, "seeThrough", 0.35f, {0.05, 1});
+    const auto glassy = [seeThrough](Color c) { return Color(c.r, c.g, c.b, c.a * seeThrough); };  // case and dial
     const auto noShadow = [](ff::GameObject& part) {
         if (auto* r = part.GetComponent<ff::MeshRenderer>()) r->SetCastShadows(false);
     };
@@ -58,9 +58,14 @@ ff::GameObject* BuildStopClock(ff::World& world) {
 
     ff::GameObject& face = Part(world, root, "Face", nullptr, nullptr, Vec3(0), ff::EulerDegrees(lean, 0, 0));
     const ff::Quat towardsCamera = ff::EulerDegrees(90, 0, 0);  // a cylinder's axis turned from y onto z
-    const auto casePaint = Paint(glassy(caseColor), "ClockCase");
+    const auto glass = [&](Color c, const char* name) {
+        auto material = Paint(glassy(c), name);
+        if (seeThrough < 1.0f) material->SetBlend(ff::Material::Blend::Alpha);
+        return material;
+    };
+    const auto casePaint = glass(caseColor, "ClockCase");
     noShadow(Part(world, face, "Case", Mesh::Cylinder(radius, 0.3f * radius, 32), casePaint, Vec3(0), towardsCamera));
-    noShadow(Part(world, face, "Dial", Mesh::Cylinder(0.86f * radius, 0.06f, 32), Paint(glassy(dialColor), "ClockDial"),
+    noShadow(Part(world, face, "Dial", Mesh::Cylinder(0.86f * radius, 0.06f, 32), glass(dialColor, "ClockDial"),
                   Vec3(0, 0, -0.15f * radius), towardsCamera));
     const auto markPaint = Paint(markColor, "ClockMark");
     const auto markMesh = Mesh::Box(Vec3(0.06f, 0.16f, 0.04f) * radius);

@@ -155,8 +155,9 @@ struct QueryScratch {
 void QueryScratchDelete::operator()(QueryScratch* scratch) const { delete scratch; }
 
 std::unique_ptr<QueryScratch, QueryScratchDelete> MakeQueryScratch() {
-    // room for a crowded board's hits from the start, so a busy cast in mid-match needs no heap
-    constexpr size_t ROOM = 64;
+    // room for a crowded board's hits from the start (a blast's sphere cast meets a few hundred), so a busy
+    // cast in mid-match needs no heap
+    constexpr size_t ROOM = 256;
     std::unique_ptr<QueryScratch, QueryScratchDelete> scratch(new QueryScratch);
     scratch->raw.reserve(ROOM);
     scratch->found.reserve(ROOM);

@@ -2,15 +2,17 @@
 
 #include "match/BattleDefines.h"
 #include "match/FlankfallMaster.h"
-#include "units/Soldier.h"
 #include "platform/scene/Transform.h"
+#include "units/Soldier.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Flankfall {
 
-float BlastReach::Strength() const { return std::clamp(float(tiles + soldiers) / float(FULL_TAKE), 0.0f, 1.0f); }
+float BlastReach::Strength() const {
+    return std::clamp(float(tiles + soldiers) / float(FULL_TAKE), 0.0f, 1.0f);
+}
 
 BlastReach BlastReach::Measure(const FlankfallMaster& master, ff::Vec3 at) {
     BlastReach reach;

@@ -3,15 +3,15 @@
 #include "framework/SceneData.h"
 #include "launch/Catapult.h"
 #include "match/FlankfallMaster.h"
-#include "units/Soldier.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
 #include "platform/scene/World.h"
+#include "platform/time/Time.h"
+#include "units/Soldier.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +27,9 @@ const std::shared_ptr<ff::Material> NO_MATERIAL;
 
 }  // namespace
 
-void FreezeLook::Awake() { RegisterInstance(this); }
+void FreezeLook::Awake() {
+    RegisterInstance(this);
+}
 
 void FreezeLook::Start() {
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world(), "Scenes/Effects.json").Section("freeze");
@@ -40,7 +42,8 @@ void FreezeLook::Start() {
     material->SetUnlit(true);
     material->SetBlend(ff::Material::Blend::Alpha);
     for (ColorId team : TEAMS) {
-        ff::GameObject& o = world().CreateObject(team == ColorId::Blue ? "FreezeRingBlue" : "FreezeRingRed", &transform());
+        ff::GameObject& o =
+            world().CreateObject(team == ColorId::Blue ? "FreezeRingBlue" : "FreezeRingRed", &transform());
         auto& ring = o.AddComponent<ff::LineRenderer>();
         ring.SetSharedMaterial(material);
         ring.SetWidth(m_ringWidth);
@@ -97,7 +100,8 @@ void FreezeLook::freezeSoldiers(ColorId team, const Team& t) {
         const Soldier* soldier = ref.get();
         ff::SkinnedMeshRenderer* body = soldier ? soldier->m_skinnedRenderer.get() : nullptr;
         if (!body || !soldier->IsAlive()) continue;
-        if (body->sharedMaterial() == soldier->m_colorMaterial[size_t(Index(team))]) body->SetSharedMaterial(t.soldierIce);
+        if (body->sharedMaterial() == soldier->m_colorMaterial[size_t(Index(team))])
+            body->SetSharedMaterial(t.soldierIce);
     }
 }
 
@@ -151,7 +155,8 @@ void FreezeLook::LateUpdate() {
             t.frozen = false;
             t.left = 0.0f;
             for (Part& p : t.parts)
-                if (ff::MeshRenderer* r = p.renderer.get(); r && r->sharedMaterial() == p.frozen) r->SetSharedMaterial(p.still);
+                if (ff::MeshRenderer* r = p.renderer.get(); r && r->sharedMaterial() == p.frozen)
+                    r->SetSharedMaterial(p.still);
             thawSoldiers(team, t);
         }
         if (t.frozen) {
@@ -172,7 +177,9 @@ float FreezeLook::TimeLeft(ColorId team) const {
     return i >= 0 && i < 2 ? m_teams[size_t(i)].left : 0.0f;
 }
 
-float FreezeLook::RingShare(ColorId team) const { return m_seconds > 0.0f ? TimeLeft(team) / m_seconds : 0.0f; }
+float FreezeLook::RingShare(ColorId team) const {
+    return m_seconds > 0.0f ? TimeLeft(team) / m_seconds : 0.0f;
+}
 
 const std::shared_ptr<ff::Material>& FreezeLook::IceMaterial(ColorId team) const {
     const int i = Index(team);

@@ -31,9 +31,9 @@ public:
     static constexpr int RING_POINTS = 64;
 
     // --- scene data (Scenes/Effects.json, "freeze") ------------------------------------------------
-    ff::Color m_ice = ff::Color(0.78f, 0.93f, 1.0f, 1.0f);  ///< the colour ice leans towards
-    float m_tint = 0.6f;                                     ///< how far a frozen colour leans (0..1)
-    float m_ringRadius = 2.4f;                               ///< world units, round the catapult
+    ff::Color m_ice = ff::Color(0.42f, 0.86f, 1.0f, 1.0f);  ///< the colour ice leans towards
+    float m_tint = 0.72f;                                   ///< how far a frozen colour leans (0..1)
+    float m_ringRadius = 2.4f;                              ///< world units, round the catapult
     float m_ringWidth = 0.22f;
     float m_seconds = 3.0f;  ///< what the ring counts down (the stop clock's freeze)
 

@@ -6,7 +6,6 @@
 #include "platform/math/Rotation.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/render/Camera.h"
 #include "presentation/effects/BlastReach.h"
 #include "presentation/effects/TilePops.h"
 #include "presentation/effects/TurnPopups.h"
@@ -100,8 +99,7 @@ void onBombExploded(MatchEvent::BombExploded& e) {
         if (VfxBurst* burst = fx->GetComponent<VfxBurst>()) burst->m_boost = 1.0f + bank->m_blastGrow * strength;
     }
     if (e.second) return;
-    ff::Camera* camera = ff::Camera::Main(bank->world());
-    GameCamera* gameCamera = camera ? camera->gameObject().GetComponent<GameCamera>() : nullptr;
+    GameCamera* gameCamera = GameCamera::Instance();  // looked up without a search: a blast allocates nothing
     if (gameCamera && (!master || master->GetPlayingMode() != FlankfallMaster::PlayingMode::Result))
         gameCamera->Shake(bank->m_shake * (1.0f + bank->m_shakeGrow * strength),
                           bank->m_shakeTime * (1.0f + 0.5f * strength));

@@ -13,7 +13,9 @@
 
 namespace Flankfall {
 
-void TilePops::Awake() { RegisterInstance(this); }
+void TilePops::Awake() {
+    RegisterInstance(this);
+}
 
 void TilePops::Start() {
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world(), "Scenes/Effects.json").Section("tilePop");

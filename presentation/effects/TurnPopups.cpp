@@ -7,8 +7,8 @@
 #include "platform/render/TextMesh.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/time/Time.h"
 #include "platform/scene/World.h"
+#include "platform/time/Time.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,7 +25,12 @@ bool onBoard(IVec2 c) {
     return c.x >= 0 && c.x < FlankfallMaster::GAME_FIELD_CELL_X && c.y >= 0 && c.y < FlankfallMaster::GAME_FIELD_CELL_Z;
 }
 
-ff::Color lighter(ff::Color c, float t) { return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a}; }
+ff::Color lighter(ff::Color c, float t) {
+    return {c.r + (1 - c.r) * t, c.g + (1 - c.g) * t, c.b + (1 - c.b) * t, c.a};
+}
+ff::Color darker(ff::Color c, float t) {
+    return {c.r * t, c.g * t, c.b * t, c.a};
+}
 
 }  // namespace
 
@@ -44,7 +49,9 @@ int TurnPopups::TilesTurnedBy(const FlankfallMaster& master, IVec2 cell, ColorId
     return tiles;
 }
 
-void TurnPopups::Awake() { RegisterInstance(this); }
+void TurnPopups::Awake() {
+    RegisterInstance(this);
+}
 
 void TurnPopups::Start() {
     const BaseSystem::SceneData data = BaseSystem::SceneData::Load(world(), "Scenes/Effects.json").Section("turnPopup");
@@ -55,7 +62,9 @@ void TurnPopups::Start() {
     data.ReadOptional("size", m_size, {0.1, 5});
 
     const BaseSystem::TeamPalette& palette = BaseSystem::TeamPalette::Of(world());
-    m_colors = {lighter(palette.blue, 0.25f), lighter(palette.red, 0.25f)};
+    // a pale fill over a deep shade of the team's colour: reads on grass, tiles and soldiers alike
+    m_colors = {lighter(palette.blue, 0.82f), lighter(palette.red, 0.82f)};
+    m_shades = {darker(palette.blue, 0.7f), darker(palette.red, 0.7f)};
 
     // every text is made now, at the scene's start, and only re-worded later
     auto material = std::make_shared<ff::Material>(ff::Color(1, 1, 1, 1), "TurnPopupText");
@@ -69,9 +78,10 @@ void TurnPopups::Start() {
         text.SetFontPixelSize(96.0f);
         text.SetSharedMaterial(material);
         text.SetCastShadows(false);
-        // the shadow a little lower and farther from the camera (which looks along +z), so it draws first
+        // the shadow a little lower and well farther from the camera (which looks along +z and down), so it
+        // draws first and the letters' own quads never hide it
         ff::GameObject& shade = world().CreateObject("TurnPopupShadow", &o.transform());
-        shade.transform().SetLocalPosition({0.04f, -0.07f, 0.1f});
+        shade.transform().SetLocalPosition({0.1f, -0.12f, 0.4f});
         auto& shadow = shade.AddComponent<ff::TextMesh>();
         shadow.SetSize(m_size);
         shadow.SetFaceCamera(true);
@@ -102,13 +112,16 @@ bool TurnPopups::Show(ff::Vec3 at, int tiles, ColorId team) {
     text->SetText(words);  // a few letters: kept inside the string, no heap
     shadow->SetText(text->text());
     slot->color = m_colors[team == ColorId::Red ? 1 : 0];
+    slot->shade = m_shades[team == ColorId::Red ? 1 : 0];
     slot->from = at + ff::Vec3(0.0f, m_height, 0.0f);
     slot->elapsed = 0.0f;
     slot->running = true;
     return true;
 }
 
-const ff::TextMesh* TurnPopups::Text(size_t i) const { return i < m_slots.size() ? m_slots[i].text.get() : nullptr; }
+const ff::TextMesh* TurnPopups::Text(size_t i) const {
+    return i < m_slots.size() ? m_slots[i].text.get() : nullptr;
+}
 
 void TurnPopups::hide(Slot& slot) {
     slot.running = false;
@@ -136,7 +149,7 @@ void TurnPopups::LateUpdate() {
         text->SetSize(m_size * pop);
         shadow->SetSize(m_size * pop);
         text->SetColor({s.color.r, s.color.g, s.color.b, alpha});
-        shadow->SetColor({0.06f, 0.06f, 0.1f, 0.75f * alpha});
+        shadow->SetColor({s.shade.r, s.shade.g, s.shade.b, 0.95f * alpha});
     }
 }
 

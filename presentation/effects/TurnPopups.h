@@ -29,9 +29,9 @@ public:
     // --- scene data (Scenes/Effects.json, "turnPopup") -----------------------------------------------
     int m_minTiles = 3;     ///< the fewest tiles a landing turns that shows its number (its own and two more)
     float m_time = 1.2f;    ///< seconds a number shows
-    float m_rise = 1.8f;    ///< world units it rises meanwhile
-    float m_height = 1.6f;  ///< where it starts, above the tile
-    float m_size = 1.1f;    ///< letter height in world units
+    float m_rise = 1.5f;    ///< world units it rises meanwhile
+    float m_height = 2.8f;  ///< where it starts, above the tile (over the head of the soldier landing there)
+    float m_size = 1.5f;    ///< letter height in world units
 
     static TurnPopups* Instance() { return SceneSingleton::Instance(); }
 
@@ -53,14 +53,14 @@ private:
     struct Slot {
         ff::Ref<ff::TextMesh> text, shadow;
         ff::Vec3 from{0.0f};
-        ff::Color color;
+        ff::Color color, shade;
         float elapsed = 0.0f;
         bool running = false;
     };
     void hide(Slot& slot);
 
     std::array<Slot, ROOM> m_slots{};
-    std::array<ff::Color, 2> m_colors;  // Blue's and Red's numbers, read at the start
+    std::array<ff::Color, 2> m_colors, m_shades;  // Blue's and Red's numbers and their shadows, read at the start
 };
 
 }  // namespace Flankfall

@@ -5,6 +5,7 @@
 #include "framework/SceneSingleton.h"
 #include "platform/math/Types.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 #include <array>
 #include <cstdint>
@@ -61,15 +62,33 @@ public:
     /// A copy of the type's template under `parent` (the scene root when null) at the local `position` and
     /// `rotation` (world values without a parent); destroyed `lifeTime` seconds of game time later when
     /// above 0, kept otherwise. Null, with a warning, for a type out of range or a template that is missing.
+    /// A bomb's effects with a lifetime and no parent come from the copies kept since the scene's start (a new
+    /// one only when every kept copy is showing); they hide again when their lifetime is over.
     ff::GameObject* Create(Type _type, ff::Vec3 position, ff::Quat rotation, ff::Transform* parent, float lifeTime);
 
     /// The template name of each type's game effect ("Vfx_FlipTileBlue" ...).
     static std::string DefaultPrefabName(Type type);
     static const char* TypeName(Type type);
 
+    /// Copies of a bomb's two effects kept ready (hidden) from the scene's start, so a blast makes none.
+    static constexpr size_t POOL_ROOM = 3;
+    /// Hidden copies of `type` ready to show now (0 for a type that is not kept).
+    size_t Ready(Type type) const;
+
     void Awake() override;
-    /// Reads the blast's sizes.
+    /// Reads the blast's sizes and makes the kept copies.
     void Start() override;
+    /// Hides the kept copies whose lifetime has run out.
+    void Update() override;
+
+private:
+    struct Kept {
+        ff::Ref<ff::GameObject> object;
+        float left = 0.0f;
+    };
+    // the kept copies of BomberExplosion and BomberExplosion2, or null for another type
+    std::array<Kept, POOL_ROOM>* kept(Type type);
+    std::array<std::array<Kept, POOL_ROOM>, 2> m_kept{};
 };
 
 /// Registers "VfxBank" and the 13 effect templates.

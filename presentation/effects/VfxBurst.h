@@ -5,11 +5,9 @@
 
 #include "platform/scene/Component.h"
 
-#include <vector>
+#include "platform/render/ParticleSystem.h"
 
-namespace ff {
-class ParticleSystem;
-}
+#include <vector>
 
 namespace Flankfall {
 
@@ -21,13 +19,23 @@ public:
     /// throws its particles farther and larger without changing the effect object itself.
     float m_boost = 1.0f;
 
-    VfxBurst() { m_systems.reserve(4); }
+    VfxBurst() {
+        m_systems.reserve(8);
+        m_base.reserve(8);
+    }
     /// Scales every particle system below by the object's world scale and plays it.
     void Start() override;
+    /// An effect the bank keeps and shows again plays afresh on its next frame, at its new pose and size.
+    void OnEnable() override;
     void Update() override;
 
 private:
+    void play();
+
     std::vector<ff::ParticleSystem*> m_systems;  // reserved when made, filled at Start
+    std::vector<ff::ParticleSettings> m_base;    // each system's settings as made, before any scaling
+    bool m_started = false;
+    bool m_replay = false;
 };
 
 }  // namespace Flankfall

@@ -29,7 +29,10 @@ void onResultDance(MatchEvent::ResultDance& e) {
 
 }  // namespace
 
-void GameCamera::Awake() { Listen<MatchEvent::ResultDance, onResultDance>(); }
+void GameCamera::Awake() {
+    RegisterInstance(this);
+    Listen<MatchEvent::ResultDance, onResultDance>();
+}
 
 void GameCamera::StartWinnerCamera() {
     stopShake();

@@ -5,6 +5,7 @@
 // During play a blast can shake it: a short, fading jolt laid over wherever the camera stands (its resting
 // place or the sway), never during the result's move, which takes the camera from its unshaken pose.
 
+#include "framework/SceneSingleton.h"
 #include "platform/math/Types.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
@@ -13,8 +14,11 @@
 
 namespace Flankfall {
 
-class GameCamera : public ff::Component {
+class GameCamera : public ff::Component, public BaseSystem::SceneSingleton<GameCamera> {
 public:
+    /// The match camera of the loaded scene (the last one made), for what jolts it.
+    static GameCamera* Instance() { return SceneSingleton::Instance(); }
+
     /// Seconds the glide to the data's position takes.
     static constexpr float MOVE_TIME = 2.2f;
 

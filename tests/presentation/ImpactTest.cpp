@@ -69,7 +69,7 @@ struct Impact : ::testing::Test {
     ff::GameObject* Newest(VfxBank::Type type) {
         ff::GameObject* found = nullptr;
         for (ff::GameObject* o : w.world.roots())
-            if (o->name() == VfxBank::DefaultPrefabName(type) && !o->destroyed()) found = o;
+            if (o->name() == VfxBank::DefaultPrefabName(type) && !o->destroyed() && o->activeInHierarchy()) found = o;
         return found;
     }
     static std::map<std::string, int> Particles(ff::GameObject& fx) {
@@ -121,6 +121,31 @@ TEST_F(Impact, ABlastFlashesRingsThrowsDebrisAndGrowsWithWhatItTakes) {
         EXPECT_FLOAT_EQ(p.spreadDegrees, 90.0f);
         EXPECT_FLOAT_EQ(p.spreadMinDegrees, 90.0f);
     }
+}
+
+// the bomb's effects are copies made at the scene's start: shown for their lifetime, hidden, shown again
+TEST_F(Impact, ABlastShowsCopiesKeptSinceTheStartAndTheyPlayAgainNextTime) {
+    using Type = VfxBank::Type;
+    EXPECT_EQ(bank->Ready(Type::BomberExplosion), VfxBank::POOL_ROOM);
+    EXPECT_EQ(bank->Ready(Type::BomberExplosion2), VfxBank::POOL_ROOM);
+    EXPECT_EQ(bank->Ready(Type::DeadSoul), 0u);
+    Blast({-2.0f, 0.5f, 0.0f});
+    ff::GameObject* first = Newest(Type::BomberExplosion);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(bank->Ready(Type::BomberExplosion), VfxBank::POOL_ROOM - 1);
+    w.Frames(1);
+    EXPECT_GT(Particles(*first).at("Flash"), 0);
+    w.Seconds(3.1f);
+    EXPECT_FALSE(first->activeSelf()) << "hidden when its lifetime is over";
+    EXPECT_FALSE(first->destroyed());
+    EXPECT_EQ(bank->Ready(Type::BomberExplosion), VfxBank::POOL_ROOM);
+
+    Blast({2.0f, 0.5f, 4.0f});
+    ASSERT_EQ(Newest(Type::BomberExplosion), first) << "the same copy, shown again";
+    EXPECT_EQ(first->transform().position(), ff::Vec3(2.0f, 0.5f, 4.0f));
+    w.Frames(1);
+    const auto again = Particles(*first);
+    for (const char* part : {"Flash", "Shockwave", "Debris"}) EXPECT_GT(again.at(part), 0) << part;
 }
 
 TEST_F(Impact, ABlastInPlayJoltsTheCameraWhichSettlesBackExactly) {
@@ -201,10 +226,10 @@ TEST_F(Impact, ALandingShowsThePlusOfEveryTileItTurns) {
     const Case cases[] = {
         {{"NRRRB", "NNNNN", "NNNNN", "NNNNN", "NNNNN", "NNNNN", "NNNNN"}, {0, 0}, 4},  // a run of three
         {{"NRRRN", "NNNNN", "NNNNN", "NNNNN", "NNNNN", "NNNNN", "NNNNN"}, {0, 0}, 1},  // open at the far end
-        {{"NRB", "RNNNN", "BNNNN"}, {0, 0}, 3},                                      // two runs of one
-        {{"NNRBN"}, {0, 0}, 3},                                                      // a neutral cell turns too
-        {{"NNNNN", "NRNNN", "NNBNN"}, {0, 0}, 2},                                    // a diagonal
-        {{"BRNRB", "NRRRN", "BNNNB", "NNBNN"}, {2, 0}, 7},                           // six ways at once
+        {{"NRB", "RNNNN", "BNNNN"}, {0, 0}, 3},                                        // two runs of one
+        {{"NNRBN"}, {0, 0}, 3},                                                        // a neutral cell turns too
+        {{"NNNNN", "NRNNN", "NNBNN"}, {0, 0}, 2},                                      // a diagonal
+        {{"BRNRB", "NRRRN", "BNNNB", "NNBNN"}, {2, 0}, 7},                             // six ways at once
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.board[0] + "/" + std::to_string(c.turned));
