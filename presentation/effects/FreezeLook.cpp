@@ -2,6 +2,7 @@
 
 #include "framework/SceneData.h"
 #include "launch/Catapult.h"
+#include "launch/CatapultModel.h"
 #include "match/FlankfallMaster.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
@@ -60,6 +61,14 @@ ff::Color FreezeLook::iced(ff::Color c) const {
     return {c.r + (m_ice.r - c.r) * t, c.g + (m_ice.g - c.g) * t, c.b + (m_ice.b - c.b) * t, c.a};
 }
 
+namespace {
+bool onReadyRing(const ff::GameObject& part) {
+    for (const ff::Transform* t = &part.transform(); t; t = t->parent())
+        if (t->gameObject().name() == CatapultReadyRing::RING_PART) return true;
+    return false;
+}
+}  // namespace
+
 // the ice copies are made from the match's own materials once its catapult and first soldiers are there,
 // which is in the match's first frames: a freeze later only swaps them
 void FreezeLook::prepare(ColorId team, Team& t) {
@@ -83,7 +92,8 @@ void FreezeLook::prepare(ColorId team, Team& t) {
         t.parts.reserve(renderers.size());
         for (ff::MeshRenderer* r : renderers) {
             const std::shared_ptr<ff::Material>& still = r->sharedMaterial();
-            if (!still) continue;
+            // the ready ring is the catapult's gauge, not its timber: it goes on filling in its own colours
+            if (!still || onReadyRing(r->gameObject())) continue;
             std::shared_ptr<ff::Material> frozen = still->Clone();
             frozen->SetColor(iced(still->color()));
             t.parts.push_back({r, still, std::move(frozen)});

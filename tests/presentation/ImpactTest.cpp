@@ -5,6 +5,7 @@
 #include "tests/match/MatchWorld.h"
 
 #include "launch/Catapult.h"
+#include "launch/CatapultModel.h"
 #include "launch/LaunchTemplates.h"
 #include "match/MatchEvents.h"
 #include "platform/math/Rotation.h"
@@ -281,8 +282,12 @@ TEST_F(Impact, AFrozenTeamWearsIceWhileItsRingCountsTheFreezeDown) {
     EXPECT_FALSE(look.Frozen(ColorId::Red));
     EXPECT_EQ(look.Ring(ColorId::Red)->positionCount(), 0);
     const auto redStill = red.m_skinnedRenderer->sharedMaterial();
+    // the catapult's timber; its ready ring beside it is a gauge that keeps its own colours
     std::vector<ff::MeshRenderer*> parts;
-    catapult.gameObject().GetComponentsInChildren(parts);
+    catapult.gameObject().GetComponentsInChildren(parts, true);
+    std::erase_if(parts, [](const ff::MeshRenderer* p) {
+        return p->transform().parent() && p->transform().parent()->gameObject().name() == Flankfall::CatapultReadyRing::RING_PART;
+    });
     ASSERT_FALSE(parts.empty());
     std::vector<std::shared_ptr<ff::Material>> partsStill;
     for (ff::MeshRenderer* p : parts) partsStill.push_back(p->sharedMaterial());
