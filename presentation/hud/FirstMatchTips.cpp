@@ -118,6 +118,8 @@ void FirstMatchTips::Awake() {
     Listen<MatchEvent::ItemAppeared, &FirstMatchTips::onItem>(this);
 }
 
+FirstMatchTips::~FirstMatchTips() { stopListening(); }
+
 void FirstMatchTips::OnDestroy() {
     stopListening();
 }
