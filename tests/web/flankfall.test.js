@@ -347,8 +347,8 @@ describe('the page hidden', () => {
       const shown = await stateOf();
       assert.equal(shown.timeLeft, hidden.timeLeft, 'the clock ran while the page was away or before a touch');
       assert.equal(shown.time, hidden.time, 'game time ran on');
-      // a touch on the card resumes
-      await tapAt(view.width / 2, view.height * 0.85);
+      // a touch on the card beside its toggles resumes
+      await tapAt(view.width * 0.08, view.height * 0.85);
       await tab.waitFor(`JSON.parse(window.flankfall.stateLine()).timeLeft < ${hidden.timeLeft - 0.2}`, {timeout: 60000});
       assert.deepEqual(tab.errors, []);
     } finally {

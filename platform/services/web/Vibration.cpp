@@ -8,8 +8,12 @@ namespace ff {
 
 // navigator.vibrate where the browser has it (not Safari on iOS, nor a desktop); asking costs nothing
 EM_JS(int, ff_browser_can_vibrate, (), { return typeof navigator !== 'undefined' && 'vibrate' in navigator ? 1 : 0; });
+// a page the player has not touched yet may not vibrate: the browser refuses and says so in its console,
+// once a call, so the buzz waits for the first touch (an autoplayed match before it stays still)
 EM_JS(void, ff_browser_vibrate, (int milliseconds), {
     try {
+        const activation = navigator.userActivation;
+        if (activation && !activation.hasBeenActive) return;
         navigator.vibrate(milliseconds);
     } catch (e) {
     }

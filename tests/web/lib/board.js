@@ -1,20 +1,42 @@
 // Where the board's cells are on the screen, and whether a pixel there has a team's colour.
 //
 // The cells' centres are at world (2x - 4, 0, 2y - 6) (x the column, y the row, row 0 nearest Blue). The
-// match camera at rest is the stage's own: at (0, 20, -24) looking at (0, 0, -1.5) with a horizontal field
-// of view of 25 degrees whatever the screen's shape (assets/Scenes/FlankfallStage.json), so a cell's top
-// face projects to a known point for any screen size.
+// match camera at rest is the stage's own on a 9:16 screen: at (0, 20, -24) looking at (0, 0, -1.5) with a
+// horizontal field of view of 25 degrees (assets/Scenes/FlankfallStage.json). A taller screen takes the pose
+// of its shape from the `framing.taller` rows of assets/Scenes/Presentation.json (aspect, eye, look-at;
+// blended between the two rows around it), and a wider one keeps the 9:16 vertical view: as the game's
+// camera fit does, so a cell's top face projects to a known point for any screen size.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 
 const STAGE = path.join(__dirname, '..', '..', '..', 'assets', 'Scenes', 'FlankfallStage.json');
+const PRESENTATION = path.join(__dirname, '..', '..', '..', 'assets', 'Scenes', 'Presentation.json');
 const TILE_TOP = 0.3;  // the slabs' top face, a little above the board's plane
 
-function camera() {
+function camera(width = 9, height = 16) {
   const stage = JSON.parse(fs.readFileSync(STAGE, 'utf8'));
-  return {eye: stage.camera.position, at: stage.camera.lookAt, horizontalFov: stage.camera.horizontalFov};
+  const framing = JSON.parse(fs.readFileSync(PRESENTATION, 'utf8')).framing || {};
+  const reference = framing.referenceAspect || 9 / 16;
+  const cam = {eye: stage.camera.position, at: stage.camera.lookAt, horizontalFov: stage.camera.horizontalFov, reference};
+  const aspect = width / height;
+  if (!(aspect < reference)) return cam;
+  const rows = framing.taller || [];
+  let upperAspect = reference;
+  let upper = {eye: cam.eye, at: cam.at};
+  for (let i = 0; i + 7 <= rows.length; i += 7) {
+    const next = {aspect: rows[i], eye: rows.slice(i + 1, i + 4), at: rows.slice(i + 4, i + 7)};
+    if (!(next.aspect < upperAspect)) break;
+    if (aspect >= next.aspect) {
+      const t = (upperAspect - aspect) / (upperAspect - next.aspect);
+      const mix = (a, b) => a.map((v, k) => v + (b[k] - v) * t);
+      return {...cam, eye: mix(upper.eye, next.eye), at: mix(upper.at, next.at)};
+    }
+    upperAspect = next.aspect;
+    upper = next;
+  }
+  return {...cam, eye: upper.eye, at: upper.at};
 }
 
 const sub = (a, b) => a.map((v, i) => v - b[i]);
@@ -26,14 +48,15 @@ const unit = (a) => {
 };
 
 /// Screen point (CSS pixels from the top left) of the world point `p` on a `width` x `height` screen.
-function project(p, width, height, cam = camera()) {
+function project(p, width, height, cam = camera(width, height)) {
   const forward = unit(sub(cam.at, cam.eye));
   const right = unit(cross([0, 1, 0], forward));
   const up = cross(forward, right);
   const d = sub(p, cam.eye);
   const depth = dot(d, forward);
-  const tanH = Math.tan((cam.horizontalFov * Math.PI) / 360);
-  const tanV = tanH / (width / height);
+  // the width is fitted down to the 9:16 shape; a wider screen keeps that shape's vertical view
+  const tanV = Math.tan((cam.horizontalFov * Math.PI) / 360) / Math.min(width / height, cam.reference || 9 / 16);
+  const tanH = tanV * (width / height);
   return [(width / 2) * (1 + dot(d, right) / depth / tanH), (height / 2) * (1 - dot(d, up) / depth / tanV)];
 }
 
