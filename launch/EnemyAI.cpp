@@ -28,6 +28,8 @@ void EnemyAI::SetOpponentsParam(const OpponentsParam* param) {
     m_wiseValue = int(lerpClamped(33.0f, 1.0f, param->wise));
     m_warlikeValue = lerpClamped(0.0f, 1500.0f, param->warlike);
     m_agilityAvalue = lerpClamped(1.0f, 0.1f, param->agility);
+    const float scale = std::isfinite(param->pauseScale) ? param->pauseScale : 1.0f;
+    m_pauseScale = std::clamp(scale, OpponentsParam::PAUSE_SCALE_MIN, OpponentsParam::PAUSE_SCALE_MAX);
 }
 
 void EnemyAI::RankCandidates(std::vector<Locatable>& ioList, ff::Random& random) {
@@ -103,7 +105,7 @@ ff::Routine EnemyAI::CoEnemyThinking() {
     StartRoutine(CoObserveGameEnd());
     for (;;) {
         if (!isPlaying()) co_return;
-        co_await ff::Seconds{random().Range(1.0f, 2.0f) * m_agilityAvalue};
+        co_await ff::Seconds{ThinkPause(random().Range(1.0f, 2.0f))};
 
         // the target comes from the board as it is now; it is not re-read while waiting or steering
         if (FlankfallMaster* master = FlankfallMaster::Instance()) {
@@ -128,7 +130,7 @@ ff::Routine EnemyAI::CoEnemyThinking() {
         co_await CoSteerAndLaunch();
         if (JumpTarget* marker = m_jumpTarget.get()) marker->ReportLaunched();
 
-        co_await ff::Seconds{random().Range(2.0f, 5.0f) * m_agilityAvalue};
+        co_await ff::Seconds{ThinkPause(random().Range(2.0f, 5.0f))};
         m_targetPosition = ff::Vec3(0.0f);
     }
 }

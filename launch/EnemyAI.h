@@ -40,8 +40,12 @@ public:
     /// Tunes the opponent from its record (null keeps the earlier values, at first 33, 0 and 1):
     /// wise 0..1 -> m_wiseValue 33..1 (percent of the ranked list to pick from), warlike 0..1 ->
     /// m_warlikeValue 0..1500 (bonus for a guarded cell), agility 0..1 -> m_agilityAvalue 1..0.1
-    /// (multiplier of every thinking pause). Factors outside 0..1 are clamped.
+    /// (multiplier of every thinking pause), and the record's pauseScale multiplies those pauses once more
+    /// (1 by default). Factors outside 0..1 are clamped, a pause scale to its range.
     void SetOpponentsParam(const OpponentsParam* param);
+    /// One thinking pause in seconds of game time for a draw r (1..2 before choosing, 2..5 after a throw):
+    /// r x m_agilityAvalue x the pause scale.
+    float ThinkPause(float r) const { return r * m_agilityAvalue * m_pauseScale; }
 
     /// The throw loop: waits for play, then chooses, steers and throws until the match is over.
     /// Started when the component is first active.
@@ -76,6 +80,7 @@ public:
     int wiseValue() const { return m_wiseValue; }
     float warlikeValue() const { return m_warlikeValue; }
     float agilityValue() const { return m_agilityAvalue; }
+    float pauseScale() const { return m_pauseScale; }
     const std::optional<OpponentsParam>& opponentsParam() const { return m_opponentsParam; }
     /// The point the thinking loop is steering to (zero between throws).
     ff::Vec3 targetPosition() const { return m_targetPosition; }
@@ -93,6 +98,7 @@ private:
     int m_wiseValue = 33;
     float m_warlikeValue = 0.0f;
     float m_agilityAvalue = 1.0f;
+    float m_pauseScale = 1.0f;  // the opponent's own stretch of its pauses; 1 keeps them as agility sets
     ff::Vec3 m_targetPosition{0.0f};
     int m_throwCount = 0;
     std::vector<Locatable> m_candidates;  // the board's cells as last ranked, kept between throws

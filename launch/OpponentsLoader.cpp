@@ -43,6 +43,9 @@ OpponentsData ReadOpponentsData(const BaseSystem::SceneData& root, ff::World* fl
         readUnit(entry, "wise", p.wise);
         readUnit(entry, "warlike", p.warlike);
         readUnit(entry, "agility", p.agility);
+        // optional: most opponents pace themselves by agility alone; out of range warns and keeps 1
+        entry.ReadOptional("pauseScale", p.pauseScale,
+                           {OpponentsParam::PAUSE_SCALE_MIN, OpponentsParam::PAUSE_SCALE_MAX});
         if (flagWorld) {
             FlagDesc flag;
             if (entry.Has("flag")) {

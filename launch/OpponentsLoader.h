@@ -20,7 +20,8 @@ namespace Flankfall {
 inline constexpr std::string_view OPPONENTS_DATA_PATH = "Scenes/Opponents.json";
 
 /// The ladder, in the order the opponents are met, with each flag drawn into a texture (no texture
-/// without a renderer). Bad entries are warnings with safe values: parameters are clamped to 0..1, a
+/// without a renderer). Bad entries are warnings with safe values: parameters are clamped to 0..1 (an
+/// optional "pauseScale" outside its range keeps 1), a
 /// missing name gets a numbered one, and a missing or empty list gives the built-in ladder, so the
 /// result always has at least one opponent. The scene builder hands it to the master.
 OpponentsData LoadOpponentsData(ff::World& world);

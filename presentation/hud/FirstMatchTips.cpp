@@ -124,6 +124,8 @@ void FirstMatchTips::OnDestroy() {
     stopListening();
 }
 
+FirstMatchTips::~FirstMatchTips() { stopListening(); }
+
 void FirstMatchTips::stopListening() {
     StopListening<MatchEvent::SoldierLanded>(this);
     StopListening<MatchEvent::ItemAppeared>(this);

@@ -73,6 +73,8 @@ public:
     /// Watches the match for each tip's moment, shows one callout and one card at a time, fades them out.
     void Update() override;
     void OnDestroy() override;
+    /// A scene load frees the tips without OnDestroy: they stop listening here as well.
+    ~FirstMatchTips() override;
 
 private:
     void onLanded(MatchEvent::SoldierLanded& event);

@@ -179,3 +179,23 @@ TEST(FirstMatchTips, AnItemsCardShowsTheFirstTimeThatItemAppearsOnly) {
 
 }  // namespace
 }  // namespace beyond
+
+namespace beyond {
+namespace {
+
+// the next match is a fresh scene: the tips of the one before must not be left hearing its events
+TEST(FirstMatchTips, TipsGoneWithTheirWorldNoLongerListen) {
+    auto& landed = Flankfall::MatchEvents<Flankfall::MatchEvent::SoldierLanded>();
+    auto& items = Flankfall::MatchEvents<Flankfall::MatchEvent::ItemAppeared>();
+    const size_t landedBefore = landed.Count(), itemsBefore = items.Count();
+    {
+        ff::World world;
+        world.CreateObject("Tips").AddComponent<FirstMatchTips>();
+        EXPECT_EQ(items.Count(), itemsBefore + 1);
+    }
+    EXPECT_EQ(landed.Count(), landedBefore);
+    EXPECT_EQ(items.Count(), itemsBefore);
+}
+
+}  // namespace
+}  // namespace beyond

@@ -80,6 +80,43 @@ TEST(EnemyAITuning, NoRecordKeepsTheEarlierValues) {
     ASSERT_TRUE(ai.opponentsParam().has_value());
 }
 
+// A thinking pause is the draw times the agility multiplier, bit for bit, unless the opponent's record
+// stretches it; a stretch outside its range (or not a number) is clamped, and it leaves the choice alone.
+TEST(EnemyAITuning, PauseScaleStretchesOnlyThePauses) {
+    struct Case {
+        float agility, pauseScale, r;
+        float seconds;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {0.0f, 1.0f, 1.0f, 1.0f},         {0.0f, 1.0f, 5.0f, 5.0f},   {1.0f, 1.0f, 2.0f, 2.0f * 0.1f},
+        {0.5f, 1.0f, 3.0f, 3.0f * 0.55f}, {0.0f, 2.0f, 1.5f, 3.0f},   {1.0f, 0.5f, 4.0f, 4.0f * 0.1f * 0.5f},
+        {0.0f, 10.0f, 1.0f, 4.0f},        {0.0f, 0.01f, 2.0f, 0.5f},  {0.0f, nan, 2.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        ff::World world;
+        EnemyAI& ai = world.CreateObject("AI").AddComponent<EnemyAI>();
+        OpponentsParam p;
+        p.wise = 0.5f, p.warlike = 0.5f, p.agility = c.agility, p.pauseScale = c.pauseScale;
+        ai.SetOpponentsParam(&p);
+        SCOPED_TRACE("agility " + std::to_string(c.agility) + " scale " + std::to_string(c.pauseScale));
+        EXPECT_FLOAT_EQ(ai.ThinkPause(c.r), c.seconds);
+        if (c.pauseScale == 1.0f) {
+            EXPECT_EQ(ai.ThinkPause(c.r), c.r * ai.agilityValue()) << "the unscaled pause exactly";
+        }
+        EXPECT_EQ(ai.wiseValue(), 17);
+        EXPECT_FLOAT_EQ(ai.warlikeValue(), 750.0f);
+    }
+    // a record without the field paces the opponent by agility alone
+    ff::World world;
+    EnemyAI& ai = world.CreateObject("AI").AddComponent<EnemyAI>();
+    EXPECT_EQ(ai.pauseScale(), 1.0f);
+    OpponentsParam plain;
+    ai.SetOpponentsParam(&plain);
+    EXPECT_EQ(ai.pauseScale(), 1.0f);
+    EXPECT_EQ(ai.ThinkPause(1.25f), 1.25f);
+}
+
 TEST(EnemyAIPick, PickRangeIsAShareOfTheListAndNeverEmpty) {
     const std::pair<std::pair<int, int>, int> cases[] = {
         {{20, 33}, 6}, {{34, 33}, 11}, {{99, 1}, 1}, {{34, 1}, 1}, {{2, 33}, 1}, {{0, 33}, 1}, {{35, 17}, 5}};

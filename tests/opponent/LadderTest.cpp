@@ -3,6 +3,7 @@
 #include "launch/OpponentFlags.h"
 #include "launch/OpponentsLoader.h"
 #include "platform/resources/Resources.h"
+#include "platform/scene/Log.h"
 #include "platform/scene/World.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,9 @@
 
 namespace Flankfall {
 namespace {
+
+// what every thinking pause of the opponent is multiplied by: agility's multiplier, stretched by the record
+float pauseMultiplier(const OpponentsParam& p) { return (1.0f - 0.9f * p.agility) * p.pauseScale; }
 
 TEST(Ladder, ShippedLadderRisesFromEasyToHard) {
     ff::World world;
@@ -28,9 +32,11 @@ TEST(Ladder, ShippedLadderRisesFromEasyToHard) {
         EXPECT_GT(p.wise + p.warlike + p.agility, before.wise + before.warlike + before.agility) << p.nameText;
         EXPECT_GE(p.wise, before.wise) << p.nameText;
         EXPECT_GE(p.agility, before.agility) << p.nameText;
+        EXPECT_LE(pauseMultiplier(p), pauseMultiplier(before)) << p.nameText << ": a later opponent never pauses longer";
     }
     EXPECT_EQ(names.size(), ladder.data.size()) << "every opponent has a name of its own";
     EXPECT_EQ(ladder.data.front().wise, 0.0f);
+    EXPECT_GT(ladder.data.front().pauseScale, 1.0f) << "the first opponent gives a newcomer time";
     EXPECT_GE(ladder.data.back().wise, 0.7f);
 }
 
@@ -56,6 +62,26 @@ TEST(Ladder, DamagedEntriesGetSafeValues) {
         ASSERT_EQ(fallback.data.size(), 1u) << text;
         EXPECT_FALSE(fallback.data[0].nameText.empty());
     }
+}
+
+TEST(Ladder, PauseScaleIsOptionalAndRanged) {
+    const auto root = BaseSystem::SceneData::FromText(R"({"opponents": [
+        {"name": "Plain", "wise": 0.5},
+        {"name": "Slow", "pauseScale": 1.5},
+        {"name": "Edges", "pauseScale": 0.25},
+        {"name": "Huge", "pauseScale": 9},
+        {"name": "Zero", "pauseScale": 0},
+        {"name": "Word", "pauseScale": "slow"}
+    ]})", "test");
+    ff::ScopedLogCapture log;
+    const OpponentsData ladder = ReadOpponentsData(root, nullptr);
+    ASSERT_EQ(ladder.data.size(), 6u);
+    const float want[] = {1.0f, 1.5f, 0.25f, 1.0f, 1.0f, 1.0f};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(ladder.data[i].pauseScale, want[i]) << ladder.data[i].nameText;
+    size_t warnings = 0;
+    for (const auto& line : log.lines())
+        if (line.level == ff::LogLevel::Warning && line.text.find("pauseScale") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 3u) << "each bad value is named; an absent one is not a fault";
 }
 
 TEST(Ladder, OverrideNarrowsTheLadderToOneOpponent) {

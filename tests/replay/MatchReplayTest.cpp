@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // The final state of the match below. A change that alters how a match plays (rules, physics, timing,
 // the autoplayer, the scene data) moves it: check that the change means to, then take the new value
 // from the failure message.
-constexpr std::string_view SEED_27_MATCH_FINAL_HASH = "f396ec6a002c846d";
+constexpr std::string_view SEED_27_MATCH_FINAL_HASH = "46fa19564c43fc59";
 
 struct TempDir {
     fs::path path;
