@@ -118,8 +118,6 @@ void FirstMatchTips::Awake() {
     Listen<MatchEvent::ItemAppeared, &FirstMatchTips::onItem>(this);
 }
 
-FirstMatchTips::~FirstMatchTips() { stopListening(); }
-
 void FirstMatchTips::OnDestroy() {
     stopListening();
 }

@@ -28,9 +28,6 @@ class FirstMatchTips : public ff::Component {
 public:
     /// The tips, in their bit order in the save. The first three are callouts, the rest item cards.
     enum class Tip { Throw, Flank, Time, Bomb, StopClock, Coin, COUNT };
-
-    // a world torn down destroys its components without OnDestroy: the event tables must not keep this one
-    ~FirstMatchTips() override;
     static constexpr int TIP_COUNT = int(Tip::COUNT);
     static constexpr int ALL_TIPS = (1 << TIP_COUNT) - 1;
 
