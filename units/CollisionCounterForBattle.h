@@ -19,7 +19,9 @@ class Soldier;
 
 class CollisionCounterForBattle : public ff::Component {
 public:
-    CollisionCounterForBattle() { m_enemiesList.reserve(8); }
+    // room for a pile-up round one soldier (a dozen enemies in reach are seen in crowded matches), made with
+    // the soldier, so a fight that fills the list in mid-match needs no heap
+    CollisionCounterForBattle() { m_enemiesList.reserve(16); }
 
     /// Seconds between the observer's looks at the first entry.
     static constexpr float OBSERVE_INTERVAL = 0.1f;
