@@ -50,6 +50,8 @@ public:
     int shownFontSize() const { return m_shownSize; }
     /// Lines drawn by the last draw.
     int shownLineCount() const { return m_layout.visibleLineCount(); }
+    /// The last draw showed every line its text wrapped to (none was cut off below the rectangle).
+    bool shownWhole() const { return m_layout.visibleLineCount() == m_layout.lineCount(); }
     /// The widest line and the height of the lines of the last draw, in screen pixels.
     Vec2 shownExtent() const { return m_layout.extent(); }
 

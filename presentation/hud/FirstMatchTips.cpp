@@ -287,7 +287,7 @@ void BuildFirstMatchTips(ff::World& world, ff::GameObject& canvasRoot) {
             callout ? CALLOUT_WORDS : CARD_WORDS, 2.0f, FirstMatchTips::English(tip));
         // a long line (the Japanese, a bigger font) shrinks to one line of the plate
         for (ff::Text* t : {&text, root.transform().Find("WordsShadow")->gameObject().GetComponent<ff::Text>()}) {
-            t->SetHorizontalOverflow(ff::Text::HorizontalWrap::Wrap);
+            t->SetHorizontalOverflow(ff::Text::HorizontalWrap::Overflow);
             t->SetResizeTextForBestFit(true);
             t->SetBestFitRange(20, callout ? CALLOUT_FONT : CARD_FONT);
             t->SetVerticalOverflow(ff::Text::VerticalWrap::Truncate);  // one line: a second would not fit

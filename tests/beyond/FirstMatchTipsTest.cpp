@@ -8,7 +8,9 @@
 #include "match/MatchEvents.h"
 #include "match/Tile.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "presentation/hud/FirstMatchTips.h"
 #include "presentation/hud/PauseOverlay.h"
 #include "tests/storage/TempFolder.h"
@@ -195,6 +197,34 @@ TEST(FirstMatchTips, TipsGoneWithTheirWorldNoLongerListen) {
     }
     EXPECT_EQ(landed.Count(), landedBefore);
     EXPECT_EQ(items.Count(), itemsBefore);
+}
+
+// Each tip is one line of its plate, whole, in each language: a line too long for the plate shrinks rather
+// than wrapping onto a second line the plate cuts off.
+TEST(FirstMatchTips, EveryTipShowsWholeOnOneLineOfItsPlate) {
+    for (const std::string language : {"English", "Japanese"}) {
+        SCOPED_TRACE(language);
+        TempFolder folder;
+        GameRun run(folder / "data", false, language, ff::VideoMode::Offscreen);  // laid out as drawn
+        ASSERT_TRUE(run.started());
+        ASSERT_TRUE(run.StartPlay());  // the tips' canvas shows in play
+        FirstMatchTips* shown = tips(run);
+        ASSERT_NE(shown, nullptr);
+        for (int i = 0; i < FirstMatchTips::TIP_COUNT; ++i) {
+            SCOPED_TRACE(std::string(FirstMatchTips::Key(Tip(i))));
+            FirstMatchTips::Widget& widget = shown->m_widgets[size_t(i)];
+            widget.root->SetActive(true);
+            run.Frames(1);
+            const ff::Text& text = *widget.text;
+            EXPECT_FALSE(text.text().empty()) << "it has its words";
+            EXPECT_EQ(text.shownLineCount(), 1);
+            EXPECT_TRUE(text.shownWhole()) << "no words cut off";
+            // inside its plate (the line's rect is inset from the plate; a size rounded up to whole pixels may
+            // reach a few pixels into that margin)
+            EXPECT_LE(text.shownExtent().x, widget.plate->rectTransform().screenRect().width);
+            widget.root->SetActive(false);
+        }
+    }
 }
 
 }  // namespace

@@ -24,11 +24,13 @@ using Flankfall::FlankfallMaster;
 
 class GameRun {
 public:
-    /// `language`: the system language the platform reports (empty: from the environment).
-    explicit GameRun(const std::string& dataDir, bool colourMarks = false, const std::string& language = {})
+    /// `language`: the system language the platform reports (empty: from the environment); `video`: Offscreen
+    /// to draw the frames (the text is laid out as it is drawn).
+    explicit GameRun(const std::string& dataDir, bool colourMarks = false, const std::string& language = {},
+                     ff::VideoMode video = ff::VideoMode::None)
         : m_engine(Flankfall::MakeGameContent()) {
         FlankfallMaster::ResetRunCounters();
-        ff::LaunchOptions o = ff::HeadlessLaunch(dataDir);
+        ff::LaunchOptions o = ff::HeadlessLaunch(dataDir, video);
         o.skipLogo = true;
         o.seed = 7;
         o.colourMarks = colourMarks;
